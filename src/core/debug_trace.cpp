@@ -1,0 +1,38 @@
+#include "core/debug_trace.h"
+
+DebugTrace::~DebugTrace() { Close(); }
+
+bool DebugTrace::Open(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (file_)
+        std::fclose(file_);
+    file_ = std::fopen(path.c_str(), "wb");
+    return file_ != nullptr;
+}
+
+void DebugTrace::Close() {
+    std::lock_guard lock(mutex_);
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool DebugTrace::IsOpen() {
+    std::lock_guard lock(mutex_);
+    return file_ != nullptr;
+}
+
+void DebugTrace::Write(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    if (!file_)
+        return;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n')
+            continue;
+        std::fwrite(text.data() + start, 1, i - start, file_);
+        std::fwrite("\r\n", 1, 2, file_);
+        start = i + 1;
+    }
+    std::fwrite(text.data() + start, 1, text.size() - start, file_);
+}

@@ -1,0 +1,23 @@
+#include "core/host.h"
+
+namespace {
+Host g_host;
+}
+
+void SetHost(const Host& host) { g_host = host; }
+
+const Host& GetHost() { return g_host; }
+
+MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon) {
+    if (g_host.messages)
+        return g_host.messages->ShowMessage(text, buttons, icon);
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::YesNoCancel:
+            return MessageAnswer::Cancel;
+    }
+    return MessageAnswer::Ok;
+}

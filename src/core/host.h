@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The engine reaches the user and the system only through these interfaces. Each program sets
+// its implementations once at start-up (SetHost); tests set recording ones.
+
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageIcon { None, Information, Question, Warning, Error };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+class MessageHost {
+public:
+    virtual ~MessageHost() = default;
+    // Shows a modal message and returns the user's answer. May be called from any thread; it
+    // blocks the calling thread until the message is answered.
+    virtual MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
+                                      MessageIcon icon) = 0;
+};
+
+// The info panel's six values, in the order the main window sets them.
+struct InfoTexts {
+    std::string entryName;
+    std::string keyName;
+    std::string groupName;
+    std::string command;
+    std::string portData;
+    std::string window;
+};
+
+class MainWindowHost {
+public:
+    virtual ~MainWindowHost() = default;
+    // Called on the capture thread when the line changes while the indicator is idle.
+    virtual bool IsIndicatorActive() = 0;
+    virtual void StartIndicatorBlink() = 0;
+    // Called on the recognition thread after a key ran: the six texts and their colour flag.
+    virtual void SetInfoTexts(const InfoTexts& texts, int colourFlag) = 0;
+    // Starts the repeat-delay timer; when it fires, the host clears g_bRepeatDelayActive.
+    virtual void StartRepeatDelayTimer(int milliseconds) = 0;
+};
+
+// Identifies a top-level window of the desktop; 0 is no window.
+using WindowId = std::uint64_t;
+
+class KeyboardInjector {
+public:
+    virtual ~KeyboardInjector() = default;
+    // One key event for a Windows virtual-key code (low byte significant).
+    virtual void SendKeyEvent(std::uint32_t virtualKey, bool release) = 0;
+};
+
+class WindowFinder {
+public:
+    virtual ~WindowFinder() = default;
+    // Null class or title means "any". Returns 0 when no window fits.
+    virtual WindowId FindWindow(const std::string* windowClass, const std::string* title) = 0;
+    // Brings the window to the front; false when that failed.
+    virtual bool ActivateWindow(WindowId window) = 0;
+};
+
+class ApplicationLauncher {
+public:
+    virtual ~ApplicationLauncher() = default;
+    // Opens a program or document. Returns a shell result: above 32 is success, otherwise one of
+    // the error codes 0, 2, 3, 5, 8, 11, 26, 31.
+    virtual int OpenFile(const std::string& path) = 0;
+};
+
+class ParallelPortDevice {
+public:
+    virtual ~ParallelPortDevice() = default;
+    // Whether the system's first parallel port can be opened (the availability test).
+    virtual bool CanOpenFirstPort() = 0;
+    // Binds the port at the base address; called once per run. False: no port operation may be
+    // attempted.
+    virtual bool Load(std::uint16_t baseAddress) = 0;
+    virtual std::uint8_t ReadData(std::uint16_t address) = 0;
+    virtual void WriteData(std::uint16_t address, std::uint8_t value) = 0;
+};
+
+// The high-resolution counter that timestamps line changes.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::int64_t Counter() = 0;
+    virtual std::int64_t Frequency() = 0;
+};
+
+class ReceiverOpener;
+
+struct Host {
+    MessageHost* messages = nullptr;
+    KeyboardInjector* keyboard = nullptr;
+    WindowFinder* windows = nullptr;
+    ApplicationLauncher* launcher = nullptr;
+    ParallelPortDevice* parallelPort = nullptr;
+    Clock* clock = nullptr;
+    ReceiverOpener* receivers = nullptr;
+    // Gives the calling worker thread real-time priority where the process may use it.
+    void (*raiseThreadPriority)() = nullptr;
+};
+
+// Set once at start-up, before any worker thread starts.
+void SetHost(const Host& host);
+const Host& GetHost();
+
+// Shows a message through the host. Without a message host the text goes nowhere and the answer
+// is the cautious one: Ok, No or Cancel.
+MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
+                          MessageIcon icon = MessageIcon::None);

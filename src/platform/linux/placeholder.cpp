@@ -1,0 +1,1 @@
+namespace zorvane_platform_placeholder {}
