@@ -1,0 +1,1 @@
+// The key library file reader and writer.

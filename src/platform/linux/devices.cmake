@@ -1,0 +1,1 @@
+target_sources(zorvane_platform PRIVATE devices.cpp)

@@ -1,1 +1,0 @@
-namespace zorvane_platform_placeholder {}

@@ -1,0 +1,1 @@
+target_sources(zorvane_platform PRIVATE receivers.cpp)
