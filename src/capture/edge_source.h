@@ -35,6 +35,8 @@ public:
     virtual Edge WaitForEdge() = 0;
     // Called from any thread, possibly many times: makes a pending or the next wait return.
     virtual void Release() = 0;
+    // The message shown when a wait failed.
+    virtual std::string FailureMessage() const { return "Unable to read port " + Name(); }
 };
 
 // Opens receivers for start-up: a COM name ("COM1".."COM4") or a device path.

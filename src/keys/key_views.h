@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The views that list the keys: the Keys page list and the key selectors of the Configure and
+// Parallel-port pages. Row and item k are key k.
+class KeyViews {
+public:
+    virtual ~KeyViews() = default;
+    virtual void ClearKeys() = 0;
+    // changeCount is the number of line changes received for the key: its sample count plus 1.
+    virtual void AppendKey(const std::string& name, std::uint32_t changeCount) = 0;
+    virtual void RemoveKey(int k) = 0;
+};
+
+// Set by the program that shows keys; null when nothing shows them.
+void SetKeyViews(KeyViews* views);
+KeyViews* GetKeyViews();
