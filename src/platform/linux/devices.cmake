@@ -1,1 +1,6 @@
-target_sources(zorvane_platform PRIVATE devices.cpp)
+target_sources(zorvane_platform PRIVATE
+    launcher.cpp
+    launcher_spawn.cpp
+    parport_device.cpp
+    thread_priority.cpp
+)

@@ -1,0 +1,152 @@
+#include "capture/edge_capture.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "core/program_state.h"
+#include "recognition/recognition_worker.h"
+
+namespace {
+
+std::thread g_captureThread;
+std::thread g_recognitionThread;
+
+// Set when the capture thread has left its loop; guarded for the bounded waits.
+std::mutex g_captureEndMutex;
+std::condition_variable g_captureEndChanged;
+bool g_captureEnded = true;
+
+std::atomic<std::uint64_t> g_queuedDurations{0};
+
+void MarkCaptureEnded(bool ended) {
+    {
+        std::lock_guard lock(g_captureEndMutex);
+        g_captureEnded = ended;
+    }
+    g_captureEndChanged.notify_all();
+}
+
+void RaisePriority() {
+    if (GetHost().raiseThreadPriority)
+        GetHost().raiseThreadPriority();
+}
+
+std::uint32_t NextTimestamp(const Edge& edge, std::uint32_t previous) {
+    return edge.elapsed ? previous + *edge.elapsed : ReadMicroseconds();
+}
+
+void HandOver(std::uint32_t duration, bool queueForRecognition) {
+    if (g_bLearning) {
+        std::lock_guard lock(g_csLearn);
+        g_learnQueue.push_back(duration);
+    }
+    if (g_nEdgeCount != 0 && queueForRecognition) {
+        {
+            std::lock_guard lock(g_csRecog);
+            g_recogQueue.push_back(duration);
+        }
+        ++g_queuedDurations;
+        g_evEdgeData.Set();
+    }
+    ++g_nEdgeCount;
+}
+
+}  // namespace
+
+void OpenCapturePort(const std::string& portName) {
+    std::unique_ptr<EdgeSource> source;
+    if (GetHost().receivers)
+        source = GetHost().receivers->OpenPort(portName, g_dwCommMask);
+    if (!source) {
+        ShowMessage("Unable to open port " + portName);
+        return;
+    }
+    StartCapture(std::move(source));
+}
+
+void StartCapture(std::unique_ptr<EdgeSource> source, bool withRecognition) {
+    g_hCommPort = std::move(source);
+    g_bCaptureRunning = 1;
+    MarkCaptureEnded(false);
+    EdgeSource* receiver = g_hCommPort.get();
+    g_captureThread = std::thread([receiver] { CaptureThreadProc(*receiver); });
+    if (withRecognition)
+        g_recognitionThread = std::thread(RecognitionThreadProc);
+}
+
+int CaptureThreadProc(EdgeSource& source) {
+    RaisePriority();
+    if (!source.Start()) {
+        ShowMessage("Unable to set mask");
+        MarkCaptureEnded(true);
+        return 1;
+    }
+    std::uint32_t previous = 0;
+    while (g_bCaptureRunning) {
+        Edge edge = source.WaitForEdge();
+        if (!g_bCaptureRunning || edge.kind == Edge::Kind::End)
+            break;
+        if (edge.kind == Edge::Kind::Failed) {
+            ShowMessage(source.FailureMessage());
+            break;
+        }
+        if (edge.kind != Edge::Kind::Change)
+            continue;
+        if (g_pMainDialog && !g_pMainDialog->IsIndicatorActive())
+            g_pMainDialog->StartIndicatorBlink();
+        std::uint32_t now = NextTimestamp(edge, previous);
+        std::uint32_t duration = static_cast<std::uint32_t>(
+            std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(now - previous))));
+        HandOver(duration, !edge.afterGap);
+        previous = now;
+    }
+    MarkCaptureEnded(true);
+    return 1;
+}
+
+void StopCapture() {
+    g_bCaptureRunning = 0;
+    if (g_hCommPort) {
+        std::unique_lock lock(g_captureEndMutex);
+        while (!g_captureEnded) {
+            lock.unlock();
+            g_hCommPort->Release();
+            lock.lock();
+            g_captureEndChanged.wait_for(lock, std::chrono::milliseconds(20),
+                                         [] { return g_captureEnded; });
+        }
+    }
+    g_evEdgeData.Set();
+    if (g_captureThread.joinable())
+        g_captureThread.join();
+    if (g_recognitionThread.joinable())
+        g_recognitionThread.join();
+}
+
+void CloseCapturePort() { g_hCommPort.reset(); }
+
+std::uint32_t ReadMicroseconds() {
+    Clock* clock = GetHost().clock;
+    if (!clock)
+        return 0;
+    std::int64_t counter = clock->Counter();
+    std::int64_t countsPerUnit = clock->Frequency() / 1000000;
+    if (countsPerUnit < 1)
+        countsPerUnit = 1;  // a counter slower than 1 MHz: one tick is one unit
+    return static_cast<std::uint32_t>(counter / countsPerUnit);
+}
+
+bool CaptureThreadEnded() {
+    std::lock_guard lock(g_captureEndMutex);
+    return g_captureEnded;
+}
+
+bool WaitForCaptureThreadEnd(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(g_captureEndMutex);
+    return g_captureEndChanged.wait_for(lock, timeout, [] { return g_captureEnded; });
+}
+
+std::uint64_t QueuedDurationCount() { return g_queuedDurations; }

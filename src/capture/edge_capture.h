@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "capture/edge_source.h"
+
+// Capture: waits for changes of the receiver line on its own thread and turns the time between
+// two changes into durations for the recognition worker and, while a key is learned, the learner.
+
+// Opens the receiver named by the port setting (or a device path) through the host's opener
+// and starts the capture and recognition threads. Shows "Unable to open port " + name when it
+// cannot be opened; then no thread is started.
+void OpenCapturePort(const std::string& portName);
+
+// Starts the capture thread on an open receiver and, when asked, the recognition thread.
+void StartCapture(std::unique_ptr<EdgeSource> source, bool withRecognition = true);
+
+// The capture thread's body; returns 1 when it ends.
+int CaptureThreadProc(EdgeSource& source);
+
+// Ends capture: clears g_bCaptureRunning, releases the receiver's wait (again every 20 ms until
+// the capture thread has left its loop), wakes the recognition worker and joins both threads.
+void StopCapture();
+
+// Closes the receiver (after StopCapture).
+void CloseCapturePort();
+
+// The current timestamp in units of the high-resolution counter (one microsecond when its
+// frequency is a whole number of megahertz), low 32 bits.
+std::uint32_t ReadMicroseconds();
+
+// Whether the capture thread has ended by itself (the recording ended, the device failed), and a
+// bounded wait for that.
+bool CaptureThreadEnded();
+bool WaitForCaptureThreadEnd(std::chrono::milliseconds timeout);
+
+// Durations queued for recognition since the program started.
+std::uint64_t QueuedDurationCount();

@@ -1,0 +1,209 @@
+#include "commands/command_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <utility>
+#include <vector>
+
+#include "commands/binary_archive.h"
+#include "commands/command_table.h"
+#include "commands/command_table_views.h"
+#include "core/host.h"
+#include "core/program_state.h"
+
+namespace {
+
+const char kWriteFailed[] = "Unable to write Zorvane.bin file";
+const char kLoadCorrupted[] = "Unable to load Zorvane.bin, file is corrupted! ";
+
+bool IsSaved(const CommandEntry& entry) {
+    return entry.commandInUse == 1 || entry.portInUse == 1;
+}
+
+void WriteRecord(ArchiveWriter& out, int group, int slot, const CommandEntry& entry) {
+    out.WriteUint32(static_cast<std::uint32_t>(group));
+    out.WriteUint32(static_cast<std::uint32_t>(slot));
+    out.WriteString(entry.groupName);
+    out.WriteString(entry.entryName);
+    out.WriteString(entry.keyName);
+    for (std::uint32_t keyCode : entry.keyCodes)
+        out.WriteUint32(keyCode);
+    out.WriteString(entry.commandText);
+    out.WriteUint32(entry.actionKind);
+    out.WriteString(entry.targetClass);
+    out.WriteString(entry.targetTitle);
+    out.WriteUint32(entry.matchByClass);
+    out.WriteUint32(entry.matchByTitle);
+    out.WriteByte(entry.portData);
+    out.WriteUint32(entry.portInUse);
+    out.WriteUint32(entry.commandInUse);
+    out.WriteString(entry.applicationPath);
+    out.WriteUint32(entry.repeatDelayEnabled);
+}
+
+struct Record {
+    int slot = 0;
+    CommandEntry entry;
+};
+
+// Reads one record whole. None when the data ends within it or breaks the format, or when its
+// group or slot index lies outside the table.
+std::optional<Record> ReadRecord(ArchiveReader& in) {
+    const std::uint32_t group = in.ReadUint32();
+    const std::uint32_t slot = in.ReadUint32();
+    CommandEntry entry;
+    entry.groupName = in.ReadString();
+    entry.entryName = in.ReadString();
+    entry.keyName = in.ReadString();
+    for (std::uint32_t& keyCode : entry.keyCodes)
+        keyCode = in.ReadUint32();
+    entry.commandText = in.ReadString();
+    entry.actionKind = in.ReadUint32();
+    entry.targetClass = in.ReadString();
+    entry.targetTitle = in.ReadString();
+    entry.matchByClass = in.ReadUint32();
+    entry.matchByTitle = in.ReadUint32();
+    entry.portData = in.ReadByte();
+    entry.portInUse = in.ReadUint32();
+    entry.commandInUse = in.ReadUint32();
+    entry.applicationPath = in.ReadString();
+    entry.repeatDelayEnabled = in.ReadUint32();
+    if (in.Failed() || group >= static_cast<std::uint32_t>(kGroupCount) ||
+        slot >= static_cast<std::uint32_t>(kSlotCount))
+        return std::nullopt;
+    return Record{static_cast<int>(slot), std::move(entry)};
+}
+
+// Keeps the reports of a load until the lock is released, so that the views may read the table
+// while they take them.
+class DeferredViews : public CommandTableViews {
+  public:
+    void AppendGroup(const std::string& groupName) override {
+        reports_.push_back([groupName](CommandTableViews& views) { views.AppendGroup(groupName); });
+    }
+    void AppendEntry(const std::string& entryName) override {
+        reports_.push_back([entryName](CommandTableViews& views) { views.AppendEntry(entryName); });
+    }
+    void AppendPortMapping(int group, int slot, const CommandEntry& entry) override {
+        reports_.push_back([group, slot, entry](CommandTableViews& views) {
+            views.AppendPortMapping(group, slot, entry);
+        });
+    }
+    void ReplayTo(CommandTableViews& views) const {
+        for (const auto& report : reports_)
+            report(views);
+    }
+
+  private:
+    std::vector<std::function<void(CommandTableViews&)>> reports_;
+};
+
+// Loads the active group and the records into the table; false at the first fault, with the
+// records before it stored and reported.
+bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
+    ArchiveReader in(bytes);
+    const std::uint32_t activeGroup = in.ReadUint32();
+    if (in.Failed())
+        return false;
+    // An index outside the table would address no group; the first group takes its place.
+    g_nActiveGroup =
+        activeGroup < static_cast<std::uint32_t>(kGroupCount) ? static_cast<int>(activeGroup) : 0;
+    const std::uint32_t count = in.ReadUint32();
+    std::string previousGroupName;
+    int row = -1;  // tree position of the group of the record read last
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::optional<Record> record = ReadRecord(in);
+        if (!record)
+            return false;
+        const CommandEntry& entry = record->entry;
+        const bool startsGroup = row < 0 || entry.groupName != previousGroupName;
+        if (startsGroup) {
+            if (row + 1 == kGroupCount)
+                return false;
+            ++row;
+            previousGroupName = entry.groupName;
+        }
+        StoreEntry(row, record->slot, entry);
+        if (entry.portInUse == 1)
+            views.AppendPortMapping(row, record->slot, entry);
+        if (startsGroup)
+            views.AppendGroup(entry.groupName);
+        if (entry.commandInUse == 1)
+            views.AppendEntry(entry.entryName);
+    }
+    return !in.Failed();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    return written && closed;
+}
+
+}  // namespace
+
+std::string SerializeCommandTable() {
+    std::uint32_t count = 0;
+    for (const CommandGroup& group : g_commandTable)
+        for (const CommandEntry& entry : group)
+            count += IsSaved(entry) ? 1 : 0;
+
+    ArchiveWriter out;
+    out.WriteUint32(static_cast<std::uint32_t>(g_nActiveGroup.load()));
+    out.WriteUint32(count);
+    for (int group = 0; group < kGroupCount; ++group)
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            if (IsSaved(g_commandTable[group][slot]))
+                WriteRecord(out, group, slot, g_commandTable[group][slot]);
+    return out.TakeBytes();
+}
+
+bool WriteCommandTableFile(const std::string& path) {
+    std::string bytes;
+    {
+        std::shared_lock lock(g_libraryLock);
+        bytes = SerializeCommandTable();
+    }
+    if (!WriteWholeFile(path, bytes)) {
+        ShowMessage(kWriteFailed);
+        return false;
+    }
+    return true;
+}
+
+CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews* views) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return CommandFileLoad::NotOpened;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return CommandFileLoad::NotOpened;
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return LoadCommandTable(bytes, views);
+}
+
+CommandFileLoad LoadCommandTable(std::string_view bytes, CommandTableViews* views) {
+    DeferredViews reports;
+    bool complete = false;
+    {
+        std::unique_lock lock(g_libraryLock);
+        complete = LoadRecords(bytes, reports);
+    }
+    if (views)
+        reports.ReplayTo(*views);
+    if (!complete) {
+        ShowMessage(kLoadCorrupted);
+        return CommandFileLoad::Corrupted;
+    }
+    return CommandFileLoad::Loaded;
+}

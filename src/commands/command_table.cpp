@@ -1,0 +1,25 @@
+#include "commands/command_table.h"
+
+#include "core/program_state.h"
+
+void CreateCommandTable() {
+    for (CommandGroup& group : g_commandTable)
+        group.fill(CommandEntry{});
+}
+
+void StoreEntry(int group, int slot, const CommandEntry& entry) {
+    if (!IsTableSlot(group, slot))
+        return;
+    g_commandTable[group][slot] = entry;
+}
+
+std::optional<int> FindEntryByName(int group, const std::string& name) {
+    if (!IsTableSlot(group, 0))
+        return std::nullopt;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const CommandEntry& entry = g_commandTable[group][slot];
+        if (entry.commandInUse == 1 && entry.entryName == name)
+            return slot;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,101 @@
+#include "keys/learning.h"
+
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+#include "core/program_state.h"
+#include "core/text_rules.h"
+#include "keys/key_library.h"
+#include "keys/key_views.h"
+
+namespace {
+
+// Words the key file reads as structure, never as a name.
+const char* const kReservedNames[] = {"REMOTE_BEGINS", "KEY_NAME", "REMOTE_ENDS",
+                                      "END_OF_FILE_ENCOUNTERED_PLEASE_TERMINATE_READ"};
+
+std::size_t LearnQueueSize() {
+    std::lock_guard lock(g_csLearn);
+    return g_learnQueue.size();
+}
+
+bool NameAlreadyPresent(const std::string& name) {
+    std::shared_lock lock(g_libraryLock);
+    return std::any_of(g_keyNames.begin(), g_keyNames.end(),
+                       [&](const std::string& existing) { return TrimSpaces(existing) == name; });
+}
+
+int KeyCount() {
+    std::shared_lock lock(g_libraryLock);
+    return g_nKeyCount;
+}
+
+// The burst since New: the durations of the changes counted since the reset, without the first
+// (it measures the quiet time before the burst).
+std::vector<std::uint32_t> TakeBurst() {
+    std::lock_guard lock(g_csLearn);
+    // The capture thread raises the count after it appends, so the queue normally holds at least
+    // that many; a change counted before New cleared the queue must not read past its end.
+    std::size_t changes = std::min<std::size_t>(g_nEdgeCount, g_learnQueue.size());
+    if (changes < 2)
+        return {};
+    return {g_learnQueue.begin() + 1, g_learnQueue.begin() + changes};
+}
+
+}  // namespace
+
+void OnNewKey() {
+    g_bLearning = 1;
+    {
+        std::lock_guard lock(g_csRecog);
+        g_recogQueue.clear();
+    }
+    {
+        std::lock_guard lock(g_csLearn);
+        g_learnQueue.clear();
+    }
+    g_nEdgeCount = 0;
+}
+
+std::string CheckNewKeyName(const std::string& name) {
+    if (NameAlreadyPresent(name))
+        return "\"" + name + "\" Already Present ";
+    if (name.empty())
+        return "Key Name not specified";
+    if (name.find(' ') != std::string::npos)
+        return "Key Name cannot contain spaces";
+    for (const char* reserved : kReservedNames)
+        if (name == reserved)
+            return "Key Name is a reserved word";
+    if (KeyCount() >= kMaxKeys)
+        return "MAX 100 Keys supported";
+    return {};
+}
+
+bool OnAddKey(const std::string& nameText) {
+    if (LearnQueueSize() < 2) {
+        ShowMessage("No samples received, unable to add this key !");
+        return false;
+    }
+    std::string name = TrimSpaces(nameText);
+    if (std::string problem = CheckNewKeyName(name); !problem.empty()) {
+        ShowMessage(problem);
+        return false;
+    }
+    std::vector<std::uint32_t> burst = TakeBurst();
+    if (burst.empty()) {
+        ShowMessage("No samples received, unable to add this key !");
+        return false;
+    }
+    {
+        std::unique_lock lock(g_libraryLock);
+        AppendKey(name, burst);
+    }
+    if (KeyViews* views = GetKeyViews())
+        views->AppendKey(name, static_cast<std::uint32_t>(burst.size() + 1));
+    g_bLearning = 0;
+    g_bModified = 1;
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "capture/edge_source.h"
+
+// Opens the receivers of this system: "COM1".."COM4" are the serial lines /dev/ttyS0..3 (named
+// by their COM name in messages); any other name is a device path, opened as a LIRC device if it
+// answers LIRC_GET_FEATURES, else as a serial line if it is a terminal (named by the path).
+class LinuxReceiverOpener : public ReceiverOpener {
+  public:
+    std::unique_ptr<EdgeSource> OpenPort(const std::string& portName,
+                                         std::uint32_t commMask) override;
+};
+
+// "/dev/ttyS0".."/dev/ttyS3" for "COM1".."COM4"; empty for any other name.
+std::string ComPortDevicePath(const std::string& portName);

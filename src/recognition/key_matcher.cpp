@@ -1,0 +1,166 @@
+#include "recognition/key_matcher.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "keys/key_library.h"
+
+namespace {
+
+constexpr std::uint64_t kDifferenceLimit = std::uint64_t{1} << 32;
+
+bool ErrorBelowTolerance(float error, int tolerance) {
+    return static_cast<float>(tolerance) > error;
+}
+
+bool DifferenceMatches(std::uint64_t difference, std::uint32_t learned, int tolerance) {
+    long double error = static_cast<long double>(difference) * 100.0L /
+                        static_cast<long double>(static_cast<std::int32_t>(learned));
+    return ErrorBelowTolerance(static_cast<float>(error), tolerance);
+}
+
+// The first difference in [0, 2^32) whose match result is `wanted`, given that the results are
+// monotone; 2^32 when there is none.
+std::uint64_t FirstDifferenceWith(bool wanted, std::uint32_t learned, int tolerance) {
+    std::uint64_t low = 0, high = kDifferenceLimit;
+    while (low < high) {
+        std::uint64_t middle = low + (high - low) / 2;
+        if (DifferenceMatches(middle, learned, tolerance) == wanted)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// Bounds of every learned sample for one tolerance, rebuilt when the library or the tolerance
+// changes. Only the matcher uses it.
+struct BoundsCache {
+    std::mutex mutex;
+    std::vector<SampleBounds> bounds;
+    std::uint64_t generation = ~std::uint64_t{0};
+    std::size_t poolSize = 0;
+    int tolerance = 0;
+};
+
+BoundsCache g_boundsCache;
+
+void RefreshBounds(BoundsCache& cache, int tolerance) {
+    std::uint64_t generation = KeyLibraryGeneration();
+    if (cache.generation == generation && cache.tolerance == tolerance &&
+        cache.poolSize == g_samplePool.size())
+        return;
+    cache.bounds.resize(g_samplePool.size());
+    for (std::size_t i = 0; i < g_samplePool.size(); ++i)
+        cache.bounds[i] = ComputeSampleBounds(g_samplePool[i], tolerance);
+    cache.generation = generation;
+    cache.tolerance = tolerance;
+    cache.poolSize = g_samplePool.size();
+}
+
+void WriteComparisonHeader(int i, std::uint32_t keyPoint, std::size_t samplePoint) {
+    char text[128];
+    std::snprintf(text, sizeof text, "count = %d, key_point = %u , sample_point = %zu      ", i,
+                  keyPoint, samplePoint);
+    g_debugFile.Write(text);
+}
+
+void WriteWindowDump(std::span<const std::uint32_t> window) {
+    std::string dump = " X \ndump =  ";
+    for (std::uint32_t duration : window)
+        dump += std::to_string(duration) + "  ";
+    dump += " \n";
+    g_debugFile.Write(dump);
+}
+
+// The specified comparison, newest sample first, with the debug trace.
+bool KeyMatchesTraced(int k, std::span<const std::uint32_t> window) {
+    std::span<const std::uint32_t> samples = KeySamples(k);
+    std::size_t n = samples.size(), w = window.size();
+    if (n == 0 || w < n)
+        return false;
+    for (std::size_t i = n; i-- > 0;) {
+        WriteComparisonHeader(static_cast<int>(i), g_keySampleOffsets[k] + static_cast<std::uint32_t>(i),
+                              w - n + i);
+        if (!SampleMatches(samples[i], window[w - n + i])) {
+            WriteWindowDump(window);
+            return false;
+        }
+        g_debugFile.Write("\n");
+    }
+    return true;
+}
+
+bool KeyMatchesWithBounds(int k, std::span<const std::uint32_t> window,
+                          const std::vector<SampleBounds>& bounds) {
+    std::size_t n = g_keySampleCounts[k], w = window.size();
+    if (n == 0 || w < n)
+        return false;
+    std::size_t offset = g_keySampleOffsets[k];
+    const std::uint32_t* received = window.data() + (w - n);
+    for (std::size_t i = n; i-- > 0;) {
+        if (!bounds[offset + i].Contains(g_samplePool[offset + i], received[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+float SampleError(std::uint32_t learned, std::uint32_t received) {
+    std::uint32_t difference = learned > received ? learned - received : received - learned;
+    long double error = static_cast<long double>(difference) * 100.0L /
+                        static_cast<long double>(static_cast<std::int32_t>(learned));
+    return static_cast<float>(error);
+}
+
+bool SampleMatches(std::uint32_t learned, std::uint32_t received) {
+    float error = SampleError(learned, received);
+    if (g_bDebugMode) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%u              %u              %g             ", learned,
+                      received, static_cast<double>(error));
+        g_debugFile.Write(text);
+    }
+    return ErrorBelowTolerance(error, g_nErrorTolerance);
+}
+
+SampleBounds ComputeSampleBounds(std::uint32_t learned, int tolerance) {
+    std::int32_t signedLearned = static_cast<std::int32_t>(learned);
+    if (signedLearned == 0)
+        return {1, 0};  // the error is infinite or undefined: never a match
+    if (signedLearned > 0)
+        return {0, FirstDifferenceWith(false, learned, tolerance)};
+    // A learned sample above 2^31 reads as negative: the error is never positive and falls
+    // with the difference, so the matching differences are a tail.
+    return {FirstDifferenceWith(true, learned, tolerance), kDifferenceLimit};
+}
+
+bool KeyMatches(int k, std::span<const std::uint32_t> window) {
+    if (g_bDebugMode)
+        return KeyMatchesTraced(k, window);
+    std::lock_guard lock(g_boundsCache.mutex);
+    RefreshBounds(g_boundsCache, g_nErrorTolerance);
+    return KeyMatchesWithBounds(k, window, g_boundsCache.bounds);
+}
+
+std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window) {
+    if (g_bDebugMode) {
+        for (int k = 0; k < g_nKeyCount; ++k) {
+            g_debugFile.Write("*** Checking for key = " + g_keyNames[k] + " ****\n");
+            if (KeyMatchesTraced(k, window))
+                return k;
+        }
+        return std::nullopt;
+    }
+    std::lock_guard lock(g_boundsCache.mutex);
+    RefreshBounds(g_boundsCache, g_nErrorTolerance);
+    for (int k = 0; k < g_nKeyCount; ++k) {
+        if (KeyMatchesWithBounds(k, window, g_boundsCache.bounds))
+            return k;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,218 @@
+#include "settings/settings_file.h"
+
+#include <cstdint>
+#include <fstream>
+
+#include "core/host.h"
+#include "core/program_state.h"
+#include "core/text_rules.h"
+#include "settings/settings_choices.h"
+
+namespace {
+
+constexpr const char* kSettingsFileName = "Zorvane.ini";
+constexpr std::string_view kBannerEdge = "##########################################";
+constexpr std::string_view kBannerSpace = "####                                     #";
+constexpr std::string_view kBannerTitle = "#### Configuration File For 'Zorvane'";
+
+bool IsYes(std::string_view value) {
+    return EqualsIgnoreCase(value, "YES");
+}
+
+const char* YesNo(bool on) {
+    return on ? "YES " : "NO ";
+}
+
+void ApplyPortAndLineDefaults() {
+    g_strPortName = PortNameForIndex(0);
+    g_dwCommMask = CommMaskForIndex(0);
+    g_settingsPage.m_nPortIndex = 0;
+    g_settingsPage.m_nSignalIndex = 0;
+}
+
+// One KEY = VALUE setting, once the VERSION line has been seen. Unknown keys and values that
+// fit no choice change nothing.
+void ApplySetting(std::string_view key, std::string_view value) {
+    SettingsPageValues& page = g_settingsPage;
+    if (EqualsIgnoreCase(key, "PORT")) {
+        if (int index = PortIndexForName(value); index >= 0) {
+            g_strPortName = PortNameForIndex(index);
+            page.m_nPortIndex = index;
+        }
+    } else if (EqualsIgnoreCase(key, "SIGNAL")) {
+        if (int index = SignalIndexForName(value); index >= 0) {
+            page.m_nSignalIndex = index;
+            g_dwCommMask = CommMaskForIndex(index);
+        }
+    } else if (EqualsIgnoreCase(key, "ERROR_TOLERANCE")) {
+        if (!value.empty()) {
+            page.m_nErrorTolerance = ParseDecimalInt(value);
+            g_nErrorTolerance = page.m_nErrorTolerance;
+        }
+    } else if (EqualsIgnoreCase(key, "REPEAT_DELAY")) {
+        if (!value.empty()) {
+            page.m_nRepeatDelay = ParseDecimalInt(value);
+            g_nRepeatDelay = page.m_nRepeatDelay;
+        }
+    } else if (EqualsIgnoreCase(key, "PARALLEL_PORT_ADDRESS")) {
+        if (!value.empty()) {
+            page.m_strPortAddress = value;
+            g_wParallelPortAddress = static_cast<std::uint16_t>(ParseHexNumber(value));
+        }
+    } else if (EqualsIgnoreCase(key, "ALLOW_TO_ENTER_SYSTEM_KEY")) {
+        page.m_chkAllowSystemKey = IsYes(value);
+    } else if (EqualsIgnoreCase(key, "MINIMIZE_TO_SYSTEM_TRAY")) {
+        page.m_chkMinimizeToTray = IsYes(value);
+    } else if (EqualsIgnoreCase(key, "ENABLE_PARALLEL_PORT_ACCESS")) {
+        page.m_bParallelPortAccess = IsYes(value) ? 1 : 0;
+    } else if (EqualsIgnoreCase(key, "ENABLE_TITLE_CLASS_STRING_EDITING")) {
+        page.m_bTitleClassEditing = IsYes(value) ? 1 : 0;
+    }
+}
+
+// A line inside the section. Returns false for a format error: a line that is not empty once
+// its spaces and tabs are gone and has no equals sign.
+bool ProcessSettingLine(std::string_view rawLine, bool& versionSeen) {
+    std::string line = StripUnquotedSpaces(TrimSpaces(rawLine));
+    std::erase(line, '\t');
+    if (line.empty())
+        return true;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        return false;
+    const std::string_view key = std::string_view(line).substr(0, equals);
+    const std::string_view value = std::string_view(line).substr(equals + 1);
+    if (EqualsIgnoreCase(key, "VERSION") && EqualsIgnoreCase(value, "1.0"))
+        versionSeen = true;
+    if (versionSeen)
+        ApplySetting(key, value);
+    return true;
+}
+
+void ReadSettingsLines(std::istream& in) {
+    bool inSection = false;
+    bool versionSeen = false;
+    std::int64_t lineNumber = 1;
+    for (std::string line = ReadSettingsLine(in); !EqualsIgnoreCase(line, kSettingsEndText);
+         line = ReadSettingsLine(in), ++lineNumber) {
+        if (inSection && !ProcessSettingLine(line, versionSeen)) {
+            ShowMessage("ini file has error at line no " + std::to_string(lineNumber),
+                        MessageButtons::Ok);
+            return;
+        }
+        if (EqualsIgnoreCase(line, "[startup]"))
+            inSection = true;
+    }
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out.is_open())
+        return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    return !out.fail();
+}
+
+}  // namespace
+
+std::string ReadSettingsLine(std::istream& in) {
+    std::string line;
+    if (!std::getline(in, line))
+        return std::string(kSettingsEndText);
+    const bool endedAtLineFeed = !in.eof();
+    if (endedAtLineFeed && !line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+std::string StripUnquotedSpaces(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c != ' ' || quoted)
+            result += c;
+    }
+    return result;
+}
+
+void InitSettingsPageValues() {
+    g_settingsPage.m_bTitleClassEditing = 0;
+    g_settingsPage.m_strPortAddress = FormatHexByte(g_wParallelPortAddress);
+    g_settingsPage.m_nErrorTolerance = g_nErrorTolerance;
+    g_settingsPage.m_nRepeatDelay = g_nRepeatDelay;
+}
+
+void ReadSettingsFile() {
+    ReadSettingsFile(DataFilePath(kSettingsFileName));
+}
+
+void ReadSettingsFile(const std::string& path) {
+    ApplyPortAndLineDefaults();
+    std::ifstream in(path, std::ios::binary);
+    if (in.is_open())
+        ReadSettingsLines(in);
+}
+
+void ReadSettingsFile(std::istream& in) {
+    ApplyPortAndLineDefaults();
+    ReadSettingsLines(in);
+}
+
+std::string SettingsFileText() {
+    const SettingsPageValues& page = g_settingsPage;
+    std::string title(kBannerTitle);
+    title.resize(kBannerEdge.size() - 1, ' ');
+    title += '#';
+
+    const std::string lines[] = {
+        std::string(kBannerEdge),
+        std::string(kBannerSpace),
+        title,
+        std::string(kBannerSpace),
+        std::string(kBannerEdge),
+        "",
+        "[STARTUP]",
+        "",
+        "VERSION = 1.0",
+        "",
+        std::string("PORT = ") + PortNameForIndex(page.m_nPortIndex),
+        "",
+        std::string("SIGNAL = ") + SignalNameForIndex(page.m_nSignalIndex),
+        "",
+        "ERROR_TOLERANCE  = " + std::to_string(g_nErrorTolerance),
+        "",
+        "PARALLEL_PORT_ADDRESS   = " + page.m_strPortAddress,
+        "",
+        "REPEAT_DELAY   = " + std::to_string(g_nRepeatDelay),
+        "",
+        std::string("ALLOW_TO_ENTER_SYSTEM_KEY = ") + YesNo(page.m_chkAllowSystemKey),
+        "",
+        std::string("MINIMIZE_TO_SYSTEM_TRAY = ") + YesNo(page.m_chkMinimizeToTray),
+        "",
+        std::string("ENABLE_PARALLEL_PORT_ACCESS = ") + YesNo(page.m_bParallelPortAccess != 0),
+        "",
+        std::string("ENABLE_TITLE_CLASS_STRING_EDITING = ") + YesNo(page.m_bTitleClassEditing != 0),
+        "",
+    };
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool WriteSettingsFile() {
+    return WriteSettingsFile(DataFilePath(kSettingsFileName));
+}
+
+bool WriteSettingsFile(const std::string& path) {
+    if (WriteWholeFile(path, SettingsFileText()))
+        return true;
+    ShowMessage("Unable to save settings to the ini file", MessageButtons::Ok);
+    return false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+// The settings file (Zorvane.ini): a banner, the section line "[STARTUP]" and KEY = VALUE lines.
+// Its values go to the values in force (g_strPortName, g_dwCommMask, g_nErrorTolerance,
+// g_nRepeatDelay, g_wParallelPortAddress) and to the Settings page values (g_settingsPage).
+
+// Returned by ReadSettingsLine when nothing more can be read; a line with this text, in any
+// case, ends reading as well.
+inline constexpr std::string_view kSettingsEndText =
+    "END_OF_FILE_ENCOUNTERED_PLEASE_TERMINATE_READ";
+
+// The next line without its line end (a CR directly before the LF is dropped). A last line
+// without line feed is a line; after it comes kSettingsEndText.
+std::string ReadSettingsLine(std::istream& in);
+
+// The text with every space removed that does not stand between double quotes; the quotes stay.
+std::string StripUnquotedSpaces(std::string_view text);
+
+// The page values the Settings page starts from before the file is read: title and class
+// editing off, the address text, tolerance and repeat delay from the values in force.
+void InitSettingsPageValues();
+
+// Reads DataFilePath("Zorvane.ini"), or the given file or stream. Port and line first go back to
+// COM1 and DCD; a missing file leaves the defaults without a message. A setting line without an
+// equals sign shows "ini file has error at line no N" once and ends reading. Opens no port.
+void ReadSettingsFile();
+void ReadSettingsFile(const std::string& path);
+void ReadSettingsFile(std::istream& in);
+
+// The whole file as Save writes it: port, line, address text and the four switches from the
+// page values, tolerance and repeat delay from the values in force.
+std::string SettingsFileText();
+
+// Writes SettingsFileText() to DataFilePath("Zorvane.ini") or to the given file. When the file
+// cannot be opened or written completely, shows "Unable to save settings to the ini file" and
+// returns false.
+bool WriteSettingsFile();
+bool WriteSettingsFile(const std::string& path);

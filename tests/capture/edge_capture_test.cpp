@@ -1,0 +1,141 @@
+#include "capture/edge_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/scripted_source.h"
+
+namespace {
+
+std::vector<std::uint32_t> RecognitionQueue() {
+    std::lock_guard lock(g_csRecog);
+    return {g_recogQueue.begin(), g_recogQueue.end()};
+}
+
+std::vector<std::uint32_t> LearnQueue() {
+    std::lock_guard lock(g_csLearn);
+    return {g_learnQueue.begin(), g_learnQueue.end()};
+}
+
+class NullOpener : public ReceiverOpener {
+public:
+    std::unique_ptr<EdgeSource> OpenPort(const std::string& name, std::uint32_t) override {
+        asked = name;
+        return nullptr;
+    }
+    std::string asked;
+};
+
+class CaptureTest : public testing::Test {
+protected:
+    ~CaptureTest() override {
+        StopCapture();
+        CloseCapturePort();
+    }
+    ScriptedSource* Start(bool startSucceeds = true) {
+        auto source = std::make_unique<ScriptedSource>(&host.clock, startSucceeds);
+        ScriptedSource* raw = source.get();
+        StartCapture(std::move(source), false);
+        return raw;
+    }
+    HostFixture host;
+};
+
+}  // namespace
+
+TEST_F(CaptureTest, FirstChangeIsNotQueuedSecondGivesOneDuration) {
+    ScriptedSource* source = Start();
+    source->PushClockEdge(5000);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 1; }));
+    EXPECT_TRUE(RecognitionQueue().empty());
+    source->PushClockEdge(5560);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 2; }));
+    EXPECT_EQ(RecognitionQueue(), std::vector<std::uint32_t>{560});
+    EXPECT_EQ(host.mainWindow.blinkCount, 1);  // the indicator stays active while it blinks
+}
+
+TEST_F(CaptureTest, DurationAcrossTheTimestampWrap) {
+    ScriptedSource* source = Start();
+    source->PushClockEdge(4294967290);
+    source->PushClockEdge(4294967296 + 10);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 2; }));
+    EXPECT_EQ(RecognitionQueue(), std::vector<std::uint32_t>{16});
+}
+
+TEST_F(CaptureTest, CounterUnitsFollowTheFrequency) {
+    host.clock.frequency = 2500000;  // two counts per unit
+    host.clock.counter = 5000;
+    EXPECT_EQ(ReadMicroseconds(), 2500u);
+    host.clock.frequency = 32768;  // slower than 1 MHz: one tick per unit
+    EXPECT_EQ(ReadMicroseconds(), 5000u);
+}
+
+TEST_F(CaptureTest, LearningGetsEveryChangeTheFirstIncluded) {
+    g_bLearning = 1;
+    ScriptedSource* source = Start();
+    for (std::uint32_t elapsed : {90000u, 9000u, 4500u})
+        source->PushElapsed(elapsed);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 3; }));
+    EXPECT_EQ(LearnQueue(), (std::vector<std::uint32_t>{90000, 9000, 4500}));
+    EXPECT_EQ(RecognitionQueue(), (std::vector<std::uint32_t>{9000, 4500}));
+}
+
+TEST_F(CaptureTest, ChangeAfterAGapIsNotQueuedForRecognition) {
+    ScriptedSource* source = Start();
+    source->PushElapsed(100);
+    source->PushElapsed(200);
+    source->PushElapsed(300, true);
+    source->PushElapsed(400);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 4; }));
+    EXPECT_EQ(RecognitionQueue(), (std::vector<std::uint32_t>{200, 400}));
+}
+
+TEST_F(CaptureTest, FailedWaitIsReportedOnceAndEndsCapture) {
+    ScriptedSource* source = Start();
+    source->PushKind(Edge::Kind::Failed);
+    ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Unable to read port COM1"});
+    EXPECT_EQ(source->Waits(), 1);
+}
+
+TEST_F(CaptureTest, LineThatCannotBeWatchedEndsCapture) {
+    Start(false);
+    ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Unable to set mask"});
+}
+
+TEST_F(CaptureTest, StopEndsASilentCaptureAndWakesTheWorker) {
+    auto source = std::make_unique<ScriptedSource>(&host.clock);
+    ScriptedSource* raw = source.get();
+    StartCapture(std::move(source), true);
+    ASSERT_TRUE(Eventually([&] { return raw->Waits() == 1; }));
+    StopCapture();  // joins both threads: returning at all is the check
+    EXPECT_TRUE(CaptureThreadEnded());
+    EXPECT_EQ(g_bCaptureRunning, 0);
+}
+
+TEST_F(CaptureTest, StoppingAtRandomMomentsNeverHangs) {
+    std::mt19937 random(3);
+    for (int round = 0; round < 30; ++round) {
+        ScriptedSource* source = Start();
+        for (int i = 0; i < 5; ++i)
+            source->PushElapsed(500);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+        StopCapture();
+        CloseCapturePort();
+    }
+}
+
+TEST(OpenCapturePort, PortThatCannotBeOpenedStartsNothing) {
+    HostFixture host;
+    NullOpener opener;
+    Host withOpener = GetHost();
+    withOpener.receivers = &opener;
+    SetHost(withOpener);
+    OpenCapturePort("COM3");
+    EXPECT_EQ(opener.asked, "COM3");
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Unable to open port COM3"});
+    EXPECT_TRUE(CaptureThreadEnded());
+    EXPECT_EQ(g_hCommPort, nullptr);
+}

@@ -1,0 +1,148 @@
+#include "recognition/key_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "keys/key_library.h"
+#include "support/recording_host.h"
+
+using Durations = std::vector<std::uint32_t>;
+
+namespace {
+
+std::optional<int> Find(const Durations& window) {
+    std::shared_lock lock(g_libraryLock);
+    return FindMatchingKey(window);
+}
+
+void Learn(const std::string& name, const Durations& durations) {
+    std::unique_lock lock(g_libraryLock);
+    AppendKey(name, durations);
+}
+
+}  // namespace
+
+TEST(KeyMatcher, ErrorIsRelativeToTheLearnedSample) {
+    HostFixture host;
+    struct Case {
+        int tolerance;
+        std::uint32_t learned, received;
+        bool matches;
+    } cases[] = {
+        {35, 1000, 1349, true}, {35, 1000, 1350, false}, {35, 1000, 650, false},
+        {36, 1000, 650, true},  {35, 1000, 1300, true},  {35, 1300, 1000, true},
+        {0, 1000, 1000, false}, {35, 0, 0, false},       {35, 0, 10, false},
+    };
+    for (const Case& c : cases) {
+        g_nErrorTolerance = c.tolerance;
+        EXPECT_EQ(SampleMatches(c.learned, c.received), c.matches)
+            << c.tolerance << " " << c.learned << " " << c.received;
+    }
+    EXPECT_FLOAT_EQ(SampleError(1000, 1300), 30.0f);
+    EXPECT_NEAR(SampleError(1300, 1000), 23.0769f, 1e-4);
+}
+
+TEST(KeyMatcher, FirstKeyWinsAndShorterTailWins) {
+    HostFixture host;
+    Learn("Tail", {500, 1500});
+    Learn("Long", {900, 450, 500, 1500});
+    Learn("Same", {500, 1500});
+    EXPECT_EQ(Find({900, 450, 500, 1500}), 0);
+    EXPECT_EQ(Find({900, 450}), std::nullopt);
+}
+
+TEST(KeyMatcher, KeyLongerThanTheWindowWaitsForEnoughDurations) {
+    HostFixture host;
+    Learn("Three", {100, 200, 300});
+    Durations window = {100, 200};
+    EXPECT_EQ(Find(window), std::nullopt);
+    window.push_back(300);
+    EXPECT_EQ(Find(window), 0);
+}
+
+TEST(KeyMatcher, KeyWithoutSamplesNeverMatches) {
+    HostFixture host;
+    Learn("Empty", {});
+    Learn("Real", {100});
+    EXPECT_EQ(Find({100}), 1);
+    EXPECT_EQ(Find({5}), std::nullopt);
+}
+
+TEST(KeyMatcher, ToleranceChangeTakesEffectAtOnce) {
+    HostFixture host;
+    Learn("A", {1000});
+    EXPECT_EQ(Find({1349}), 0);
+    g_nErrorTolerance = 10;
+    EXPECT_EQ(Find({1349}), std::nullopt);
+    g_nErrorTolerance = 0;
+    EXPECT_EQ(Find({1000}), std::nullopt);
+}
+
+// The precomputed bounds must give the answer of the exact arithmetic for every duration. The
+// answer depends only on the distance and changes at most once along it, so checking both sides
+// of each bound (and random points) proves it for all durations.
+TEST(KeyMatcher, BoundsAgreeWithTheExactArithmeticEverywhere) {
+    HostFixture host;
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> learned = {0,          1,          2,          3,          7,
+                                          100,        560,        1000,       1690,       9000,
+                                          65535,      2147483647, 2147483648u, 2147483649u,
+                                          4294967291u, 4294967295u};
+    for (int i = 0; i < 200; ++i)
+        learned.push_back(random());
+    const int tolerances[] = {-5, 0, 1, 35, 36, 77, 100, 101, 1000, 2147483647};
+    auto exact = [](std::uint32_t a, std::uint32_t b, int tolerance) {
+        return static_cast<float>(tolerance) > SampleError(a, b);
+    };
+    for (int tolerance : tolerances) {
+        for (std::uint32_t a : learned) {
+            SampleBounds bounds = ComputeSampleBounds(a, tolerance);
+            std::vector<std::uint64_t> differences = {0, 1, 2, 4294967295u};
+            for (std::uint64_t edge : {bounds.low, bounds.high})
+                for (std::int64_t step = -2; step <= 2; ++step)
+                    differences.push_back(edge + step);
+            for (int i = 0; i < 20; ++i)
+                differences.push_back(random());
+            for (std::uint64_t difference : differences) {
+                if (difference > 4294967295u)
+                    continue;
+                for (std::uint64_t b : {std::uint64_t{a} + difference, std::uint64_t{a} - difference}) {
+                    if (b > 4294967295u)
+                        continue;
+                    auto received = static_cast<std::uint32_t>(b);
+                    ASSERT_EQ(bounds.Contains(a, received), exact(a, received, tolerance))
+                        << "a=" << a << " b=" << received << " tolerance=" << tolerance;
+                }
+            }
+        }
+    }
+}
+
+TEST(KeyMatcher, DebugTraceFormat) {
+    HostFixture host;
+    std::string path = testing::TempDir() + "matcher_trace.txt";
+    ASSERT_TRUE(g_debugFile.Open(path));
+    g_bDebugMode = 1;
+    Learn("Play", {100, 1000});
+    Learn("Mute", {560, 585});
+    EXPECT_EQ(Find({7, 560, 585}), 1);
+    g_debugFile.Close();
+
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string s14(14, ' '), s13(13, ' '), s6(6, ' ');
+    std::string expected =
+        "*** Checking for key = Play ****\r\n"
+        "count = 1, key_point = 1 , sample_point = 2" + s6 + "1000" + s14 + "585" + s14 + "41.5" +
+        s13 + " X \r\ndump =  7  560  585   \r\n"
+        "*** Checking for key = Mute ****\r\n"
+        "count = 1, key_point = 3 , sample_point = 2" + s6 + "585" + s14 + "585" + s14 + "0" + s13 +
+        "\r\n"
+        "count = 0, key_point = 2 , sample_point = 1" + s6 + "560" + s14 + "560" + s14 + "0" + s13 +
+        "\r\n";
+    EXPECT_EQ(text.str(), expected);
+}
