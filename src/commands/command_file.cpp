@@ -116,7 +116,9 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
         activeGroup < static_cast<std::uint32_t>(kGroupCount) ? static_cast<int>(activeGroup) : 0;
     const std::uint32_t count = in.ReadUint32();
     std::string previousGroupName;
-    int row = -1;  // tree position of the group of the record read last
+    // Tree position of the group of the record read last. The first record starts a group even
+    // when its name is empty, so that every record has a row and every entry a group.
+    int row = -1;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::optional<Record> record = ReadRecord(in);
         if (!record)

@@ -281,6 +281,15 @@ TEST_F(CommandFile, GroupsLoadAtTheirTreePositionsWhenStoredRowsHaveAGap) {
                                   "entry Louder"}));
 }
 
+TEST_F(CommandFile, FirstRecordStartsAGroupEvenWithoutAName) {
+    const std::string bytes = FileOf({{0, 0, Command("", "A")}, {0, 1, Command("TV", "B")}});
+
+    EXPECT_EQ(LoadCommandTable(bytes, &views), CommandFileLoad::Loaded);
+    EXPECT_EQ(views.lines, (Lines{"group ", "entry A", "group TV", "entry B"}));
+    EXPECT_EQ(g_commandTable[0][0], Command("", "A"));
+    EXPECT_EQ(g_commandTable[1][1], Command("TV", "B"));
+}
+
 TEST_F(CommandFile, ThirtyFirstGroupIsCorrupted) {
     // One stored row with 31 slots of alternating names: 31 runs, so 31 groups.
     std::vector<Placed> slots;

@@ -23,7 +23,7 @@ constexpr int kPrevious = 200;
 
 // Counts the callbacks per hot-key id, from whichever thread they run on.
 class FiredHotKeys {
-public:
+  public:
     std::function<void()> Callback(int id) {
         return [this, id] {
             std::lock_guard lock(mutex_);
@@ -48,17 +48,19 @@ public:
         return threads_[id];
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::map<int, int> counts_;
     std::map<int, std::thread::id> threads_;
 };
 
-bool Type(const std::string& keys) { return RunProgram({"xdotool", "key", keys}); }
+bool Type(const std::string& keys) {
+    return RunProgram({"xdotool", "key", keys});
+}
 
 class HotKeys : public X11Test {
-protected:
+  protected:
     unsigned LockedModifiers() {
         XkbStateRec state{};
         XkbGetState(display_, XkbUseCoreKbd, &state);
@@ -130,8 +132,8 @@ TEST_F(HotKeys, UnregisterAndStopGiveTheKeysBack) {
     std::unique_ptr<TestProcess> checker;
     X11HotKeys hotKeys;
     ASSERT_TRUE(hotKeys.Register(kNext, XK_k, kHotKeyCtrl | kHotKeyAlt, fired_.Callback(kNext)));
-    ASSERT_TRUE(hotKeys.Register(kPrevious, XK_j, kHotKeyCtrl | kHotKeyAlt,
-                                 fired_.Callback(kPrevious)));
+    ASSERT_TRUE(
+        hotKeys.Register(kPrevious, XK_j, kHotKeyCtrl | kHotKeyAlt, fired_.Callback(kPrevious)));
     EXPECT_FALSE(GrabbedByAnotherClient(checker, "k", ControlMask | Mod1Mask));
 
     hotKeys.Unregister(kNext);

@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 
 // A focused test window that records the keys it receives.
 class KeyInjection : public X11Test {
-protected:
+  protected:
     void SetUp() override {
         X11Test::SetUp();
         client_ = StartWindow({"--class", "InjectionTarget", "--title", "Injection Target"});
@@ -51,31 +51,63 @@ TEST_F(KeyInjection, CtrlSGivesCtrlDownSDownCtrlUpSUp) {
 
 TEST_F(KeyInjection, FiveKeyEntryPressesAllThenReleasesAllInPressOrder) {
     TypeEntry({17, 16, 65, 112, 36});
-    EXPECT_EQ(client_->KeyLines(10),
-              (Lines{"press Control_L", "press Shift_L", "press a", "press F1", "press Home",
-                     "release Control_L", "release Shift_L", "release a", "release F1",
-                     "release Home"}));
+    EXPECT_EQ(
+        client_->KeyLines(10),
+        (Lines{"press Control_L", "press Shift_L", "press a", "press F1", "press Home",
+               "release Control_L", "release Shift_L", "release a", "release F1", "release Home"}));
 }
 
 TEST_F(KeyInjection, EachCodeTypesItsKey) {
     // The names are the first keysym of the key that went down.
     const std::pair<std::uint32_t, std::string> keys[] = {
-        {8, "BackSpace"},       {9, "Tab"},           {13, "Return"},
-        {27, "Escape"},         {32, "space"},        {33, "Prior"},
-        {34, "Next"},           {37, "Left"},         {45, "Insert"},
-        {46, "Delete"},         {48, "0"},            {57, "9"},
-        {90, "z"},              {91, "Super_L"},      {92, "Super_R"},
-        {93, "Menu"},           {96, "KP_Insert"},    {103, "KP_Home"},
-        {106, "KP_Multiply"},   {107, "KP_Add"},      {109, "KP_Subtract"},
-        {110, "KP_Decimal"},     {111, "KP_Divide"},   {116, "F5"},
-        {123, "F12"},           {160, "Shift_L"},     {161, "Shift_R"},
-        {162, "Control_L"},     {163, "Control_R"},   {164, "Alt_L"},
-        {165, "Alt_R"},         {173, "XF86AudioMute"}, {174, "XF86AudioLowerVolume"},
-        {175, "XF86AudioRaiseVolume"}, {176, "XF86AudioNext"}, {177, "XF86AudioPrev"},
-        {178, "XF86AudioStop"}, {179, "XF86AudioPlay"}, {186, "semicolon"},
-        {187, "equal"},         {188, "comma"},       {189, "minus"},
-        {190, "period"},        {191, "slash"},       {192, "grave"},
-        {219, "bracketleft"},   {220, "backslash"},   {221, "bracketright"},
+        {8, "BackSpace"},
+        {9, "Tab"},
+        {13, "Return"},
+        {27, "Escape"},
+        {32, "space"},
+        {33, "Prior"},
+        {34, "Next"},
+        {37, "Left"},
+        {45, "Insert"},
+        {46, "Delete"},
+        {48, "0"},
+        {57, "9"},
+        {90, "z"},
+        {91, "Super_L"},
+        {92, "Super_R"},
+        {93, "Menu"},
+        {96, "KP_Insert"},
+        {103, "KP_Home"},
+        {106, "KP_Multiply"},
+        {107, "KP_Add"},
+        {109, "KP_Subtract"},
+        {110, "KP_Decimal"},
+        {111, "KP_Divide"},
+        {116, "F5"},
+        {123, "F12"},
+        {160, "Shift_L"},
+        {161, "Shift_R"},
+        {162, "Control_L"},
+        {163, "Control_R"},
+        {164, "Alt_L"},
+        {165, "Alt_R"},
+        {173, "XF86AudioMute"},
+        {174, "XF86AudioLowerVolume"},
+        {175, "XF86AudioRaiseVolume"},
+        {176, "XF86AudioNext"},
+        {177, "XF86AudioPrev"},
+        {178, "XF86AudioStop"},
+        {179, "XF86AudioPlay"},
+        {186, "semicolon"},
+        {187, "equal"},
+        {188, "comma"},
+        {189, "minus"},
+        {190, "period"},
+        {191, "slash"},
+        {192, "grave"},
+        {219, "bracketleft"},
+        {220, "backslash"},
+        {221, "bracketright"},
         {222, "apostrophe"},
     };
     for (const auto& [code, keysym] : keys) {
@@ -103,15 +135,15 @@ TEST_F(KeyInjection, EachThreadTypesOnItsOwnConnection) {
 
 // Tests that change the keyboard map and put it back.
 class KeyInjectionWithChangedMap : public KeyInjection {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(snapshot_.Saved());
         KeyInjection::SetUp();
     }
 
     void SetKeysyms(KeyCode keycode, std::vector<KeySym> keysyms) {
-        XChangeKeyboardMapping(display_, keycode, static_cast<int>(keysyms.size()),
-                               keysyms.data(), 1);
+        XChangeKeyboardMapping(display_, keycode, static_cast<int>(keysyms.size()), keysyms.data(),
+                               1);
         XSync(display_, False);
     }
 

@@ -119,7 +119,9 @@ int TestProcess::Wait(std::chrono::milliseconds limit) {
     return -1;
 }
 
-std::string TestClientPath() { return ZORVANE_X11_TEST_CLIENT; }
+std::string TestClientPath() {
+    return ZORVANE_X11_TEST_CLIENT;
+}
 
 bool RunProgram(std::vector<std::string> arguments) {
     TestProcess process(std::move(arguments));

@@ -10,7 +10,7 @@
 // A helper process started by a test (the X test client, xdotool, xkbcomp), whose standard
 // output is read line by line. Waits are bounded; the process is ended with the object.
 class TestProcess {
-public:
+  public:
     explicit TestProcess(std::vector<std::string> arguments);
     ~TestProcess();
     TestProcess(const TestProcess&) = delete;
@@ -34,7 +34,7 @@ public:
 
     static constexpr std::chrono::milliseconds kDefaultWait{5000};
 
-private:
+  private:
     bool ReadMore(std::chrono::steady_clock::time_point deadline);
 
     pid_t pid_ = -1;

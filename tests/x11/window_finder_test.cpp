@@ -15,7 +15,7 @@ const std::string kClass = "ZorvaneFinderTest";
 const std::string kTitle = "Zorvane Finder \xC3\xA9t\xC3\xA9 \xE2\x9C\x93";  // UTF-8 title
 
 class WindowFinding : public X11Test {
-protected:
+  protected:
     void SetUp() override {
         X11Test::SetUp();
         client_ = StartWindow({"--class", kClass, "--title", kTitle, "--x", "100", "--y", "100"});
@@ -62,10 +62,11 @@ TEST_F(WindowFinding, TheTopWindowOfAClassComesFirst) {
 }
 
 TEST_F(WindowFinding, Latin1WmNameAndFramedClientsAreFound) {
-    const std::string latin1Title = "Caf\xE9";           // as WM_NAME holds it
-    const std::string utf8Title = "Caf\xC3\xA9";         // as it is compared
+    const std::string latin1Title = "Caf\xE9";    // as WM_NAME holds it
+    const std::string utf8Title = "Caf\xC3\xA9";  // as it is compared
     const std::string framedClass = "ZorvaneFramed";
-    auto plain = StartWindow({"--class", "ZorvaneLatin1", "--title", latin1Title, "--latin1-title"});
+    auto plain =
+        StartWindow({"--class", "ZorvaneLatin1", "--title", latin1Title, "--latin1-title"});
     auto framed = StartWindow({"--class", framedClass, "--title", "Framed", "--framed"});
     Window plainWindow = ReadyWindow(*plain);
     Window framedClient = ReadyWindow(*framed);
@@ -114,7 +115,8 @@ TEST_F(WindowFinding, WithAWindowManagerActivationGoesThroughIt) {
     ASSERT_TRUE(finder_.ActivateWindow(found));
     std::optional<std::string> request = windowManager.WaitForLine("activate ");
     ASSERT_TRUE(request);
-    EXPECT_TRUE(request->starts_with("activate " + std::to_string(managedWindow) + " source 2 time "));
+    EXPECT_TRUE(
+        request->starts_with("activate " + std::to_string(managedWindow) + " source 2 time "));
     EXPECT_NE(request->substr(request->rfind(' ') + 1), "0") << "a real timestamp";
     EXPECT_EQ(FocusedWindow(), managedWindow);
 }

@@ -43,7 +43,9 @@ int RecordError(Display*, XErrorEvent* error) {
     return 0;
 }
 
-Atom AtomNamed(const char* name) { return XInternAtom(g_display, name, False); }
+Atom AtomNamed(const char* name) {
+    return XInternAtom(g_display, name, False);
+}
 
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -219,13 +221,12 @@ int RunWindowManager() {
     XSync(g_display, False);
     Say("ready");
     EventLoop([&](const XEvent& event) {
-        if (event.type == MapNotify && !event.xmap.override_redirect &&
-            event.xmap.event == root) {
+        if (event.type == MapNotify && !event.xmap.override_redirect && event.xmap.event == root) {
             clients.push_back(event.xmap.window);
             SetWindows(root, "_NET_CLIENT_LIST", clients);
         } else if (event.type == DestroyNotify || event.type == UnmapNotify) {
-            Window gone = event.type == DestroyNotify ? event.xdestroywindow.window
-                                                       : event.xunmap.window;
+            Window gone =
+                event.type == DestroyNotify ? event.xdestroywindow.window : event.xunmap.window;
             std::erase(clients, gone);
             SetWindows(root, "_NET_CLIENT_LIST", clients);
         } else if (event.type == ClientMessage &&
@@ -240,8 +241,8 @@ int RunWindowManager() {
             XFlush(g_display);
         }
     });
-    for (const char* property : {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST",
-                                 "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"}) {
+    for (const char* property :
+         {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"}) {
         XDeleteProperty(g_display, root, AtomNamed(property));
     }
     XSync(g_display, False);

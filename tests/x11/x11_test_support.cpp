@@ -12,7 +12,7 @@ namespace {
 // An X server resets when its last client disconnects, and refuses connections meanwhile; this
 // connection stays open from the first test to the last so that never happens between tests.
 class KeepServerUp : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { display_ = XOpenDisplay(nullptr); }
     void TearDown() override {
         if (display_) {
@@ -20,7 +20,7 @@ public:
         }
     }
 
-private:
+  private:
     Display* display_ = nullptr;
 };
 
@@ -55,7 +55,9 @@ Window X11Test::FocusedWindow() {
     return focus;
 }
 
-KeyCode X11Test::KeycodeOf(KeySym keysym) { return CoreKeyboardMap(display_).KeycodeFor(keysym); }
+KeyCode X11Test::KeycodeOf(KeySym keysym) {
+    return CoreKeyboardMap(display_).KeycodeFor(keysym);
+}
 
 KeyboardMapSnapshot::KeyboardMapSnapshot() {
     char path[] = "/tmp/zorvane-keymap-XXXXXX";

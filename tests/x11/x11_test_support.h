@@ -16,7 +16,7 @@
 // A test against the X server named by DISPLAY (ctest runs these under xvfb-run), with a
 // connection of the test's own for looking at the server's state.
 class X11Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -30,12 +30,12 @@ protected:
 
 // Saves the server's keyboard map and puts it back at the end, for tests that change it.
 class KeyboardMapSnapshot {
-public:
+  public:
     KeyboardMapSnapshot();
     ~KeyboardMapSnapshot();
     bool Saved() const { return saved_; }
 
-private:
+  private:
     std::string path_;
     bool saved_ = false;
 };

@@ -6,7 +6,7 @@
 // tried again at the next use when that failed), registered with the error trap, closed at the
 // end.
 class X11Display {
-public:
+  public:
     X11Display() = default;
     ~X11Display();
     X11Display(const X11Display&) = delete;
@@ -20,6 +20,6 @@ public:
     // up.
     void DiscardEvents();
 
-private:
+  private:
     Display* display_ = nullptr;
 };

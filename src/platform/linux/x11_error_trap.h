@@ -12,7 +12,7 @@ void UnregisterX11Connection(Display* display);
 // Catches the first error caused by the requests made on a registered connection while the
 // trap lives. One trap at a time per connection.
 class X11ErrorTrap {
-public:
+  public:
     explicit X11ErrorTrap(Display* display);
     ~X11ErrorTrap();
     X11ErrorTrap(const X11ErrorTrap&) = delete;
@@ -22,6 +22,6 @@ public:
     // the first one that failed since the trap was set, or 0 (Success).
     int Sync();
 
-private:
+  private:
     Display* display_;
 };

@@ -18,8 +18,8 @@ namespace {
 
 struct Registration {
     KeyCode keycode = 0;
-    unsigned modifiers = 0;            // X modifier mask
-    std::vector<unsigned> lockMasks;   // every combination of the lock keys, none included
+    unsigned modifiers = 0;           // X modifier mask
+    std::vector<unsigned> lockMasks;  // every combination of the lock keys, none included
     std::function<void()> callback;
 };
 
@@ -158,7 +158,9 @@ X11HotKeys::X11HotKeys(Dispatcher dispatcher) : state_(std::make_unique<State>()
     state_->thread = std::thread([state = state_.get()] { state->Run(); });
 }
 
-X11HotKeys::~X11HotKeys() { Stop(); }
+X11HotKeys::~X11HotKeys() {
+    Stop();
+}
 
 bool X11HotKeys::Register(int id, std::uint32_t keysym, unsigned modifiers,
                           std::function<void()> callback) {
@@ -244,8 +246,8 @@ GroupHotKeys X11HotKeys::ChooseGroupHotKeys() {
     {
         std::lock_guard lock(state_->mutex);
         Display* display = state_->display;
-        if (display && (CtrlAltSwitchesConsole(display, XK_F9) ||
-                        CtrlAltSwitchesConsole(display, XK_F10))) {
+        if (display &&
+            (CtrlAltSwitchesConsole(display, XK_F9) || CtrlAltSwitchesConsole(display, XK_F10))) {
             modifiers |= kHotKeyShift;
         }
     }
@@ -255,8 +257,9 @@ GroupHotKeys X11HotKeys::ChooseGroupHotKeys() {
 
 std::string HotKeyText(std::uint32_t keysym, unsigned modifiers) {
     std::string text;
-    for (auto [bit, name] : {std::pair{kHotKeyCtrl, "Ctrl+"}, std::pair{kHotKeyAlt, "Alt+"},
-                             std::pair{kHotKeyShift, "Shift+"}, std::pair{kHotKeySuper, "Super+"}}) {
+    for (auto [bit, name] :
+         {std::pair{kHotKeyCtrl, "Ctrl+"}, std::pair{kHotKeyAlt, "Alt+"},
+          std::pair{kHotKeyShift, "Shift+"}, std::pair{kHotKeySuper, "Super+"}}) {
         if (modifiers & bit) {
             text += name;
         }

@@ -29,7 +29,7 @@ struct GroupHotKeys {
 // own, watched by a thread of their own. Each registered hot-key works whatever the state of
 // Num Lock, Caps Lock and Scroll Lock.
 class X11HotKeys {
-public:
+  public:
     // Hands a hot-key's callback to the thread that is to run it; it must not wait for that
     // thread (post, do not block). Without one, callbacks run on the hot-key thread.
     using Dispatcher = std::function<void(std::function<void()>)>;
@@ -43,8 +43,7 @@ public:
     // pressed. False when the key is not on the keyboard, no X server can be reached, or another
     // client holds the combination (nothing of it stays grabbed then). An id registered before
     // is replaced.
-    bool Register(int id, std::uint32_t keysym, unsigned modifiers,
-                  std::function<void()> callback);
+    bool Register(int id, std::uint32_t keysym, unsigned modifiers, std::function<void()> callback);
     bool Register(int id, const HotKey& hotKey, std::function<void()> callback);
     void Unregister(int id);
 
@@ -56,7 +55,7 @@ public:
     // or F10 switches consoles (the server swallows those keys), the same two with Shift added.
     GroupHotKeys ChooseGroupHotKeys();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

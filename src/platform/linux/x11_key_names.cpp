@@ -48,7 +48,9 @@ std::string CharacterKeyName(KeySym keysym) {
     return name ? name : "";
 }
 
-bool IsKeypadKeysym(KeySym keysym) { return keysym >= XK_KP_Space && keysym <= XK_KP_Equal; }
+bool IsKeypadKeysym(KeySym keysym) {
+    return keysym >= XK_KP_Space && keysym <= XK_KP_Equal;
+}
 
 KeyOfEvent KeyFromKeycode(Display* display, unsigned keycode, unsigned state) {
     XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);

@@ -11,12 +11,12 @@ class XTestKeyboard;
 // recognition worker, the user-interface thread's system-key hold) types on an X connection of
 // its own, opened at its first key.
 class X11KeyboardInjector : public KeyboardInjector {
-public:
+  public:
     X11KeyboardInjector();
     ~X11KeyboardInjector() override;
 
     void SendKeyEvent(std::uint32_t virtualKey, bool release) override;
 
-private:
+  private:
     PerThread<XTestKeyboard> keyboards_;
 };

@@ -149,8 +149,8 @@ bool CtrlAltSwitchesConsole(Display* display, KeySym keysym) {
     unsigned altMask = ModifierMaskFor(display, XK_Alt_L);
     unsigned modifiersUsed = 0;
     KeySym produced = NoSymbol;
-    bool translated = XkbTranslateKeyCode(keyboard, keycode, ControlMask | (altMask ? altMask : Mod1Mask),
-                                          &modifiersUsed, &produced);
+    bool translated = XkbTranslateKeyCode(
+        keyboard, keycode, ControlMask | (altMask ? altMask : Mod1Mask), &modifiersUsed, &produced);
     XkbFreeKeyboard(keyboard, 0, True);
     return translated && produced >= XF86XK_Switch_VT_1 && produced <= XF86XK_Switch_VT_12;
 }

@@ -7,7 +7,7 @@
 // The keyboard map as the server holds it right now. It is read afresh for each question: the
 // connections of this layer do not follow map changes through events.
 class CoreKeyboardMap {
-public:
+  public:
     explicit CoreKeyboardMap(Display* display);
     ~CoreKeyboardMap();
     CoreKeyboardMap(const CoreKeyboardMap&) = delete;
@@ -23,7 +23,7 @@ public:
     KeySym KeysymAt(KeyCode keycode, int index) const;
     bool Carries(KeyCode keycode, KeySym keysym) const;
 
-private:
+  private:
     int minKeycode_ = 0;
     int maxKeycode_ = 0;
     int keysymsPerKeycode_ = 0;

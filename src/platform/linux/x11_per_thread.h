@@ -10,7 +10,7 @@
 // by two threads at once, so each thread gets its own.
 template <typename T>
 class PerThread {
-public:
+  public:
     T& ForThisThread() {
         std::lock_guard lock(mutex_);
         std::unique_ptr<T>& item = items_[std::this_thread::get_id()];
@@ -20,7 +20,7 @@ public:
         return *item;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::map<std::thread::id, std::unique_ptr<T>> items_;
 };

@@ -104,33 +104,43 @@ constexpr KeyRow kRightHandKeys[] = {
     {18, XK_Alt_R, "Right Alt"},
 };
 
-// Other keysyms a key can carry: the keypad without Num Lock, AltGr, upper-case letters.
+// Other keysyms a key can carry: the keypad without Num Lock, AltGr, ...
 constexpr KeyRow kOtherKeysyms[] = {
-    {45, XK_KP_Insert, "Num 0"},    {35, XK_KP_End, "Num 1"},    {40, XK_KP_Down, "Num 2"},
-    {34, XK_KP_Next, "Num 3"},      {37, XK_KP_Left, "Num 4"},   {39, XK_KP_Right, "Num 6"},
-    {36, XK_KP_Home, "Num 7"},      {38, XK_KP_Up, "Num 8"},     {33, XK_KP_Prior, "Num 9"},
-    {46, XK_KP_Delete, "Num Del"},  {18, XK_ISO_Level3_Shift, "Right Alt"},
-    {9, XK_ISO_Left_Tab, "Tab"},    {18, XK_Meta_L, "Alt"},      {18, XK_Meta_R, "Right Alt"},
-    {44, XK_Sys_Req, "Prnt Scrn"},  {3, XK_Cancel, "Break"},     {179, XF86XK_AudioPause, "Play/Pause Media"},
+    {45, XK_KP_Insert, "Num 0"},
+    {35, XK_KP_End, "Num 1"},
+    {40, XK_KP_Down, "Num 2"},
+    {34, XK_KP_Next, "Num 3"},
+    {37, XK_KP_Left, "Num 4"},
+    {39, XK_KP_Right, "Num 6"},
+    {36, XK_KP_Home, "Num 7"},
+    {38, XK_KP_Up, "Num 8"},
+    {33, XK_KP_Prior, "Num 9"},
+    {46, XK_KP_Delete, "Num Del"},
+    {18, XK_ISO_Level3_Shift, "Right Alt"},
+    {9, XK_ISO_Left_Tab, "Tab"},
+    {18, XK_Meta_L, "Alt"},
+    {18, XK_Meta_R, "Right Alt"},
+    {44, XK_Sys_Req, "Prnt Scrn"},
+    {3, XK_Cancel, "Break"},
+    {179, XF86XK_AudioPause, "Play/Pause Media"},
 };
 
 struct CharacterKey {
     std::uint32_t firstCode;
     KeySym firstKeysym;
+    const char* namePrefix;
     const char* names;  // one character per key
 };
 
 // Letters (the lower-case keysym is the key's own), digits and the keypad's digits.
-constexpr std::array<CharacterKey, 4> kCharacterKeys = {{
-    {65, XK_a, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-    {65, XK_A, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-    {48, XK_0, "0123456789"},
-    {96, XK_KP_0, "0123456789"},
+constexpr std::array<CharacterKey, 3> kCharacterKeys = {{
+    {65, XK_a, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+    {48, XK_0, "", "0123456789"},
+    {96, XK_KP_0, "Num ", "0123456789"},
 }};
 
 std::string CharacterKeyName(const CharacterKey& keys, std::uint32_t offset) {
-    std::string name = keys.firstCode == 96 ? "Num " : "";
-    return name + keys.names[offset];
+    return keys.namePrefix + std::string(1, keys.names[offset]);
 }
 
 std::uint32_t CharacterCount(const CharacterKey& keys) {
@@ -138,7 +148,7 @@ std::uint32_t CharacterCount(const CharacterKey& keys) {
 }
 
 struct KeyRowPosition {
-    const char* row;  // the XKB row name: "AE" digits, "AD" upper letters, ...
+    const char* row;                      // the XKB row name: "AE" digits, "AD" upper letters, ...
     std::array<std::uint32_t, 12> codes;  // from the first column on; 0 ends the row
 };
 
@@ -169,8 +179,7 @@ KeySym KeysymForVirtualKey(std::uint32_t virtualKey, bool rightSide) {
         }
     }
     for (const CharacterKey& keys : kCharacterKeys) {
-        if (keys.firstKeysym != XK_A && code >= keys.firstCode &&
-            code < keys.firstCode + CharacterCount(keys)) {
+        if (code >= keys.firstCode && code < keys.firstCode + CharacterCount(keys)) {
             return keys.firstKeysym + (code - keys.firstCode);
         }
     }
@@ -190,6 +199,9 @@ KeySym SubstituteKeysym(KeySym keysym) {
 }
 
 VirtualKey VirtualKeyForKeysym(KeySym keysym) {
+    if (keysym >= XK_A && keysym <= XK_Z) {
+        keysym += XK_a - XK_A;  // a layout may put the capital first
+    }
     for (const CharacterKey& keys : kCharacterKeys) {
         if (keysym >= keys.firstKeysym && keysym < keys.firstKeysym + CharacterCount(keys)) {
             auto offset = static_cast<std::uint32_t>(keysym - keys.firstKeysym);
@@ -201,9 +213,9 @@ VirtualKey VirtualKeyForKeysym(KeySym keysym) {
         return {112 + offset, "F" + std::to_string(1 + offset)};
     }
     // The right-hand table first: Right Shift is 16 (as the system reports it), not 161.
-    for (std::span<const KeyRow> rows : {std::span<const KeyRow>(kRightHandKeys),
-                                         std::span<const KeyRow>(kKeys),
-                                         std::span<const KeyRow>(kOtherKeysyms)}) {
+    for (std::span<const KeyRow> rows :
+         {std::span<const KeyRow>(kRightHandKeys), std::span<const KeyRow>(kKeys),
+          std::span<const KeyRow>(kOtherKeysyms)}) {
         for (const KeyRow& row : rows) {
             if (row.keysym == keysym) {
                 return {row.code, row.name};
@@ -215,6 +227,9 @@ VirtualKey VirtualKeyForKeysym(KeySym keysym) {
 
 std::string UsKeyPosition(std::uint32_t virtualKey) {
     std::uint32_t code = virtualKey & 0xFF;
+    if (code == 0) {
+        return "";
+    }
     for (const KeyRowPosition& row : kUsRows) {
         for (std::size_t column = 0; column < row.codes.size(); ++column) {
             if (row.codes[column] == code) {
@@ -238,14 +253,15 @@ std::uint32_t VirtualKeyAtUsPosition(const std::string& xkbKeyName) {
             return position.code;
         }
     }
+    if (xkbKeyName.size() != 4 || !std::isdigit(static_cast<unsigned char>(xkbKeyName[2])) ||
+        !std::isdigit(static_cast<unsigned char>(xkbKeyName[3]))) {
+        return 0;
+    }
+    int column = (xkbKeyName[2] - '0') * 10 + (xkbKeyName[3] - '0') - 1;
     for (const KeyRowPosition& row : kUsRows) {
-        if (xkbKeyName.size() == 4 && xkbKeyName.compare(0, 2, row.row) == 0 &&
-            std::isdigit(static_cast<unsigned char>(xkbKeyName[2])) &&
-            std::isdigit(static_cast<unsigned char>(xkbKeyName[3]))) {
-            int column = std::stoi(xkbKeyName.substr(2)) - 1;
-            if (column >= 0 && column < static_cast<int>(row.codes.size())) {
-                return row.codes[column];
-            }
+        if (xkbKeyName.starts_with(row.row) && column >= 0 &&
+            column < static_cast<int>(row.codes.size())) {
+            return row.codes[column];
         }
     }
     return 0;

@@ -68,8 +68,8 @@ std::optional<PointedWindow> WindowUnderPointer() {
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
     unsigned mask = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY,
-                       &windowX, &windowY, &mask)) {
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
+                       &windowY, &mask)) {
         return std::nullopt;  // the pointer is on another screen
     }
     return WindowAt(display, rootX, rootY);

@@ -10,7 +10,7 @@ class X11Display;
 // Finds top-level windows of the X session by class and title and brings them to the front.
 // Each calling thread uses an X connection of its own.
 class X11WindowFinder : public WindowFinder {
-public:
+  public:
     X11WindowFinder();
     ~X11WindowFinder() override;
 
@@ -24,6 +24,6 @@ public:
     // viewable. False when the window did not get the focus.
     bool ActivateWindow(WindowId window) override;
 
-private:
+  private:
     PerThread<X11Display> displays_;
 };

@@ -9,7 +9,9 @@ namespace {
 
 constexpr long kMaxPropertyLongs = 1 << 20;
 
-Atom AtomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
+Atom AtomNamed(Display* display, const char* name) {
+    return XInternAtom(display, name, False);
+}
 
 // The raw bytes of a property of the given type (8-bit items); nothing when it is missing.
 std::optional<std::string> BytesProperty(Display* display, Window window, Atom property,
@@ -150,8 +152,7 @@ std::optional<std::string> WindowTitleOf(Display* display, Window window) {
 
 bool IsWindowViewable(Display* display, Window window) {
     XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 Window ClientWindowWithin(Display* display, Window window) {
@@ -169,8 +170,8 @@ Window ClientWindowWithin(Display* display, Window window) {
 
 bool WindowManagerRunning(Display* display) {
     Atom check = AtomNamed(display, "_NET_SUPPORTING_WM_CHECK");
-    std::vector<unsigned long> named = LongsProperty(display, DefaultRootWindow(display), check,
-                                                     XA_WINDOW);
+    std::vector<unsigned long> named =
+        LongsProperty(display, DefaultRootWindow(display), check, XA_WINDOW);
     if (named.empty() || named[0] == 0) {
         return false;
     }
@@ -188,9 +189,8 @@ bool WindowManagerSupports(Display* display, const char* hint) {
     if (!WindowManagerRunning(display)) {
         return false;
     }
-    std::vector<unsigned long> supported =
-        LongsProperty(display, DefaultRootWindow(display), AtomNamed(display, "_NET_SUPPORTED"),
-                      XA_ATOM);
+    std::vector<unsigned long> supported = LongsProperty(
+        display, DefaultRootWindow(display), AtomNamed(display, "_NET_SUPPORTED"), XA_ATOM);
     return std::ranges::find(supported, AtomNamed(display, hint)) != supported.end();
 }
 
@@ -199,14 +199,13 @@ std::vector<Window> TopLevelClientWindows(Display* display) {
     std::vector<Window> windows;
     if (WindowManagerRunning(display)) {
         // The stacking list runs bottom to top; the plain list is in mapping order.
-        std::vector<unsigned long> listed =
-            LongsProperty(display, root, AtomNamed(display, "_NET_CLIENT_LIST_STACKING"),
-                          XA_WINDOW);
+        std::vector<unsigned long> listed = LongsProperty(
+            display, root, AtomNamed(display, "_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
         if (!listed.empty()) {
             std::ranges::reverse(listed);
         } else {
-            listed = LongsProperty(display, root, AtomNamed(display, "_NET_CLIENT_LIST"),
-                                   XA_WINDOW);
+            listed =
+                LongsProperty(display, root, AtomNamed(display, "_NET_CLIENT_LIST"), XA_WINDOW);
         }
         if (!listed.empty()) {
             windows.assign(listed.begin(), listed.end());

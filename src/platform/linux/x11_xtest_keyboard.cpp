@@ -13,8 +13,8 @@ std::mutex g_spareKeycodeMutex;
 }  // namespace
 
 XTestKeyboard::~XTestKeyboard() {
-    Display* display = display_.Get();
-    if (!display || reserved_.empty()) {
+    Display* display = reserved_.empty() ? nullptr : display_.Get();
+    if (!display) {
         return;
     }
     std::lock_guard lock(g_spareKeycodeMutex);

@@ -13,7 +13,7 @@
 // this object is destroyed (then it is emptied again): a client that reads the map when the
 // event arrives still finds the keysym there.
 class XTestKeyboard {
-public:
+  public:
     XTestKeyboard() = default;
     ~XTestKeyboard();
     XTestKeyboard(const XTestKeyboard&) = delete;
@@ -22,7 +22,7 @@ public:
     // One press or release of the key of a virtual-key code; a code without a key is skipped.
     void Send(std::uint32_t virtualKey, bool release);
 
-private:
+  private:
     KeyCode KeycodeFor(std::uint32_t virtualKey);
     KeyCode BindSpareKeycode(Display* display, KeySym keysym);
 

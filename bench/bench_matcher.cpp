@@ -1,0 +1,91 @@
+// FindMatchingKey over 100 learned NEC keys of 67 durations, window of up to 5000 durations,
+// measured per received duration.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "core/program_state.h"
+#include "keys/key_library.h"
+#include "nec/nec_encoder.h"
+#include "recognition/key_matcher.h"
+
+namespace {
+
+constexpr int kKeys = 100;
+
+void LearnNecRemote() {
+    ResetProgramState();
+    std::unique_lock lock(g_libraryLock);
+    for (int k = 0; k < kKeys; ++k)
+        AppendKey("K" + std::to_string(k), NecFrame(0x20, static_cast<std::uint8_t>(k)));
+}
+
+// Presses of random keys with 10 % jitter, 40 ms apart, some followed by repeat codes.
+std::vector<std::uint32_t> RealisticStream(std::mt19937& random) {
+    std::vector<std::uint32_t> stream;
+    while (stream.size() < 200000) {
+        stream.push_back(40000);
+        auto frame = Jitter(NecFrame(0x20, static_cast<std::uint8_t>(random() % kKeys)), 10, random);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+        for (unsigned r = random() % 3; r > 0; --r) {
+            stream.push_back(40000);
+            auto repeat = Jitter(NecRepeat(), 10, random);
+            stream.insert(stream.end(), repeat.begin(), repeat.end());
+        }
+    }
+    return stream;
+}
+
+// Runs the stream through the window as the recognition worker does; returns recognitions.
+int Recognise(const std::vector<std::uint32_t>& stream, benchmark::State& state) {
+    int recognised = 0;
+    std::shared_lock lock(g_libraryLock);
+    for (auto _ : state) {
+        for (std::uint32_t duration : stream) {
+            g_recogWindow.PushBack(duration);
+            if (g_recogWindow.Size() > RecognitionWindow::kCapacity)
+                g_recogWindow.PopFront();
+            if (FindMatchingKey(g_recogWindow.Durations())) {
+                ++recognised;
+                g_recogWindow.Clear();
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
+    state.counters["ns_per_duration"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * stream.size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    return recognised;
+}
+
+void BM_RealisticStream(benchmark::State& state) {
+    LearnNecRemote();
+    std::mt19937 random(1);
+    std::vector<std::uint32_t> stream = RealisticStream(random);
+    int recognised = Recognise(stream, state);
+    state.counters["recognised"] = recognised;
+}
+
+// Keys that share their newest 60 durations and differ only in their oldest 7; the stream keeps
+// every key comparing its 60 shared samples before the first disagreement.
+void BM_AdversarialStream(benchmark::State& state) {
+    ResetProgramState();
+    {
+        std::unique_lock lock(g_libraryLock);
+        for (int k = 0; k < kKeys; ++k) {
+            std::vector<std::uint32_t> durations(67, 562);
+            for (int i = 0; i < 7; ++i)
+                durations[i] = 20000 + 1000 * k + i;
+            AppendKey("K" + std::to_string(k), durations);
+        }
+    }
+    std::vector<std::uint32_t> stream(200000, 562);
+    Recognise(stream, state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RealisticStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdversarialStream)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
