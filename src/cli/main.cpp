@@ -1,1 +1,121 @@
-int main() { return 0; }
+// zorvane-cli: the headless program. Inspects the data files of an installation, runs the
+// configured commands from a receiver or a recording, learns keys and records what a receiver
+// delivers.
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+
+#include "cli/inspect_commands.h"
+#include "cli/reception_commands.h"
+#include "cli/terminal_host.h"
+#include "core/program_state.h"
+#include "platform/linux/clock_monotonic.h"
+#include "platform/linux/receiver_opener.h"
+#include "platform/linux/thread_priority.h"
+
+namespace {
+
+void AddReceiverOptions(CLI::App& command, ReceiverOptions& options, bool withReplay) {
+    CLI::Option* device = command.add_option(
+        "--device", options.device,
+        "Receive from this device (a LIRC device such as /dev/lirc0 or a serial line) instead of "
+        "the configured port");
+    if (!withReplay)
+        return;
+    CLI::Option* replay = command.add_option(
+        "--replay", options.replay, "Receive from a recording (one 'pulse N' or 'space N' line per "
+                                    "edge); - reads standard input");
+    command.add_flag("--fast", options.fast,
+                     "Replay as fast as the engine takes it, with timers on the recording's clock")
+        ->needs(replay);
+    device->excludes(replay);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "zorvane-cli: the infrared remote-control command keyboard, without windows.\n"
+        "Reads Zorvane.ini, Remote.dat and Zorvane.bin from the working directory.\n"
+        "Exit codes: 0 success, 1 a runtime failure, 2 wrong usage."};
+    app.require_subcommand(1);
+
+    std::string file;
+    bool json = false;
+    auto addInspection = [&](const char* name, const char* help, const char* defaultFile) {
+        CLI::App* command = app.add_subcommand(name, help);
+        command->add_option("FILE", file, std::string("The file to read (default: ") +
+                                              defaultFile + " in the working directory)");
+        command->add_flag("--json", json, "One JSON document for scripts");
+        return command;
+    };
+    CLI::App* keys = addInspection("keys", "Show the learned keys of a key file", "Remote.dat");
+    CLI::App* commands =
+        addInspection("commands", "Show the active group and every record of a command file",
+                      "Zorvane.bin");
+    CLI::App* settings = addInspection(
+        "settings", "Show the settings in force and the Settings page values", "Zorvane.ini");
+    CLI::App* rewrite = app.add_subcommand(
+        "rewrite", "Read the three data files and write back those that loaded without a message");
+
+    ReceiverOptions receiver;
+    bool dryRun = false, debugTrace = false;
+    CLI::App* run = app.add_subcommand(
+        "run", "Receive and run the active group's command of every recognised key");
+    AddReceiverOptions(*run, receiver, true);
+    run->add_flag("--dry-run", dryRun, "Print each action instead of doing it");
+    run->add_flag("--debug-trace", debugTrace, "Write Zorvane_Debug.txt in the working directory");
+
+    std::string keyName;
+    int seconds = 10;
+    CLI::App* learn = app.add_subcommand("learn", "Learn one burst as a new key and save Remote.dat");
+    learn->add_option("NAME", keyName, "The key's name (no spaces)")->required();
+    AddReceiverOptions(*learn, receiver, true);
+    learn->add_option("--seconds", seconds, "Collect for at most this long (default 10)")
+        ->check(CLI::PositiveNumber);
+
+    CLI::App* record = app.add_subcommand(
+        "record", "Print what the receiver delivers as a recording, until Ctrl+C or --seconds");
+    AddReceiverOptions(*record, receiver, false);
+    int recordSeconds = 0;
+    record->add_option("--seconds", recordSeconds, "Stop after this many seconds")
+        ->check(CLI::PositiveNumber);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return 2;
+    }
+
+    g_strWorkDir = std::filesystem::current_path().string();
+    TerminalMessages messages;
+    MonotonicClock clock;
+    LinuxReceiverOpener receivers;
+    Host host;
+    host.messages = &messages;
+    host.clock = &clock;
+    host.receivers = &receivers;
+    host.raiseThreadPriority = RaiseCurrentThreadPriority;
+    SetHost(host);
+
+    auto fileOr = [&](const char* name) { return file.empty() ? DataFilePath(name) : file; };
+    if (*keys)
+        return ShowKeys(fileOr("Remote.dat"), json);
+    if (*commands)
+        return ShowCommands(fileOr("Zorvane.bin"), json);
+    if (*settings)
+        return ShowSettings(fileOr("Zorvane.ini"), json);
+    if (*rewrite)
+        return RewriteDataFiles();
+    if (*run)
+        return RunCommands(receiver, dryRun, debugTrace);
+    if (*learn)
+        return LearnKey(keyName, receiver, seconds);
+    if (*record)
+        return RecordEdges(receiver, recordSeconds > 0 ? recordSeconds : 1 << 30);
+    return 2;
+}

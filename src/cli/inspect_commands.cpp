@@ -1,0 +1,220 @@
+#include "cli/inspect_commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <shared_mutex>
+
+#include "cli/terminal_host.h"
+#include "commands/command_file.h"
+#include "core/program_state.h"
+#include "core/text_rules.h"
+#include "keys/key_file.h"
+#include "keys/key_library.h"
+#include "settings/settings_choices.h"
+#include "settings/settings_file.h"
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+void PrintJson(const json& document) {
+    std::cout << document.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+int MissingFile(const std::string& path) {
+    std::fprintf(stderr, "zorvane-cli: %s: no such file\n", path.c_str());
+    return 1;
+}
+
+const char* ActionKindName(std::uint32_t kind) {
+    switch (kind) {
+        case TopWindow:
+            return "Top Window";
+        case SpecificWindow:
+            return "Specific Window";
+        case LaunchApplication:
+            return "Launch Application";
+        default:
+            return "unknown";
+    }
+}
+
+json EntryJson(int group, int slot, const CommandEntry& e) {
+    return {{"group", group},
+            {"slot", slot},
+            {"groupName", e.groupName},
+            {"entryName", e.entryName},
+            {"keyName", e.keyName},
+            {"keyCodes", e.keyCodes},
+            {"commandText", e.commandText},
+            {"actionKind", e.actionKind},
+            {"actionKindName", ActionKindName(e.actionKind)},
+            {"targetClass", e.targetClass},
+            {"targetTitle", e.targetTitle},
+            {"matchByClass", e.matchByClass},
+            {"matchByTitle", e.matchByTitle},
+            {"portData", e.portData},
+            {"portInUse", e.portInUse},
+            {"commandInUse", e.commandInUse},
+            {"applicationPath", e.applicationPath},
+            {"repeatDelayEnabled", e.repeatDelayEnabled}};
+}
+
+void PrintEntry(const json& record) {
+    std::printf("group %d slot %d\n", record["group"].get<int>(), record["slot"].get<int>());
+    for (const auto& [field, value] : record.items()) {
+        if (field == "group" || field == "slot" || field == "actionKindName")
+            continue;
+        std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+        if (field == "actionKind")
+            text += std::string(" (") + record["actionKindName"].get<std::string>() + ")";
+        std::printf("  %-19s %s\n", field.c_str(), text.c_str());
+    }
+}
+
+}  // namespace
+
+int ShowKeys(const std::string& file, bool asJson) {
+    if (!FileExists(file))
+        return MissingFile(file);
+    ReadKeyFile(file);
+    json keys = json::array();
+    {
+        std::shared_lock lock(g_libraryLock);
+        for (int k = 0; k < g_nKeyCount; ++k) {
+            auto samples = KeySamples(k);
+            keys.push_back({{"index", k},
+                            {"name", g_keyNames[k]},
+                            {"sampleCount", samples.size()},
+                            {"durations", std::vector<std::uint32_t>(samples.begin(), samples.end())}});
+        }
+    }
+    if (asJson) {
+        PrintJson({{"file", file}, {"keys", keys}});
+        return 0;
+    }
+    std::printf("%zu keys in %s\n", keys.size(), file.c_str());
+    for (const json& key : keys) {
+        std::printf("%3d  %-20s %4zu samples:", key["index"].get<int>(),
+                    key["name"].get<std::string>().c_str(), key["sampleCount"].get<std::size_t>());
+        for (const json& duration : key["durations"])
+            std::printf(" %u", duration.get<std::uint32_t>());
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int ShowCommands(const std::string& file, bool asJson) {
+    if (!FileExists(file))
+        return MissingFile(file);
+    CommandFileLoad load = ReadCommandTableFile(file, nullptr);
+    json records = json::array();
+    int activeGroup = g_nActiveGroup;
+    {
+        std::shared_lock lock(g_libraryLock);
+        for (int g = 0; g < kGroupCount; ++g)
+            for (int k = 0; k < kSlotCount; ++k) {
+                const CommandEntry& entry = g_commandTable[g][k];
+                if (entry.commandInUse == 1 || entry.portInUse == 1)
+                    records.push_back(EntryJson(g, k, entry));
+            }
+    }
+    if (asJson) {
+        PrintJson({{"file", file},
+                   {"complete", load == CommandFileLoad::Loaded},
+                   {"activeGroup", activeGroup},
+                   {"records", records}});
+    } else {
+        std::printf("active group %d, %zu records in %s\n", activeGroup, records.size(),
+                    file.c_str());
+        for (const json& record : records)
+            PrintEntry(record);
+    }
+    return load == CommandFileLoad::Loaded ? 0 : 1;
+}
+
+int ShowSettings(const std::string& file, bool asJson) {
+    bool found = FileExists(file);
+    InitSettingsPageValues();
+    ReadSettingsFile(file);
+    const SettingsPageValues& page = g_settingsPage;
+    int signalIndex = SignalIndexForMask(g_dwCommMask);
+    json inForce = {{"port", g_strPortName},
+                    {"signal", SignalNameForIndex(signalIndex)},
+                    {"commMask", g_dwCommMask.load()},
+                    {"errorTolerance", g_nErrorTolerance.load()},
+                    {"parallelPortAddress", g_wParallelPortAddress.load()},
+                    {"repeatDelay", g_nRepeatDelay.load()}};
+    json pageValues = {{"portIndex", page.m_nPortIndex},
+                       {"signalIndex", page.m_nSignalIndex},
+                       {"errorTolerance", page.m_nErrorTolerance},
+                       {"portAddressText", page.m_strPortAddress},
+                       {"repeatDelay", page.m_nRepeatDelay},
+                       {"allowSystemKey", page.m_chkAllowSystemKey},
+                       {"minimizeToTray", page.m_chkMinimizeToTray},
+                       {"parallelPortAccess", page.m_bParallelPortAccess.load() != 0},
+                       {"titleClassEditing", page.m_bTitleClassEditing != 0}};
+    if (asJson) {
+        PrintJson({{"file", file}, {"found", found}, {"inForce", inForce}, {"page", pageValues}});
+        return 0;
+    }
+    if (!found)
+        std::printf("%s not found: the defaults are in force\n", file.c_str());
+    std::printf("In force\n");
+    std::printf("  port                  %s\n", g_strPortName.c_str());
+    std::printf("  signal                %s (mask 0x%X)\n", SignalNameForIndex(signalIndex),
+                g_dwCommMask.load());
+    std::printf("  error tolerance       %d %%\n", g_nErrorTolerance.load());
+    std::printf("  parallel port address 0x%X\n", g_wParallelPortAddress.load());
+    std::printf("  repeat delay          %d ms\n", g_nRepeatDelay.load());
+    std::printf("Settings page\n");
+    for (const auto& [name, value] : pageValues.items())
+        std::printf("  %-21s %s\n", name.c_str(), value.dump().c_str());
+    return 0;
+}
+
+int RewriteDataFiles() {
+    TerminalMessages* messages = static_cast<TerminalMessages*>(GetHost().messages);
+    int exitCode = 0;
+    auto leaveAlone = [&](const std::string& path, const char* why) {
+        std::fprintf(stderr, "zorvane-cli: %s left alone: %s\n", path.c_str(), why);
+        exitCode = 1;
+    };
+
+    std::string settingsPath = DataFilePath("Zorvane.ini");
+    if (!FileExists(settingsPath)) {
+        leaveAlone(settingsPath, "missing");
+    } else {
+        int before = messages->Count();
+        InitSettingsPageValues();
+        ReadSettingsFile(settingsPath);
+        if (messages->Count() != before)
+            leaveAlone(settingsPath, "it did not load cleanly");
+        else if (!WriteSettingsFile(settingsPath))
+            exitCode = 1;
+    }
+
+    std::string keysPath = DataFilePath("Remote.dat");
+    if (!FileExists(keysPath))
+        leaveAlone(keysPath, "missing");
+    else if (!ReadKeyFile(keysPath))
+        leaveAlone(keysPath, "it could not be read");
+    else if (!WriteKeyFile(keysPath))
+        exitCode = 1;
+
+    std::string commandsPath = DataFilePath("Zorvane.bin");
+    if (!FileExists(commandsPath))
+        leaveAlone(commandsPath, "missing");
+    else if (ReadCommandTableFile(commandsPath, nullptr) != CommandFileLoad::Loaded)
+        leaveAlone(commandsPath, "it did not load cleanly");
+    else if (!WriteCommandTableFile(commandsPath))
+        exitCode = 1;
+    return exitCode;
+}

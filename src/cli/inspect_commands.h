@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The commands that show or rewrite the data files of an installation. Each returns the exit
+// code: 0 success, 1 a file that could not be read or written.
+
+int ShowKeys(const std::string& file, bool json);
+int ShowCommands(const std::string& file, bool json);
+int ShowSettings(const std::string& file, bool json);
+
+// Reads the three files of the data directory and writes back those that loaded without a
+// message; never creates a missing one.
+int RewriteDataFiles();

@@ -1,0 +1,265 @@
+#include "cli/reception_commands.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+
+#include "capture/edge_capture.h"
+#include "capture/recording_format.h"
+#include "cli/dry_run_actions.h"
+#include "cli/terminal_host.h"
+#include "commands/command_table_views.h"
+#include "core/program_state.h"
+#include "keys/data_files.h"
+#include "keys/key_file.h"
+#include "keys/learning.h"
+#include "platform/linux/launcher.h"
+#include "platform/linux/parport_device.h"
+#include "platform/linux/receiver_opener.h"
+#include "platform/linux/recording_source.h"
+#include "platform/linux/x11_keyboard_injector.h"
+#include "platform/linux/x11_window_finder.h"
+#include "recognition/recognition_worker.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void OnInterrupt(int) { g_interrupted = true; }
+
+void CatchInterrupts() {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+}
+
+// Counts the groups a load reports, for the start-up rule on the active group.
+class GroupCounter : public CommandTableViews {
+public:
+    void AppendGroup(const std::string&) override { ++groups; }
+    void AppendEntry(const std::string&) override {}
+    void AppendPortMapping(int, int, const CommandEntry&) override {}
+    int groups = 0;
+};
+
+void ReadInstallation() {
+    InitSettingsPageValues();
+    ReadSettingsFile();
+    GroupCounter counter;
+    LoadDataFiles(&counter);
+    if (g_nActiveGroup < 0 || g_nActiveGroup >= counter.groups)
+        if (counter.groups > 0)
+            g_nActiveGroup = 0;
+}
+
+// Hands the edges of a recording to capture; in fast mode it waits until the worker has taken
+// every duration before the next edge, so timers on the recording's clock decide as in real time.
+RecordingSource::ClockHook FastPacing(RepeatDelayTimer& timer) {
+    return [&timer](std::uint64_t recordingMicros) {
+        WaitUntilProcessed(QueuedDurationCount());
+        timer.AdvanceTo(recordingMicros);
+    };
+}
+
+bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hook,
+                  bool withRecognition) {
+    if (options.replay) {
+        auto playback = options.fast ? RecordingSource::Playback::Fast
+                                     : RecordingSource::Playback::RealTime;
+        auto source = RecordingSource::Open(*options.replay, playback, std::move(hook));
+        if (!source) {
+            ShowMessage("Unable to open port " + *options.replay);
+            return false;
+        }
+        StartCapture(std::move(source), withRecognition);
+        return true;
+    }
+    std::string port = options.device.value_or(g_strPortName);
+    if (withRecognition) {
+        OpenCapturePort(port);
+        return g_hCommPort != nullptr;
+    }
+    std::unique_ptr<EdgeSource> source = GetHost().receivers->OpenPort(port, g_dwCommMask);
+    if (!source) {
+        ShowMessage("Unable to open port " + port);
+        return false;
+    }
+    StartCapture(std::move(source), false);
+    return true;
+}
+
+// Waits until capture ends by itself or the user interrupts.
+void WaitForEndOrInterrupt() {
+    while (!g_interrupted && !WaitForCaptureThreadEnd(100ms)) {
+    }
+}
+
+struct RealActions {
+    X11KeyboardInjector keyboard;
+    X11WindowFinder windows;
+    SystemLauncher launcher;
+    PpdevParallelPort parallelPort;
+};
+
+}  // namespace
+
+int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
+    CatchInterrupts();
+    ReadInstallation();
+    bool fastReplay = receiver.replay && receiver.fast;
+    RepeatDelayTimer timer(fastReplay);
+    TerminalMainWindow mainWindow(timer);
+    g_pMainDialog = &mainWindow;
+
+    DryRunActions dryRunActions;
+    std::unique_ptr<RealActions> realActions;
+    Host host = GetHost();
+    if (dryRun) {
+        host.keyboard = &dryRunActions;
+        host.windows = &dryRunActions;
+        host.launcher = &dryRunActions;
+        host.parallelPort = &dryRunActions;
+    } else {
+        if (!std::getenv("DISPLAY"))
+            std::fprintf(stderr,
+                         "zorvane-cli: no X display (DISPLAY is not set): key combinations and "
+                         "target windows cannot be used; --dry-run shows them\n");
+        realActions = std::make_unique<RealActions>();
+        host.keyboard = &realActions->keyboard;
+        host.windows = &realActions->windows;
+        host.launcher = &realActions->launcher;
+        host.parallelPort = &realActions->parallelPort;
+    }
+    SetHost(host);
+
+    if (debugTrace) {
+        g_debugFile.Open("Zorvane_Debug.txt");
+        g_bDebugMode = 1;
+    }
+    RecordingSource::ClockHook hook;
+    if (fastReplay)
+        hook = FastPacing(timer);
+    if (!OpenReceiver(receiver, hook, true))
+        return 1;
+
+    WaitForEndOrInterrupt();
+    bool endedByItself = CaptureThreadEnded() && !g_interrupted;
+    WaitUntilProcessed(QueuedDurationCount());
+    StopCapture();
+    CloseCapturePort();
+    g_debugFile.Close();
+    g_pMainDialog = nullptr;
+    // A recording ends; a device that stops by itself has failed.
+    return endedByItself && !receiver.replay ? 1 : 0;
+}
+
+int LearnKey(const std::string& name, const ReceiverOptions& receiver, int seconds) {
+    CatchInterrupts();
+    InitSettingsPageValues();
+    ReadSettingsFile();
+    ReadKeyFile(DataFilePath("Remote.dat"));
+
+    // A recording ends the burst at its first pause of half a second, on its own clock.
+    std::atomic<bool> burstOver{false};
+    std::uint64_t lastEdge = 0;
+    bool firstEdge = true;
+    RecordingSource::ClockHook hook = [&](std::uint64_t now) {
+        if (!firstEdge && now - lastEdge >= 500000 && g_nEdgeCount > 1) {
+            burstOver = true;
+            while (g_bCaptureRunning)
+                std::this_thread::sleep_for(1ms);
+        }
+        firstEdge = false;
+        lastEdge = now;
+    };
+    OnNewKey();
+    if (!OpenReceiver(receiver, hook, false))
+        return 1;
+
+    auto start = std::chrono::steady_clock::now();
+    auto lastChange = start;
+    std::size_t collected = 0;
+    while (!g_interrupted && !burstOver && !CaptureThreadEnded()) {
+        std::this_thread::sleep_for(20ms);
+        auto now = std::chrono::steady_clock::now();
+        std::size_t size;
+        {
+            std::lock_guard lock(g_csLearn);
+            size = g_learnQueue.size();
+        }
+        if (size != collected) {
+            collected = size;
+            lastChange = now;
+        }
+        bool quietAfterBurst = !receiver.replay && collected > 1 && now - lastChange >= 500ms;
+        if (quietAfterBurst || now - start >= std::chrono::seconds(seconds))
+            break;
+    }
+    StopCapture();
+    CloseCapturePort();
+    if (g_interrupted)
+        return 1;
+    if (!OnAddKey(name))
+        return 1;
+    if (!WriteKeyFile(DataFilePath("Remote.dat")))
+        return 1;
+    std::shared_lock lock(g_libraryLock);
+    std::printf("learned key %d \"%s\" with %u durations\n", g_nKeyCount - 1, name.c_str(),
+                g_keySampleCounts.back());
+    return 0;
+}
+
+int RecordEdges(const ReceiverOptions& receiver, int seconds) {
+    CatchInterrupts();
+    InitSettingsPageValues();
+    ReadSettingsFile();
+    std::string port = receiver.device.value_or(g_strPortName);
+    std::unique_ptr<EdgeSource> source = GetHost().receivers->OpenPort(port, g_dwCommMask);
+    if (!source) {
+        ShowMessage("Unable to open port " + port);
+        return 1;
+    }
+    if (!source->Start()) {
+        ShowMessage("Unable to set mask");
+        return 1;
+    }
+    std::atomic<bool> done{false};
+    std::thread stopper([&] {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done && !g_interrupted && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(20ms);
+        while (!done) {  // a release can be lost between two waits: repeat it
+            source->Release();
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    std::uint32_t previous = ReadMicroseconds();
+    int exitCode = 0;
+    for (std::uint64_t index = 0;; ++index) {
+        Edge edge = source->WaitForEdge();
+        if (edge.kind == Edge::Kind::Failed) {
+            ShowMessage(source->FailureMessage());
+            exitCode = 1;
+        }
+        if (edge.kind != Edge::Kind::Change)
+            break;
+        std::uint32_t micros = edge.elapsed.value_or(0);
+        if (!edge.elapsed) {
+            std::uint32_t now = ReadMicroseconds();
+            micros = now - previous;
+            previous = now;
+        }
+        std::printf("%s\n", FormatRecordingLine(index, micros).c_str());
+        std::fflush(stdout);
+    }
+    done = true;
+    stopper.join();
+    return exitCode;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The commands that receive: run the configured commands, learn a key, record what the
+// receiver delivers. Each returns the exit code.
+
+struct ReceiverOptions {
+    std::optional<std::string> device;  // a device path in place of the configured port
+    std::optional<std::string> replay;  // a recording file, "-" for standard input
+    bool fast = false;                  // replay as fast as the engine takes it
+};
+
+int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace);
+int LearnKey(const std::string& name, const ReceiverOptions& receiver, int seconds);
+int RecordEdges(const ReceiverOptions& receiver, int seconds);

@@ -1,0 +1,77 @@
+#include "cli/terminal_host.h"
+
+#include <cstdio>
+
+#include "core/program_state.h"
+
+MessageAnswer TerminalMessages::ShowMessage(const std::string& text, MessageButtons buttons,
+                                            MessageIcon) {
+    ++count_;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::YesNoCancel:
+            return MessageAnswer::Cancel;
+    }
+    return MessageAnswer::Ok;
+}
+
+RepeatDelayTimer::RepeatDelayTimer(bool recordingClock) : recordingClock_(recordingClock) {
+    if (!recordingClock_)
+        thread_ = std::thread([this] { RunWallClock(); });
+}
+
+RepeatDelayTimer::~RepeatDelayTimer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void RepeatDelayTimer::Start(int milliseconds) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = true;
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        recordingDeadline_ = recordingNow_ + std::uint64_t(milliseconds < 0 ? 0 : milliseconds) * 1000;
+    }
+    changed_.notify_all();
+}
+
+void RepeatDelayTimer::AdvanceTo(std::uint64_t recordingMicros) {
+    std::lock_guard lock(mutex_);
+    recordingNow_ = recordingMicros;
+    if (pending_ && recordingNow_ >= recordingDeadline_) {
+        pending_ = false;
+        g_bRepeatDelayActive = 0;
+    }
+}
+
+void RepeatDelayTimer::RunWallClock() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (!pending_) {
+            changed_.wait(lock);
+            continue;
+        }
+        if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout &&
+            std::chrono::steady_clock::now() >= deadline_ && pending_) {
+            pending_ = false;
+            g_bRepeatDelayActive = 0;
+        }
+    }
+}
+
+void TerminalMainWindow::SetInfoTexts(const InfoTexts& texts, int) {
+    std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", texts.entryName.c_str(), texts.keyName.c_str(),
+                texts.groupName.c_str(), texts.command.c_str(), texts.portData.c_str(),
+                texts.window.c_str());
+    std::fflush(stdout);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "core/host.h"
+
+// The host for a terminal: messages go to standard error with their exact text, the info panel
+// becomes one line per executed entry on standard output.
+
+class TerminalMessages : public MessageHost {
+public:
+    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
+                              MessageIcon icon) override;
+    int Count() const { return count_; }
+
+private:
+    std::atomic<int> count_{0};
+};
+
+// Ends the repeat delay after its time: on the wall clock, or on a recording's own clock when a
+// recording is replayed as fast as the engine takes it.
+class RepeatDelayTimer {
+public:
+    explicit RepeatDelayTimer(bool recordingClock);
+    ~RepeatDelayTimer();
+    void Start(int milliseconds);
+    // Recording clock only: the recording has reached this time; fires the timer when due.
+    void AdvanceTo(std::uint64_t recordingMicros);
+
+private:
+    void RunWallClock();
+
+    bool recordingClock_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool pending_ = false;
+    bool stopping_ = false;
+    std::chrono::steady_clock::time_point deadline_;
+    std::uint64_t recordingNow_ = 0;
+    std::uint64_t recordingDeadline_ = 0;
+    std::thread thread_;
+};
+
+class TerminalMainWindow : public MainWindowHost {
+public:
+    explicit TerminalMainWindow(RepeatDelayTimer& timer) : timer_(timer) {}
+    bool IsIndicatorActive() override { return false; }
+    void StartIndicatorBlink() override {}
+    void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
+    void StartRepeatDelayTimer(int milliseconds) override { timer_.Start(milliseconds); }
+
+private:
+    RepeatDelayTimer& timer_;
+};
