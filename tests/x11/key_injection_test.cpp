@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <cstdint>
+#include <future>
 #include <thread>
 
 #include "platform/linux/x11_key_names.h"
@@ -154,14 +155,34 @@ TEST_F(KeyInjectionWithChangedMap, KeysymMissingFromTheMapIsTypedOnASpareKeycode
     KeyCode muteKey = KeycodeOf(XF86XK_AudioMute);
     ASSERT_NE(muteKey, 0);
     SetKeysyms(muteKey, {NoSymbol});
+    TypeEntry({173});
+    EXPECT_EQ(client_->KeyLines(2), (Lines{"press XF86AudioMute", "release XF86AudioMute"}));
+    EXPECT_NE(KeycodeOf(XF86XK_AudioMute), 0) << "the spare key stays bound while in use";
+
+}
+
+TEST_F(KeyInjectionWithChangedMap, SpareKeycodeIsEmptiedWhenItsThreadEnds) {
+    KeyCode muteKey = KeycodeOf(XF86XK_AudioMute);
+    ASSERT_NE(muteKey, 0);
+    SetKeysyms(muteKey, {NoSymbol});
+    std::promise<void> seen;
+    std::thread worker([&] {
+        TypeEntry({173});
+        seen.get_future().wait();  // the client reads the map when the key arrives
+    });
+    EXPECT_EQ(client_->KeyLines(2), (Lines{"press XF86AudioMute", "release XF86AudioMute"}));
+    EXPECT_NE(KeycodeOf(XF86XK_AudioMute), 0);
+    seen.set_value();
+    worker.join();
+    EXPECT_EQ(KeycodeOf(XF86XK_AudioMute), 0) << "the worker's connection gave it back";
+
     {
         X11KeyboardInjector injector;
         injector.SendKeyEvent(173, false);
         injector.SendKeyEvent(173, true);
         EXPECT_EQ(client_->KeyLines(2), (Lines{"press XF86AudioMute", "release XF86AudioMute"}));
-        EXPECT_NE(KeycodeOf(XF86XK_AudioMute), 0) << "the spare key stays bound while in use";
     }
-    EXPECT_EQ(KeycodeOf(XF86XK_AudioMute), 0) << "the spare key is emptied again";
+    EXPECT_EQ(KeycodeOf(XF86XK_AudioMute), 0) << "and so does an injector that goes";
 }
 
 TEST_F(KeyInjectionWithChangedMap, KeyOfAnotherLayoutRoundTripsThroughItsUsPosition) {

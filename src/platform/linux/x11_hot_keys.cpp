@@ -101,11 +101,11 @@ struct X11HotKeys::State {
                 continue;
             }
             for (const auto& [id, registration] : registrations) {
-                bool lockOnly = false;
+                bool modifiersMatch = false;
                 for (unsigned locks : registration.lockMasks) {
-                    lockOnly |= (event.xkey.state & 0xFF) == (registration.modifiers | locks);
+                    modifiersMatch |= (event.xkey.state & 0xFF) == (registration.modifiers | locks);
                 }
-                if (event.xkey.keycode == registration.keycode && lockOnly) {
+                if (event.xkey.keycode == registration.keycode && modifiersMatch) {
                     pressed.push_back(registration.callback);
                     break;
                 }
