@@ -151,17 +151,10 @@ class KeyInjectionWithChangedMap : public KeyInjection {
     KeyboardMapSnapshot snapshot_;
 };
 
+// The spare key code stays bound while its connection lives: a client may read the map after
+// the key event has arrived. It is emptied when the thread that typed ends, and when the
+// injector goes.
 TEST_F(KeyInjectionWithChangedMap, KeysymMissingFromTheMapIsTypedOnASpareKeycode) {
-    KeyCode muteKey = KeycodeOf(XF86XK_AudioMute);
-    ASSERT_NE(muteKey, 0);
-    SetKeysyms(muteKey, {NoSymbol});
-    TypeEntry({173});
-    EXPECT_EQ(client_->KeyLines(2), (Lines{"press XF86AudioMute", "release XF86AudioMute"}));
-    EXPECT_NE(KeycodeOf(XF86XK_AudioMute), 0) << "the spare key stays bound while in use";
-
-}
-
-TEST_F(KeyInjectionWithChangedMap, SpareKeycodeIsEmptiedWhenItsThreadEnds) {
     KeyCode muteKey = KeycodeOf(XF86XK_AudioMute);
     ASSERT_NE(muteKey, 0);
     SetKeysyms(muteKey, {NoSymbol});
@@ -171,7 +164,7 @@ TEST_F(KeyInjectionWithChangedMap, SpareKeycodeIsEmptiedWhenItsThreadEnds) {
         seen.get_future().wait();  // the client reads the map when the key arrives
     });
     EXPECT_EQ(client_->KeyLines(2), (Lines{"press XF86AudioMute", "release XF86AudioMute"}));
-    EXPECT_NE(KeycodeOf(XF86XK_AudioMute), 0);
+    EXPECT_NE(KeycodeOf(XF86XK_AudioMute), 0) << "bound while the worker lives";
     seen.set_value();
     worker.join();
     EXPECT_EQ(KeycodeOf(XF86XK_AudioMute), 0) << "the worker's connection gave it back";

@@ -12,7 +12,7 @@
 // is started again does not leave its old connection open.
 template <typename T>
 class PerThread {
-public:
+  public:
     T& ForThisThread() {
         std::lock_guard lock(items_->mutex);
         std::unique_ptr<T>& item = items_->byThread[std::this_thread::get_id()];
@@ -23,7 +23,7 @@ public:
         return *item;
     }
 
-private:
+  private:
     struct Items {
         std::mutex mutex;
         std::map<std::thread::id, std::unique_ptr<T>> byThread;
