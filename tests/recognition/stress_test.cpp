@@ -88,13 +88,17 @@ TEST(RecognitionStress, EditsWhileRecognisingNeverPairAKeyWithAnotherSlot) {
     std::atomic<bool> stop{false};
     std::thread producer([&] {
         std::mt19937 random(1);
+        std::uint64_t queued = ProcessedDurationCount();
         while (!stop) {
             std::vector<std::uint32_t> train = Train(random() % kTrains);
             {
                 std::lock_guard lock(g_csRecog);
                 g_recogQueue.insert(g_recogQueue.end(), train.begin(), train.end());
             }
+            queued += train.size();
             g_evEdgeData.Set();
+            while (!stop && ProcessedDurationCount() + 200 < queued)
+                std::this_thread::yield();  // keep the worker busy, not buried
         }
     });
 
