@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 // Notes the moment of the first key event of each execution.
 class TimingKeyboard : public KeyboardInjector {
-public:
+  public:
     void SendKeyEvent(std::uint32_t, bool release) override {
         if (!release) {
             actionTime.store(Clock::now().time_since_epoch().count());
@@ -32,7 +32,7 @@ public:
 };
 
 class QuietMainWindow : public MainWindowHost {
-public:
+  public:
     bool IsIndicatorActive() override { return true; }
     void StartIndicatorBlink() override {}
     void SetInfoTexts(const InfoTexts&, int) override {}

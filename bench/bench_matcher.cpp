@@ -26,7 +26,8 @@ std::vector<std::uint32_t> RealisticStream(std::mt19937& random) {
     std::vector<std::uint32_t> stream;
     while (stream.size() < 200000) {
         stream.push_back(40000);
-        auto frame = Jitter(NecFrame(0x20, static_cast<std::uint8_t>(random() % kKeys)), 10, random);
+        auto frame =
+            Jitter(NecFrame(0x20, static_cast<std::uint8_t>(random() % kKeys)), 10, random);
         stream.insert(stream.end(), frame.begin(), frame.end());
         for (unsigned r = random() % 3; r > 0; --r) {
             stream.push_back(40000);
@@ -53,9 +54,10 @@ int Recognise(const std::vector<std::uint32_t>& stream, benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
-    state.counters["ns_per_duration"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * stream.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    state.counters["ns_per_duration"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * stream.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
     return recognised;
 }
 

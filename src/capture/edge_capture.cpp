@@ -126,7 +126,9 @@ void StopCapture() {
         g_recognitionThread.join();
 }
 
-void CloseCapturePort() { g_hCommPort.reset(); }
+void CloseCapturePort() {
+    g_hCommPort.reset();
+}
 
 std::uint32_t ReadMicroseconds() {
     Clock* clock = GetHost().clock;
@@ -149,4 +151,6 @@ bool WaitForCaptureThreadEnd(std::chrono::milliseconds timeout) {
     return g_captureEndChanged.wait_for(lock, timeout, [] { return g_captureEnded; });
 }
 
-std::uint64_t QueuedDurationCount() { return g_queuedDurations; }
+std::uint64_t QueuedDurationCount() {
+    return g_queuedDurations;
+}

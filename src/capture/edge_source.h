@@ -22,9 +22,24 @@ struct Edge {
     bool afterGap = false;
 };
 
+// A wait result without a time of its own.
+inline Edge EdgeOfKind(Edge::Kind kind) {
+    Edge edge;
+    edge.kind = kind;
+    return edge;
+}
+
+// A line change whose time since the previous one the receiver measured itself.
+inline Edge MeasuredChange(std::uint32_t micros, bool afterGap = false) {
+    Edge edge;
+    edge.elapsed = micros;
+    edge.afterGap = afterGap;
+    return edge;
+}
+
 // A receiver: something that blocks until the next change of the infrared line.
 class EdgeSource {
-public:
+  public:
     virtual ~EdgeSource() = default;
     // The name messages use: the COM name or the device path.
     virtual std::string Name() const = 0;
@@ -41,7 +56,7 @@ public:
 
 // Opens receivers for start-up: a COM name ("COM1".."COM4") or a device path.
 class ReceiverOpener {
-public:
+  public:
     virtual ~ReceiverOpener() = default;
     // Null when the device cannot be opened. commMask selects the watched modem line.
     virtual std::unique_ptr<EdgeSource> OpenPort(const std::string& portName,

@@ -21,8 +21,8 @@ std::string Hex(unsigned value) {
 }  // namespace
 
 void DryRunActions::SendKeyEvent(std::uint32_t virtualKey, bool release) {
-    PrintLine(std::string("keys ") + (release ? "release " : "press ") + std::to_string(virtualKey) +
-              " " + KeyName(virtualKey, false));
+    PrintLine(std::string("keys ") + (release ? "release " : "press ") +
+              std::to_string(virtualKey) + " " + KeyName(virtualKey, false));
 }
 
 WindowId DryRunActions::FindWindow(const std::string* windowClass, const std::string* title) {
@@ -46,7 +46,9 @@ bool DryRunActions::Load(std::uint16_t baseAddress) {
     return true;
 }
 
-std::uint8_t DryRunActions::ReadData(std::uint16_t) { return data_; }
+std::uint8_t DryRunActions::ReadData(std::uint16_t) {
+    return data_;
+}
 
 void DryRunActions::WriteData(std::uint16_t address, std::uint8_t value) {
     data_ = value;

@@ -10,7 +10,7 @@ class DryRunActions : public KeyboardInjector,
                       public WindowFinder,
                       public ApplicationLauncher,
                       public ParallelPortDevice {
-public:
+  public:
     void SendKeyEvent(std::uint32_t virtualKey, bool release) override;
     WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
     bool ActivateWindow(WindowId window) override;
@@ -20,6 +20,6 @@ public:
     std::uint8_t ReadData(std::uint16_t address) override;
     void WriteData(std::uint16_t address, std::uint8_t value) override;
 
-private:
+  private:
     std::uint8_t data_ = 0;
 };

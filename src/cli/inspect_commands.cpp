@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <shared_mutex>
 
-#include "cli/terminal_host.h"
 #include "commands/command_file.h"
 #include "core/program_state.h"
 #include "core/text_rules.h"
@@ -90,10 +89,11 @@ int ShowKeys(const std::string& file, bool asJson) {
         std::shared_lock lock(g_libraryLock);
         for (int k = 0; k < g_nKeyCount; ++k) {
             auto samples = KeySamples(k);
-            keys.push_back({{"index", k},
-                            {"name", g_keyNames[k]},
-                            {"sampleCount", samples.size()},
-                            {"durations", std::vector<std::uint32_t>(samples.begin(), samples.end())}});
+            keys.push_back(
+                {{"index", k},
+                 {"name", g_keyNames[k]},
+                 {"sampleCount", samples.size()},
+                 {"durations", std::vector<std::uint32_t>(samples.begin(), samples.end())}});
         }
     }
     if (asJson) {
@@ -181,7 +181,6 @@ int ShowSettings(const std::string& file, bool asJson) {
 }
 
 int RewriteDataFiles() {
-    TerminalMessages* messages = static_cast<TerminalMessages*>(GetHost().messages);
     int exitCode = 0;
     auto leaveAlone = [&](const std::string& path, const char* why) {
         std::fprintf(stderr, "zorvane-cli: %s left alone: %s\n", path.c_str(), why);
@@ -192,11 +191,12 @@ int RewriteDataFiles() {
     if (!FileExists(settingsPath)) {
         leaveAlone(settingsPath, "missing");
     } else {
-        int before = messages->Count();
         InitSettingsPageValues();
-        ReadSettingsFile(settingsPath);
-        if (messages->Count() != before)
+        SettingsFileRead read = ReadSettingsFile(settingsPath);
+        if (read == SettingsFileRead::FormatError)
             leaveAlone(settingsPath, "it did not load cleanly");
+        else if (read != SettingsFileRead::Read)
+            leaveAlone(settingsPath, "it holds no settings this program reads");
         else if (!WriteSettingsFile(settingsPath))
             exitCode = 1;
     }

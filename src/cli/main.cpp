@@ -23,11 +23,13 @@ void AddReceiverOptions(CLI::App& command, ReceiverOptions& options, bool withRe
         "the configured port");
     if (!withReplay)
         return;
-    CLI::Option* replay = command.add_option(
-        "--replay", options.replay, "Receive from a recording (one 'pulse N' or 'space N' line per "
-                                    "edge); - reads standard input");
-    command.add_flag("--fast", options.fast,
-                     "Replay as fast as the engine takes it, with timers on the recording's clock")
+    CLI::Option* replay =
+        command.add_option("--replay", options.replay,
+                           "Receive from a recording (one 'pulse N' or 'space N' line per "
+                           "edge); - reads standard input");
+    command
+        .add_flag("--fast", options.fast,
+                  "Replay as fast as the engine takes it, with timers on the recording's clock")
         ->needs(replay);
     device->excludes(replay);
 }
@@ -45,15 +47,15 @@ int main(int argc, char** argv) {
     bool json = false;
     auto addInspection = [&](const char* name, const char* help, const char* defaultFile) {
         CLI::App* command = app.add_subcommand(name, help);
-        command->add_option("FILE", file, std::string("The file to read (default: ") +
-                                              defaultFile + " in the working directory)");
+        command->add_option("FILE", file,
+                            std::string("The file to read (default: ") + defaultFile +
+                                " in the working directory)");
         command->add_flag("--json", json, "One JSON document for scripts");
         return command;
     };
     CLI::App* keys = addInspection("keys", "Show the learned keys of a key file", "Remote.dat");
-    CLI::App* commands =
-        addInspection("commands", "Show the active group and every record of a command file",
-                      "Zorvane.bin");
+    CLI::App* commands = addInspection(
+        "commands", "Show the active group and every record of a command file", "Zorvane.bin");
     CLI::App* settings = addInspection(
         "settings", "Show the settings in force and the Settings page values", "Zorvane.ini");
     CLI::App* rewrite = app.add_subcommand(
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
 
     std::string keyName;
     int seconds = 10;
-    CLI::App* learn = app.add_subcommand("learn", "Learn one burst as a new key and save Remote.dat");
+    CLI::App* learn =
+        app.add_subcommand("learn", "Learn one burst as a new key and save Remote.dat");
     learn->add_option("NAME", keyName, "The key's name (no spaces)")->required();
     AddReceiverOptions(*learn, receiver, true);
     learn->add_option("--seconds", seconds, "Collect for at most this long (default 10)")

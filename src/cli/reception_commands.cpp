@@ -33,7 +33,9 @@ using namespace std::chrono_literals;
 
 std::atomic<bool> g_interrupted{false};
 
-extern "C" void OnInterrupt(int) { g_interrupted = true; }
+extern "C" void OnInterrupt(int) {
+    g_interrupted = true;
+}
 
 void CatchInterrupts() {
     std::signal(SIGINT, OnInterrupt);
@@ -42,7 +44,7 @@ void CatchInterrupts() {
 
 // Counts the groups a load reports, for the start-up rule on the active group.
 class GroupCounter : public CommandTableViews {
-public:
+  public:
     void AppendGroup(const std::string&) override { ++groups; }
     void AppendEntry(const std::string&) override {}
     void AppendPortMapping(int, int, const CommandEntry&) override {}
@@ -71,8 +73,8 @@ RecordingSource::ClockHook FastPacing(RepeatDelayTimer& timer) {
 bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hook,
                   bool withRecognition) {
     if (options.replay) {
-        auto playback = options.fast ? RecordingSource::Playback::Fast
-                                     : RecordingSource::Playback::RealTime;
+        auto playback =
+            options.fast ? RecordingSource::Playback::Fast : RecordingSource::Playback::RealTime;
         auto source = RecordingSource::Open(*options.replay, playback, std::move(hook));
         if (!source) {
             ShowMessage("Unable to open port " + *options.replay);

@@ -6,18 +6,9 @@
 
 MessageAnswer TerminalMessages::ShowMessage(const std::string& text, MessageButtons buttons,
                                             MessageIcon) {
-    ++count_;
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
-    switch (buttons) {
-        case MessageButtons::Ok:
-            return MessageAnswer::Ok;
-        case MessageButtons::YesNo:
-            return MessageAnswer::No;
-        case MessageButtons::YesNoCancel:
-            return MessageAnswer::Cancel;
-    }
-    return MessageAnswer::Ok;
+    return DefaultAnswer(buttons);
 }
 
 RepeatDelayTimer::RepeatDelayTimer(bool recordingClock) : recordingClock_(recordingClock) {
@@ -40,7 +31,8 @@ void RepeatDelayTimer::Start(int milliseconds) {
         std::lock_guard lock(mutex_);
         pending_ = true;
         deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        recordingDeadline_ = recordingNow_ + std::uint64_t(milliseconds < 0 ? 0 : milliseconds) * 1000;
+        recordingDeadline_ =
+            recordingNow_ + std::uint64_t(milliseconds < 0 ? 0 : milliseconds) * 1000;
     }
     changed_.notify_all();
 }

@@ -13,26 +13,22 @@
 // becomes one line per executed entry on standard output.
 
 class TerminalMessages : public MessageHost {
-public:
+  public:
     MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
                               MessageIcon icon) override;
-    int Count() const { return count_; }
-
-private:
-    std::atomic<int> count_{0};
 };
 
 // Ends the repeat delay after its time: on the wall clock, or on a recording's own clock when a
 // recording is replayed as fast as the engine takes it.
 class RepeatDelayTimer {
-public:
+  public:
     explicit RepeatDelayTimer(bool recordingClock);
     ~RepeatDelayTimer();
     void Start(int milliseconds);
     // Recording clock only: the recording has reached this time; fires the timer when due.
     void AdvanceTo(std::uint64_t recordingMicros);
 
-private:
+  private:
     void RunWallClock();
 
     bool recordingClock_;
@@ -47,13 +43,13 @@ private:
 };
 
 class TerminalMainWindow : public MainWindowHost {
-public:
+  public:
     explicit TerminalMainWindow(RepeatDelayTimer& timer) : timer_(timer) {}
     bool IsIndicatorActive() override { return false; }
     void StartIndicatorBlink() override {}
     void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
     void StartRepeatDelayTimer(int milliseconds) override { timer_.Start(milliseconds); }
 
-private:
+  private:
     RepeatDelayTimer& timer_;
 };

@@ -14,6 +14,7 @@
 #include "commands/binary_archive.h"
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
+#include "core/file_output.h"
 #include "core/host.h"
 #include "core/program_state.h"
 
@@ -140,16 +141,6 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
             views.AppendEntry(entry.entryName);
     }
     return !in.Failed();
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
 }
 
 }  // namespace

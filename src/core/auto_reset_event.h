@@ -6,7 +6,7 @@
 
 // An event that wakes one waiter and clears itself when that waiter returns.
 class AutoResetEvent {
-public:
+  public:
     void Set() {
         {
             std::lock_guard lock(mutex_);
@@ -35,7 +35,7 @@ public:
         signalled_ = false;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool signalled_ = false;

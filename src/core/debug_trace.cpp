@@ -1,6 +1,8 @@
 #include "core/debug_trace.h"
 
-DebugTrace::~DebugTrace() { Close(); }
+DebugTrace::~DebugTrace() {
+    Close();
+}
 
 bool DebugTrace::Open(const std::string& path) {
     std::lock_guard lock(mutex_);

@@ -8,7 +8,7 @@
 // The debug trace file. Opened and closed on the user-interface thread, written by the
 // recognition worker. Each "\n" written becomes CR LF in the file.
 class DebugTrace {
-public:
+  public:
     DebugTrace() = default;
     DebugTrace(const DebugTrace&) = delete;
     DebugTrace& operator=(const DebugTrace&) = delete;
@@ -20,7 +20,7 @@ public:
     bool IsOpen();
     void Write(std::string_view text);
 
-private:
+  private:
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
 };

@@ -4,20 +4,28 @@ namespace {
 Host g_host;
 }
 
-void SetHost(const Host& host) { g_host = host; }
+void SetHost(const Host& host) {
+    g_host = host;
+}
 
-const Host& GetHost() { return g_host; }
+const Host& GetHost() {
+    return g_host;
+}
 
-MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon) {
-    if (g_host.messages)
-        return g_host.messages->ShowMessage(text, buttons, icon);
+MessageAnswer DefaultAnswer(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::Ok:
-            return MessageAnswer::Ok;
         case MessageButtons::YesNo:
             return MessageAnswer::No;
         case MessageButtons::YesNoCancel:
             return MessageAnswer::Cancel;
+        case MessageButtons::Ok:
+            break;
     }
     return MessageAnswer::Ok;
+}
+
+MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon) {
+    if (g_host.messages)
+        return g_host.messages->ShowMessage(text, buttons, icon);
+    return DefaultAnswer(buttons);
 }

@@ -12,7 +12,7 @@ enum class MessageIcon { None, Information, Question, Warning, Error };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 class MessageHost {
-public:
+  public:
     virtual ~MessageHost() = default;
     // Shows a modal message and returns the user's answer. May be called from any thread; it
     // blocks the calling thread until the message is answered.
@@ -31,7 +31,7 @@ struct InfoTexts {
 };
 
 class MainWindowHost {
-public:
+  public:
     virtual ~MainWindowHost() = default;
     // Called on the capture thread when the line changes while the indicator is idle.
     virtual bool IsIndicatorActive() = 0;
@@ -46,14 +46,14 @@ public:
 using WindowId = std::uint64_t;
 
 class KeyboardInjector {
-public:
+  public:
     virtual ~KeyboardInjector() = default;
     // One key event for a Windows virtual-key code (low byte significant).
     virtual void SendKeyEvent(std::uint32_t virtualKey, bool release) = 0;
 };
 
 class WindowFinder {
-public:
+  public:
     virtual ~WindowFinder() = default;
     // Null class or title means "any". Returns 0 when no window fits.
     virtual WindowId FindWindow(const std::string* windowClass, const std::string* title) = 0;
@@ -62,7 +62,7 @@ public:
 };
 
 class ApplicationLauncher {
-public:
+  public:
     virtual ~ApplicationLauncher() = default;
     // Opens a program or document. Returns a shell result: above 32 is success, otherwise one of
     // the error codes 0, 2, 3, 5, 8, 11, 26, 31.
@@ -70,7 +70,7 @@ public:
 };
 
 class ParallelPortDevice {
-public:
+  public:
     virtual ~ParallelPortDevice() = default;
     // Whether the system's first parallel port can be opened (the availability test).
     virtual bool CanOpenFirstPort() = 0;
@@ -83,7 +83,7 @@ public:
 
 // The high-resolution counter that timestamps line changes.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::int64_t Counter() = 0;
     virtual std::int64_t Frequency() = 0;
@@ -106,6 +106,9 @@ struct Host {
 // Set once at start-up, before any worker thread starts.
 void SetHost(const Host& host);
 const Host& GetHost();
+
+// The cautious answer to a message nobody answers: Ok, No or Cancel.
+MessageAnswer DefaultAnswer(MessageButtons buttons);
 
 // Shows a message through the host. Without a message host the text goes nowhere and the answer
 // is the cautious one: Ok, No or Cancel.

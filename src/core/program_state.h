@@ -22,26 +22,27 @@
 class EdgeSource;
 
 // Settings in force. Written by the settings reader and Save (UI thread); read by the workers.
-extern std::atomic<int> g_nErrorTolerance;         // percent; read by the matcher
-extern std::atomic<int> g_nRepeatDelay;            // milliseconds; read by the recognition worker
-extern std::string g_strPortName;                  // "COM1".."COM4"; read once by start-up
-extern std::atomic<std::uint32_t> g_dwCommMask;    // 0x20 DCD, 0x10 DSR, 0x08 CTS; read by capture
+extern std::atomic<int> g_nErrorTolerance;       // percent; read by the matcher
+extern std::atomic<int> g_nRepeatDelay;          // milliseconds; read by the recognition worker
+extern std::string g_strPortName;                // "COM1".."COM4"; read once by start-up
+extern std::atomic<std::uint32_t> g_dwCommMask;  // 0x20 DCD, 0x10 DSR, 0x08 CTS; read by capture
 extern std::atomic<std::uint16_t> g_wParallelPortAddress;  // base address; read by port access
 
 // Workers. g_bCaptureRunning is cleared by StopCapture; both workers loop while it is set.
 extern std::atomic<int> g_bCaptureRunning;
 extern std::atomic<int> g_bInfoColourToggle;  // recognition worker only
-extern std::unique_ptr<EdgeSource> g_hCommPort;  // the open receiver; opened and closed on the UI thread
-extern MainWindowHost* g_pMainDialog;            // set at start-up; called by both workers
+extern std::unique_ptr<EdgeSource>
+    g_hCommPort;                       // the open receiver; opened and closed on the UI thread
+extern MainWindowHost* g_pMainDialog;  // set at start-up; called by both workers
 
-extern AutoResetEvent g_evEdgeData;  // set by capture after each queued duration
-extern std::mutex g_csLearn;         // guards g_learnQueue
-extern std::mutex g_csRecog;         // guards g_recogQueue
+extern AutoResetEvent g_evEdgeData;             // set by capture after each queued duration
+extern std::mutex g_csLearn;                    // guards g_learnQueue
+extern std::mutex g_csRecog;                    // guards g_recogQueue
 extern std::deque<std::uint32_t> g_learnQueue;  // capture appends while learning; learning reads
 extern std::deque<std::uint32_t> g_recogQueue;  // capture appends; the recognition worker takes
 extern RecognitionWindow g_recogWindow;         // recognition worker only
-extern std::atomic<int> g_nEdgeCount;  // capture increments; learning resets and reads
-extern std::atomic<int> g_bLearning;   // learning writes; capture reads
+extern std::atomic<int> g_nEdgeCount;           // capture increments; learning resets and reads
+extern std::atomic<int> g_bLearning;            // learning writes; capture reads
 
 // Guards the key library and the command table: every change holds it exclusively, the
 // recognition worker holds it shared once per duration.
@@ -63,7 +64,7 @@ extern std::atomic<int> g_bModified;           // set by every edit of keys or c
 extern std::atomic<int> g_nCurrentPage;        // main window only
 extern std::string g_strWorkDir;               // data directory, captured at start-up
 extern std::atomic<int> g_bDebugMode;          // set by Save's debug trigger; read by recognition
-extern DebugTrace g_debugFile;                 // opened by Save, closed at close; written by recognition
+extern DebugTrace g_debugFile;  // opened by Save, closed at close; written by recognition
 
 // Parallel-port access: the port is bound at the first port operation, once per run.
 extern std::atomic<int> g_bIoLibraryPending;
@@ -75,9 +76,9 @@ struct SettingsPageValues {
     int m_nErrorTolerance = 0;
     std::string m_strPortAddress;
     int m_nRepeatDelay = 0;
-    bool m_chkAllowSystemKey = false;            // check box "Allow To Enter System Key"
-    bool m_chkMinimizeToTray = false;            // check box "Minimize To System Tray"
-    std::atomic<int> m_bParallelPortAccess{0};   // read by port access on the recognition thread
+    bool m_chkAllowSystemKey = false;           // check box "Allow To Enter System Key"
+    bool m_chkMinimizeToTray = false;           // check box "Minimize To System Tray"
+    std::atomic<int> m_bParallelPortAccess{0};  // read by port access on the recognition thread
     int m_bTitleClassEditing = 0;
 };
 extern SettingsPageValues g_settingsPage;

@@ -9,7 +9,7 @@
 // Appending and dropping the oldest are amortised O(1): the buffer has room for twice the
 // capacity and is compacted when its end is reached.
 class RecognitionWindow {
-public:
+  public:
     static constexpr std::size_t kCapacity = 5000;
 
     RecognitionWindow() : buffer_(2 * kCapacity) {}
@@ -35,7 +35,7 @@ public:
         return {buffer_.data() + begin_, end_ - begin_};
     }
 
-private:
+  private:
     std::vector<std::uint32_t> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

@@ -7,6 +7,7 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "core/file_output.h"
 #include "core/host.h"
 #include "core/program_state.h"
 #include "keys/key_library.h"
@@ -32,14 +33,6 @@ constexpr std::string_view kKeyName = "KEY_NAME";
 constexpr std::string_view kBlockEnds = "REMOTE_ENDS";
 
 // Writes the text and closes the file; false when any step fails.
-bool WriteWholeFile(const std::string& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open())
-        return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return !out.fail();
-}
 
 // The next character, a CR directly before an LF dropped; EOF at the end of the stream.
 int NextChar(std::istream& in) {

@@ -47,4 +47,6 @@ std::span<const std::uint32_t> KeySamples(int k) {
     return {g_samplePool.data() + g_keySampleOffsets[k], g_keySampleCounts[k]};
 }
 
-std::uint64_t KeyLibraryGeneration() { return g_libraryGeneration; }
+std::uint64_t KeyLibraryGeneration() {
+    return g_libraryGeneration;
+}

@@ -4,6 +4,10 @@ namespace {
 KeyViews* g_keyViews = nullptr;
 }
 
-void SetKeyViews(KeyViews* views) { g_keyViews = views; }
+void SetKeyViews(KeyViews* views) {
+    g_keyViews = views;
+}
 
-KeyViews* GetKeyViews() { return g_keyViews; }
+KeyViews* GetKeyViews() {
+    return g_keyViews;
+}

@@ -6,7 +6,7 @@
 // The views that list the keys: the Keys page list and the key selectors of the Configure and
 // Parallel-port pages. Row and item k are key k.
 class KeyViews {
-public:
+  public:
     virtual ~KeyViews() = default;
     virtual void ClearKeys() = 0;
     // changeCount is the number of line changes received for the key: its sample count plus 1.

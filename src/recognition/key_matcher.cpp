@@ -83,8 +83,8 @@ bool KeyMatchesTraced(int k, std::span<const std::uint32_t> window) {
     if (n == 0 || w < n)
         return false;
     for (std::size_t i = n; i-- > 0;) {
-        WriteComparisonHeader(static_cast<int>(i), g_keySampleOffsets[k] + static_cast<std::uint32_t>(i),
-                              w - n + i);
+        WriteComparisonHeader(static_cast<int>(i),
+                              g_keySampleOffsets[k] + static_cast<std::uint32_t>(i), w - n + i);
         if (!SampleMatches(samples[i], window[w - n + i])) {
             WriteWindowDump(window);
             return false;

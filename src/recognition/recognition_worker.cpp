@@ -133,7 +133,9 @@ void ExecuteEntry(const EntryToRun& run) {
     }
 }
 
-std::uint64_t ProcessedDurationCount() { return g_processedDurations; }
+std::uint64_t ProcessedDurationCount() {
+    return g_processedDurations;
+}
 
 void WaitUntilProcessed(std::uint64_t count) {
     for (std::uint64_t seen = g_processedDurations; seen < count; seen = g_processedDurations)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "core/file_output.h"
 #include "core/host.h"
 #include "core/program_state.h"
 #include "core/text_rules.h"
@@ -89,7 +90,7 @@ bool ProcessSettingLine(std::string_view rawLine, bool& versionSeen) {
     return true;
 }
 
-void ReadSettingsLines(std::istream& in) {
+SettingsFileRead ReadSettingsLines(std::istream& in) {
     bool inSection = false;
     bool versionSeen = false;
     std::int64_t lineNumber = 1;
@@ -98,20 +99,12 @@ void ReadSettingsLines(std::istream& in) {
         if (inSection && !ProcessSettingLine(line, versionSeen)) {
             ShowMessage("ini file has error at line no " + std::to_string(lineNumber),
                         MessageButtons::Ok);
-            return;
+            return SettingsFileRead::FormatError;
         }
         if (EqualsIgnoreCase(line, "[startup]"))
             inSection = true;
     }
-}
-
-bool WriteWholeFile(const std::string& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open())
-        return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return !out.fail();
+    return versionSeen ? SettingsFileRead::Read : SettingsFileRead::NoSettings;
 }
 
 }  // namespace
@@ -146,20 +139,21 @@ void InitSettingsPageValues() {
     g_settingsPage.m_nRepeatDelay = g_nRepeatDelay;
 }
 
-void ReadSettingsFile() {
-    ReadSettingsFile(DataFilePath(kSettingsFileName));
+SettingsFileRead ReadSettingsFile() {
+    return ReadSettingsFile(DataFilePath(kSettingsFileName));
 }
 
-void ReadSettingsFile(const std::string& path) {
+SettingsFileRead ReadSettingsFile(const std::string& path) {
     ApplyPortAndLineDefaults();
     std::ifstream in(path, std::ios::binary);
-    if (in.is_open())
-        ReadSettingsLines(in);
+    if (!in.is_open())
+        return SettingsFileRead::NotOpened;
+    return ReadSettingsLines(in);
 }
 
-void ReadSettingsFile(std::istream& in) {
+SettingsFileRead ReadSettingsFile(std::istream& in) {
     ApplyPortAndLineDefaults();
-    ReadSettingsLines(in);
+    return ReadSettingsLines(in);
 }
 
 std::string SettingsFileText() {

@@ -27,9 +27,15 @@ void InitSettingsPageValues();
 // Reads DataFilePath("Zorvane.ini"), or the given file or stream. Port and line first go back to
 // COM1 and DCD; a missing file leaves the defaults without a message. A setting line without an
 // equals sign shows "ini file has error at line no N" once and ends reading. Opens no port.
-void ReadSettingsFile();
-void ReadSettingsFile(const std::string& path);
-void ReadSettingsFile(std::istream& in);
+enum class SettingsFileRead {
+    Read,         // the section and the version line were found: the settings were read
+    NoSettings,   // no "[STARTUP]" section or no "VERSION = 1.0": nothing was read
+    FormatError,  // a line without an equals sign stopped reading (the message was shown)
+    NotOpened,    // missing or unreadable: the defaults stay
+};
+SettingsFileRead ReadSettingsFile();
+SettingsFileRead ReadSettingsFile(const std::string& path);
+SettingsFileRead ReadSettingsFile(std::istream& in);
 
 // The whole file as Save writes it: port, line, address text and the four switches from the
 // page values, tolerance and repeat delay from the values in force.

@@ -19,7 +19,7 @@ std::vector<std::uint32_t> LearnQueue() {
 }
 
 class NullOpener : public ReceiverOpener {
-public:
+  public:
     std::unique_ptr<EdgeSource> OpenPort(const std::string& name, std::uint32_t) override {
         asked = name;
         return nullptr;
@@ -28,7 +28,7 @@ public:
 };
 
 class CaptureTest : public testing::Test {
-protected:
+  protected:
     ~CaptureTest() override {
         StopCapture();
         CloseCapturePort();

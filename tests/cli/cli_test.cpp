@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -30,17 +30,19 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 class CliTest : public testing::Test {
-protected:
+  protected:
     CliTest() {
         folder_ = fs::path(testing::TempDir()) /
-                  ("zorvane_cli_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("zorvane_cli_" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
     ~CliTest() override { fs::remove_all(folder_); }
 
     Result Run(const std::string& arguments) {
-        std::string command = "cd '" + folder_.string() + "' && " + arguments + " >out.txt 2>err.txt";
+        std::string command =
+            "cd '" + folder_.string() + "' && " + arguments + " >out.txt 2>err.txt";
         int status = std::system(command.c_str());
         Result result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -48,7 +50,9 @@ protected:
         result.err = ReadFile(folder_ / "err.txt");
         return result;
     }
-    Result Cli(const std::string& arguments) { return Run(std::string(ZORVANE_CLI) + " " + arguments); }
+    Result Cli(const std::string& arguments) {
+        return Run(std::string(ZORVANE_CLI) + " " + arguments);
+    }
     void Encode(const std::string& arguments, const std::string& file) {
         ASSERT_EQ(Run(std::string(NEC_ENCODE) + " " + arguments).exitCode, 0);
         fs::copy_file(folder_ / "out.txt", folder_ / file, fs::copy_options::overwrite_existing);
@@ -143,13 +147,18 @@ TEST_F(CliTest, RewriteKeepsWriterFilesAndLeavesDamagedOnesAlone) {
     std::string commands = ReadFile(folder_ / "Zorvane.bin");
     WriteFile(folder_ / "Zorvane.bin", commands.substr(0, commands.size() / 2));
     fs::remove(folder_ / "Remote.dat");
+    std::string otherVersion = "[STARTUP]\r\nVERSION = 2.0\r\nPORT = COM2\r\n";
+    WriteFile(folder_ / "Zorvane.ini", otherVersion);
     Result damaged = Cli("rewrite");
     EXPECT_EQ(damaged.exitCode, 1);
-    EXPECT_NE(damaged.err.find("Unable to load Zorvane.bin, file is corrupted! \n"), std::string::npos);
+    EXPECT_NE(damaged.err.find("Unable to load Zorvane.bin, file is corrupted! \n"),
+              std::string::npos);
     EXPECT_NE(damaged.err.find("Zorvane.bin left alone"), std::string::npos);
     EXPECT_NE(damaged.err.find("Remote.dat left alone"), std::string::npos);
     EXPECT_EQ(ReadFile(folder_ / "Zorvane.bin"), commands.substr(0, commands.size() / 2));
     EXPECT_FALSE(fs::exists(folder_ / "Remote.dat"));
+    EXPECT_NE(damaged.err.find("Zorvane.ini left alone"), std::string::npos);
+    EXPECT_EQ(ReadFile(folder_ / "Zorvane.ini"), otherVersion);
 }
 
 TEST_F(CliTest, UsageAndDeviceErrors) {

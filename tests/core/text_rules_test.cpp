@@ -12,8 +12,13 @@ TEST(TextRules, DecimalNumbers) {
     struct Case {
         const char* text;
         int value;
-    } cases[] = {{"35", 35},       {"35%", 35},         {"abc", 0},           {"-12", -12},
-                 {"+7x", 7},       {"", 0},             {"99999999999", 2147483647},
+    } cases[] = {{"35", 35},
+                 {"35%", 35},
+                 {"abc", 0},
+                 {"-12", -12},
+                 {"+7x", 7},
+                 {"", 0},
+                 {"99999999999", 2147483647},
                  {"-99999999999", -2147483647 - 1}};
     for (const Case& c : cases)
         EXPECT_EQ(ParseDecimalInt(c.text), c.value) << c.text;
@@ -23,9 +28,9 @@ TEST(TextRules, HexNumbers) {
     struct Case {
         const char* text;
         long long value;
-    } cases[] = {{"378", 0x378}, {"0x378", 0x378}, {"0X378", 0x378}, {"ff", 255},  {"0XFF", 255},
-                 {"100", 256},   {"", 0},          {"zz", 0},         {"-1", -1},   {"10378", 0x10378},
-                 {"0x", 0}};
+    } cases[] = {{"378", 0x378}, {"0x378", 0x378},   {"0X378", 0x378}, {"ff", 255},
+                 {"0XFF", 255},  {"100", 256},       {"", 0},          {"zz", 0},
+                 {"-1", -1},     {"10378", 0x10378}, {"0x", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(ParseHexNumber(c.text), c.value) << c.text;
 }

@@ -12,7 +12,7 @@ using Texts = std::vector<std::string>;
 namespace {
 
 class RecordingKeyViews : public KeyViews {
-public:
+  public:
     void ClearKeys() override { rows.clear(); }
     void AppendKey(const std::string& name, std::uint32_t changes) override {
         rows.push_back(name + " " + std::to_string(changes));
@@ -22,7 +22,7 @@ public:
 };
 
 class LearningTest : public testing::Test {
-protected:
+  protected:
     LearningTest() { SetKeyViews(&views); }
     ~LearningTest() override { SetKeyViews(nullptr); }
 

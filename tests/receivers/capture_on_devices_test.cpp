@@ -37,9 +37,9 @@ TEST(CaptureOnDevices, LircValuesBecomeDurations) {
     HostFixture host;
     int pipeEnds[2];
     ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
-    const std::uint32_t values[] = {LIRC_SPACE(100000), LIRC_PULSE(9000), LIRC_TIMEOUT(20000),
+    const std::uint32_t values[] = {LIRC_SPACE(100000), LIRC_PULSE(9000),      LIRC_TIMEOUT(20000),
                                     LIRC_SPACE(4500),   LIRC_FREQUENCY(38000), LIRC_PULSE(562),
-                                    LIRC_OVERFLOW(0),   LIRC_SPACE(1687), LIRC_PULSE(562)};
+                                    LIRC_OVERFLOW(0),   LIRC_SPACE(1687),      LIRC_PULSE(562)};
     ASSERT_EQ(write(pipeEnds[1], values, sizeof values), static_cast<ssize_t>(sizeof values));
     close(pipeEnds[1]);
 

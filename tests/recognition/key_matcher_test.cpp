@@ -87,10 +87,9 @@ TEST(KeyMatcher, ToleranceChangeTakesEffectAtOnce) {
 TEST(KeyMatcher, BoundsAgreeWithTheExactArithmeticEverywhere) {
     HostFixture host;
     std::mt19937 random(7);
-    std::vector<std::uint32_t> learned = {0,          1,          2,          3,          7,
-                                          100,        560,        1000,       1690,       9000,
-                                          65535,      2147483647, 2147483648u, 2147483649u,
-                                          4294967291u, 4294967295u};
+    std::vector<std::uint32_t> learned = {
+        0,    1,    2,     3,          7,           100,         560,         1000,
+        1690, 9000, 65535, 2147483647, 2147483648u, 2147483649u, 4294967291u, 4294967295u};
     for (int i = 0; i < 200; ++i)
         learned.push_back(random());
     const int tolerances[] = {-5, 0, 1, 35, 36, 77, 100, 101, 1000, 2147483647};
@@ -109,7 +108,8 @@ TEST(KeyMatcher, BoundsAgreeWithTheExactArithmeticEverywhere) {
             for (std::uint64_t difference : differences) {
                 if (difference > 4294967295u)
                     continue;
-                for (std::uint64_t b : {std::uint64_t{a} + difference, std::uint64_t{a} - difference}) {
+                for (std::uint64_t b :
+                     {std::uint64_t{a} + difference, std::uint64_t{a} - difference}) {
                     if (b > 4294967295u)
                         continue;
                     auto received = static_cast<std::uint32_t>(b);
@@ -137,12 +137,14 @@ TEST(KeyMatcher, DebugTraceFormat) {
     std::string s14(14, ' '), s13(13, ' '), s6(6, ' ');
     std::string expected =
         "*** Checking for key = Play ****\r\n"
-        "count = 1, key_point = 1 , sample_point = 2" + s6 + "1000" + s14 + "585" + s14 + "41.5" +
-        s13 + " X \r\ndump =  7  560  585   \r\n"
+        "count = 1, key_point = 1 , sample_point = 2" +
+        s6 + "1000" + s14 + "585" + s14 + "41.5" + s13 +
+        " X \r\ndump =  7  560  585   \r\n"
         "*** Checking for key = Mute ****\r\n"
-        "count = 1, key_point = 3 , sample_point = 2" + s6 + "585" + s14 + "585" + s14 + "0" + s13 +
+        "count = 1, key_point = 3 , sample_point = 2" +
+        s6 + "585" + s14 + "585" + s14 + "0" + s13 +
         "\r\n"
-        "count = 0, key_point = 2 , sample_point = 1" + s6 + "560" + s14 + "560" + s14 + "0" + s13 +
-        "\r\n";
+        "count = 0, key_point = 2 , sample_point = 1" +
+        s6 + "560" + s14 + "560" + s14 + "0" + s13 + "\r\n";
     EXPECT_EQ(text.str(), expected);
 }

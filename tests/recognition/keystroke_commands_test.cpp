@@ -28,8 +28,10 @@ TEST(KeystrokeCommands, TargetWindowLookupAndMessages) {
     } cases[] = {
         {1, 1, "mpv", "Film", "find class=mpv title=Film",
          "Cannot find target-window with Class = mpv, and Title = Film"},
-        {1, 0, "mpv", "Film", "find class=mpv title=*", "Cannot find target-window with Class = mpv"},
-        {0, 1, "mpv", "Film", "find class=* title=Film", "Cannot find target-window with Title = Film"},
+        {1, 0, "mpv", "Film", "find class=mpv title=*",
+         "Cannot find target-window with Class = mpv"},
+        {0, 1, "mpv", "Film", "find class=* title=Film",
+         "Cannot find target-window with Title = Film"},
         {1, 1, "", "Film", "find class= title=Film", "Cannot find target-window with Title = Film"},
         {0, 0, "mpv", "Film", "find class=* title=*", "Cannot find target-window"},
     };
@@ -82,6 +84,5 @@ TEST(KeystrokeCommands, SystemKeyHold) {
     ReleaseSystemKeyHold();  // not ticked: nothing
     OnSystemKeyHoldClicked(true);
     OnSystemKeyHoldClicked(false);
-    EXPECT_EQ(host.actions.Log(),
-              (Log{"key 16 down", "key 16 up", "key 16 down", "key 16 up"}));
+    EXPECT_EQ(host.actions.Log(), (Log{"key 16 down", "key 16 up", "key 16 down", "key 16 up"}));
 }

@@ -15,7 +15,7 @@ namespace {
 
 // Runs the recognition worker on its own thread and feeds it durations the way capture does.
 class RecognitionTest : public testing::Test {
-protected:
+  protected:
     RecognitionTest() { worker_ = std::thread(RecognitionThreadProc); }
     ~RecognitionTest() override {
         g_bCaptureRunning = 0;
@@ -47,7 +47,7 @@ protected:
 
     HostFixture host;
 
-private:
+  private:
     std::uint64_t start_ = ProcessedDurationCount();
     std::uint64_t fed_ = 0;
     std::thread worker_;
@@ -67,8 +67,8 @@ TEST_F(RecognitionTest, PressSplitOverWakeUpsIsRecognisedLikeOne) {
     Feed({{9000}, {900}, {450}, {900}});
     Feed({{9000, 900, 450, 900}});
     ASSERT_EQ(host.mainWindow.Infos().size(), 2u);
-    EXPECT_EQ(host.actions.Log(),
-              (std::vector<std::string>{"key 179 down", "key 179 up", "key 179 down", "key 179 up"}));
+    EXPECT_EQ(host.actions.Log(), (std::vector<std::string>{"key 179 down", "key 179 up",
+                                                            "key 179 down", "key 179 up"}));
     EXPECT_EQ(g_recogWindow.Size(), 0u);
     EXPECT_EQ(host.mainWindow.ColourFlags(), (std::vector<int>{0, 1}));
 }
@@ -177,10 +177,12 @@ TEST_F(RecognitionTest, DebugTraceOfAShortSession) {
     std::string s14(14, ' '), s13(13, ' '), s6(6, ' ');
     EXPECT_EQ(text.str(),
               "*** Checking for key = Vol ****\r\n"
-              "count = 0, key_point = 0 , sample_point = 0" + s6 + "600" + s14 + "300" + s14 +
-                  "50" + s13 + " X \r\ndump =  300   \r\n"
-              "*** Checking for key = Vol ****\r\n"
-              "count = 0, key_point = 0 , sample_point = 1" + s6 + "600" + s14 + "600" + s14 +
-                  "0" + s13 + "\r\n"
-              "############## NEW KEY ############# \r\n");
+              "count = 0, key_point = 0 , sample_point = 0" +
+                  s6 + "600" + s14 + "300" + s14 + "50" + s13 +
+                  " X \r\ndump =  300   \r\n"
+                  "*** Checking for key = Vol ****\r\n"
+                  "count = 0, key_point = 0 , sample_point = 1" +
+                  s6 + "600" + s14 + "600" + s14 + "0" + s13 +
+                  "\r\n"
+                  "############## NEW KEY ############# \r\n");
 }

@@ -24,7 +24,7 @@ std::vector<std::uint32_t> Train(int i) {
 }
 
 class CheckingMainWindow : public MainWindowHost {
-public:
+  public:
     bool IsIndicatorActive() override { return false; }
     void StartIndicatorBlink() override {}
     void SetInfoTexts(const InfoTexts& texts, int) override {

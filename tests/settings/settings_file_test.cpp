@@ -102,9 +102,9 @@ class SettingsFileTest : public ::testing::Test {
 
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
-    void ReadText(const std::string& bytes) {
+    SettingsFileRead ReadText(const std::string& bytes) {
         std::istringstream in(bytes);
-        ReadSettingsFile(in);
+        return ReadSettingsFile(in);
     }
 
     HostFixture host;
@@ -144,7 +144,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackToEveryValue) {
 
     ResetProgramState();
     InitSettingsPageValues();
-    ReadSettingsFile(path);
+    EXPECT_EQ(ReadSettingsFile(path), SettingsFileRead::Read);
     Values expected{"COM3", 0x08, 20, -750, 0x278, 2, 2, 20, -750, "278", true, true, 1, 1};
     EXPECT_EQ(CurrentValues(), expected);
     EXPECT_TRUE(host.messages.Texts().empty());
@@ -153,22 +153,24 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackToEveryValue) {
 TEST_F(SettingsFileTest, MissingEmptyAndUnreadFilesGiveTheDefaults) {
     g_strPortName = "COM2";
     g_dwCommMask = 0x08;
-    ReadSettingsFile(PathOf("missing.ini"));
+    EXPECT_EQ(ReadSettingsFile(PathOf("missing.ini")), SettingsFileRead::NotOpened);
     EXPECT_EQ(CurrentValues(), Values{});
     EXPECT_FALSE(std::filesystem::exists(PathOf("missing.ini")));
 
     const std::string unread[] = {
         "",
         " [STARTUP]\r\nVERSION = 1.0\r\nPORT = COM2\r\n# no section, so no error\r\n",
-        "[STARTUP]\r\nPORT = COM2\r\nVERSION = 1.0\r\n",
         "[STARTUP]\r\nVERSION = 1.00\r\nPORT = COM2\r\n",
         "[STARTUP]\r\nVERSION = 2.0\r\nPORT = COM2\r\n",
         "VERSION = 1.0\r\nPORT = COM2\r\n",
     };
     for (const std::string& text : unread) {
-        ReadText(text);
+        EXPECT_EQ(ReadText(text), SettingsFileRead::NoSettings) << text;
         EXPECT_EQ(CurrentValues(), Values{}) << text;
     }
+    // Keys before the version line are ignored; the file still counts as read.
+    EXPECT_EQ(ReadText("[STARTUP]\r\nPORT = COM2\r\nVERSION = 1.0\r\n"), SettingsFileRead::Read);
+    EXPECT_EQ(CurrentValues(), Values{});
     EXPECT_TRUE(host.messages.Texts().empty());
 }
 
@@ -257,7 +259,7 @@ TEST_F(SettingsFileTest, SettingLines) {
 }
 
 TEST_F(SettingsFileTest, LineWithoutEqualsSignInsideTheSectionStopsReading) {
-    ReadText(
+    SettingsFileRead read = ReadText(
         "# a comment before the section\r\n"
         "\r\n"
         "[Startup]\r\n"
@@ -267,6 +269,7 @@ TEST_F(SettingsFileTest, LineWithoutEqualsSignInsideTheSectionStopsReading) {
         "# a comment inside\r\n"
         "PORT = COM3\r\n"
         "# another\r\n");
+    EXPECT_EQ(read, SettingsFileRead::FormatError);
     EXPECT_EQ(host.messages.Texts(), Texts{"ini file has error at line no 7"});
     EXPECT_EQ(g_strPortName, "COM2");
 

@@ -83,7 +83,9 @@ int RecordingActions::OpenFile(const std::string& path) {
     return openResult;
 }
 
-bool RecordingActions::CanOpenFirstPort() { return portPresent; }
+bool RecordingActions::CanOpenFirstPort() {
+    return portPresent;
+}
 
 bool RecordingActions::Load(std::uint16_t baseAddress) {
     Append("port load " + std::to_string(baseAddress));

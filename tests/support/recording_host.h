@@ -15,7 +15,7 @@
 // script. Every method may be called from any thread.
 
 class RecordingMessages : public MessageHost {
-public:
+  public:
     MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
                               MessageIcon icon) override;
     std::vector<std::string> Texts();
@@ -24,7 +24,7 @@ public:
     // Answers given to the next questions, in order; when empty, Ok / Yes.
     void ScriptAnswers(std::deque<MessageAnswer> answers);
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::string> texts_;
     std::vector<MessageIcon> icons_;
@@ -32,7 +32,7 @@ private:
 };
 
 class RecordingMainWindow : public MainWindowHost {
-public:
+  public:
     bool IsIndicatorActive() override { return indicatorActive; }
     void StartIndicatorBlink() override {
         indicatorActive = true;
@@ -48,7 +48,7 @@ public:
     std::atomic<bool> indicatorActive{false};
     std::atomic<int> blinkCount{0};
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<InfoTexts> infos_;
     std::vector<int> colours_;
@@ -61,7 +61,7 @@ class RecordingActions : public KeyboardInjector,
                          public WindowFinder,
                          public ApplicationLauncher,
                          public ParallelPortDevice {
-public:
+  public:
     void SendKeyEvent(std::uint32_t virtualKey, bool release) override;
     WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
     bool ActivateWindow(WindowId window) override;
@@ -82,14 +82,14 @@ public:
     bool portLoads = true;
     std::uint8_t portValue = 0;
 
-private:
+  private:
     void Append(std::string line);
     std::mutex mutex_;
     std::vector<std::string> log_;
 };
 
 class FakeClock : public Clock {
-public:
+  public:
     std::int64_t Counter() override { return counter; }
     std::int64_t Frequency() override { return frequency; }
     std::atomic<std::int64_t> counter{0};
@@ -98,7 +98,7 @@ public:
 
 // Resets the program state and installs recording hosts; removes them again at the end.
 class HostFixture {
-public:
+  public:
     HostFixture();
     ~HostFixture();
     RecordingMessages messages;

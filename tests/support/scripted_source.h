@@ -13,7 +13,7 @@
 // value sets the fake clock before the edge is returned (a serial line's timing); a wait with no
 // step blocks until one is pushed or Release() is called.
 class ScriptedSource : public EdgeSource {
-public:
+  public:
     struct Step {
         Edge edge;
         std::optional<std::int64_t> clockCounter;
@@ -31,7 +31,7 @@ public:
         changed_.wait(lock, [this] { return released_ || !steps_.empty(); });
         if (released_) {
             released_ = false;
-            return Edge{Edge::Kind::Released};
+            return EdgeOfKind(Edge::Kind::Released);
         }
         Step step = steps_.front();
         steps_.pop_front();
@@ -51,19 +51,16 @@ public:
 
     void PushClockEdge(std::int64_t counter) { Push({Edge{}, counter}); }
     void PushElapsed(std::uint32_t elapsed, bool afterGap = false) {
-        Edge edge;
-        edge.elapsed = elapsed;
-        edge.afterGap = afterGap;
-        Push({edge, std::nullopt});
+        Push({MeasuredChange(elapsed, afterGap), std::nullopt});
     }
-    void PushKind(Edge::Kind kind) { Push({Edge{kind}, std::nullopt}); }
+    void PushKind(Edge::Kind kind) { Push({EdgeOfKind(kind), std::nullopt}); }
 
     int Waits() {
         std::lock_guard lock(mutex_);
         return waits_;
     }
 
-private:
+  private:
     void Push(Step step) {
         {
             std::lock_guard lock(mutex_);

@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
     auto addressByte = static_cast<std::uint8_t>(ParseHexNumber(address));
     for (const std::string& press : presses) {
         std::vector<std::uint32_t> train =
-            press == "repeat" ? NecRepeat()
-                              : NecFrame(addressByte, static_cast<std::uint8_t>(
-                                                          press.rfind("0x", 0) == 0
-                                                              ? ParseHexNumber(press)
-                                                              : ParseDecimalInt(press)));
+            press == "repeat"
+                ? NecRepeat()
+                : NecFrame(addressByte, static_cast<std::uint8_t>(press.rfind("0x", 0) == 0
+                                                                      ? ParseHexNumber(press)
+                                                                      : ParseDecimalInt(press)));
         train = Jitter(train, jitter, random);
         std::printf("%s\n", FormatRecordingLine(edge++, gap).c_str());
         for (std::uint32_t duration : train)

@@ -30,7 +30,9 @@ std::vector<std::uint32_t> NecFrame(std::uint8_t address, std::uint8_t command) 
     return train;
 }
 
-std::vector<std::uint32_t> NecRepeat() { return {kLeaderPulse, kRepeatSpace, kBitPulse}; }
+std::vector<std::uint32_t> NecRepeat() {
+    return {kLeaderPulse, kRepeatSpace, kBitPulse};
+}
 
 std::vector<std::uint32_t> Jitter(const std::vector<std::uint32_t>& durations, double jitterPercent,
                                   std::mt19937& random) {

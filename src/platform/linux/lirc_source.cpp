@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/linux/receiver_edges.h"
+#include "capture/edge_source.h"
 
 std::unique_ptr<LircSource> LircSource::Open(const std::string& devicePath) {
     UniqueFd fd(open(devicePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));

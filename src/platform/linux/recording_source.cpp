@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "capture/recording_format.h"
-#include "platform/linux/receiver_edges.h"
+#include "capture/edge_source.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 
-#include "platform/linux/receiver_edges.h"
+#include "capture/edge_source.h"
 
 namespace {
 
