@@ -1,5 +1,6 @@
 #include "recognition/key_matcher.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -99,10 +100,10 @@ bool KeyMatchesWithBounds(int k, std::span<const std::uint32_t> window,
     std::size_t n = g_keySampleCounts[k], w = window.size();
     if (n == 0 || w < n)
         return false;
-    std::size_t offset = g_keySampleOffsets[k];
+    const SampleBounds* sample = bounds.data() + g_keySampleOffsets[k];
     const std::uint32_t* received = window.data() + (w - n);
     for (std::size_t i = n; i-- > 0;) {
-        if (!bounds[offset + i].Contains(g_samplePool[offset + i], received[i]))
+        if (!sample[i].Contains(received[i]))
             return false;
     }
     return true;
@@ -129,14 +130,25 @@ bool SampleMatches(std::uint32_t learned, std::uint32_t received) {
 }
 
 SampleBounds ComputeSampleBounds(std::uint32_t learned, int tolerance) {
+    const SampleBounds none{0, 0xFFFFFFFFu, true};
+    const SampleBounds all{0, 0xFFFFFFFFu, false};
     std::int32_t signedLearned = static_cast<std::int32_t>(learned);
     if (signedLearned == 0)
-        return {1, 0};  // the error is infinite or undefined: never a match
-    if (signedLearned > 0)
-        return {0, FirstDifferenceWith(false, learned, tolerance)};
-    // A learned sample above 2^31 reads as negative: the error is never positive and falls
-    // with the difference, so the matching differences are a tail.
-    return {FirstDifferenceWith(true, learned, tolerance), kDifferenceLimit};
+        return none;  // the error is infinite or undefined
+    // A positive learned sample matches the differences below a limit; one above 2^31 reads as
+    // negative, its error is never positive and falls with the difference, so it matches the
+    // differences from a limit on.
+    bool matchesBelowLimit = signedLearned > 0;
+    std::uint64_t limit = FirstDifferenceWith(!matchesBelowLimit, learned, tolerance);
+    if (limit == 0)
+        return matchesBelowLimit ? none : all;
+    if (limit == kDifferenceLimit)
+        return matchesBelowLimit ? all : none;
+    // The durations closer than the limit: learned +- (limit - 1), within the 32-bit range.
+    std::uint64_t low = learned >= limit - 1 ? learned - (limit - 1) : 0;
+    std::uint64_t high = std::min<std::uint64_t>(std::uint64_t{learned} + (limit - 1), 0xFFFFFFFFu);
+    return {static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high - low),
+            !matchesBelowLimit};
 }
 
 bool KeyMatches(int k, std::span<const std::uint32_t> window) {

@@ -23,15 +23,16 @@ bool KeyMatches(int k, std::span<const std::uint32_t> window);
 // The first key, in key order, whose samples all match; none when no key matches.
 std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window);
 
-// The received durations that match a learned sample form the distances [low, high) around it:
-// SampleMatches(a, b) == (low <= |a - b| < high) for every b. The matcher precomputes these per
-// learned sample and tolerance, so a comparison outside debug mode costs no division.
+// The received durations that match one learned sample at one tolerance: the durations from
+// low to low + width, or, when outside is set, all the others. SampleMatches(a, b) is
+// ComputeSampleBounds(a, tolerance).Contains(b) for every b, so outside debug mode the matcher
+// compares against these precomputed bounds and needs no division.
 struct SampleBounds {
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    bool Contains(std::uint32_t learned, std::uint32_t received) const {
-        std::uint64_t difference = learned > received ? learned - received : received - learned;
-        return low <= difference && difference < high;
+    std::uint32_t low = 0;
+    std::uint32_t width = 0;
+    bool outside = false;
+    bool Contains(std::uint32_t received) const {
+        return (static_cast<std::uint32_t>(received - low) <= width) != outside;
     }
 };
 SampleBounds ComputeSampleBounds(std::uint32_t learned, int tolerance);

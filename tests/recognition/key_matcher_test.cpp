@@ -82,8 +82,9 @@ TEST(KeyMatcher, ToleranceChangeTakesEffectAtOnce) {
 }
 
 // The precomputed bounds must give the answer of the exact arithmetic for every duration. The
-// answer depends only on the distance and changes at most once along it, so checking both sides
-// of each bound (and random points) proves it for all durations.
+// answer depends only on the distance to the learned sample and changes at most once along it,
+// so the matching durations form one interval or its complement: checking both sides of each
+// end of the interval (and random points) proves it for all durations.
 TEST(KeyMatcher, BoundsAgreeWithTheExactArithmeticEverywhere) {
     HostFixture host;
     std::mt19937 random(7);
@@ -99,23 +100,21 @@ TEST(KeyMatcher, BoundsAgreeWithTheExactArithmeticEverywhere) {
     for (int tolerance : tolerances) {
         for (std::uint32_t a : learned) {
             SampleBounds bounds = ComputeSampleBounds(a, tolerance);
-            std::vector<std::uint64_t> differences = {0, 1, 2, 4294967295u};
-            for (std::uint64_t edge : {bounds.low, bounds.high})
+            std::vector<std::uint64_t> received = {0, 1, 2, 4294967294u, 4294967295u};
+            for (std::uint64_t edge :
+                 {std::uint64_t{bounds.low}, std::uint64_t{bounds.low} + bounds.width})
                 for (std::int64_t step = -2; step <= 2; ++step)
-                    differences.push_back(edge + step);
+                    received.push_back(edge + step);
+            for (std::int64_t step = -2; step <= 2; ++step)
+                received.push_back(std::uint64_t{a} + step);
             for (int i = 0; i < 20; ++i)
-                differences.push_back(random());
-            for (std::uint64_t difference : differences) {
-                if (difference > 4294967295u)
+                received.push_back(random());
+            for (std::uint64_t b : received) {
+                if (b > 4294967295u)
                     continue;
-                for (std::uint64_t b :
-                     {std::uint64_t{a} + difference, std::uint64_t{a} - difference}) {
-                    if (b > 4294967295u)
-                        continue;
-                    auto received = static_cast<std::uint32_t>(b);
-                    ASSERT_EQ(bounds.Contains(a, received), exact(a, received, tolerance))
-                        << "a=" << a << " b=" << received << " tolerance=" << tolerance;
-                }
+                auto duration = static_cast<std::uint32_t>(b);
+                ASSERT_EQ(bounds.Contains(duration), exact(a, duration, tolerance))
+                    << "a=" << a << " b=" << duration << " tolerance=" << tolerance;
             }
         }
     }
