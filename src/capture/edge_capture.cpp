@@ -68,6 +68,10 @@ void OpenCapturePort(const std::string& portName) {
 }
 
 void StartCapture(std::unique_ptr<EdgeSource> source, bool withRecognition) {
+    if (g_captureThread.joinable() || g_recognitionThread.joinable()) {
+        StopCapture();  // one receiver at a time
+        CloseCapturePort();
+    }
     g_hCommPort = std::move(source);
     g_bCaptureRunning = 1;
     MarkCaptureEnded(false);
