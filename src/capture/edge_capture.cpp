@@ -113,6 +113,7 @@ int CaptureThreadProc(EdgeSource& source) {
 
 void StopCapture() {
     g_bCaptureRunning = 0;
+    WakeProcessedWaiters();  // a receiver pacing itself with the worker must not wait on
     if (g_hCommPort) {
         std::unique_lock lock(g_captureEndMutex);
         while (!g_captureEnded) {

@@ -1,6 +1,6 @@
 #include "recognition/recognition_worker.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <shared_mutex>
 
@@ -13,7 +13,18 @@
 
 namespace {
 
-std::atomic<std::uint64_t> g_processedDurations{0};
+// Durations the worker has finished with, for callers that pace themselves with it.
+std::mutex g_processedMutex;
+std::condition_variable g_processedChanged;
+std::uint64_t g_processedDurations = 0;
+
+void MarkProcessed() {
+    {
+        std::lock_guard lock(g_processedMutex);
+        ++g_processedDurations;
+    }
+    g_processedChanged.notify_all();
+}
 
 std::optional<std::uint32_t> TakeQueuedDuration() {
     std::lock_guard lock(g_csRecog);
@@ -93,8 +104,7 @@ int RecognitionThreadProc() {
             break;
         while (std::optional<std::uint32_t> duration = TakeQueuedDuration()) {
             ProcessDuration(*duration);
-            ++g_processedDurations;
-            g_processedDurations.notify_all();
+            MarkProcessed();
         }
     }
     return 1;
@@ -134,10 +144,17 @@ void ExecuteEntry(const EntryToRun& run) {
 }
 
 std::uint64_t ProcessedDurationCount() {
+    std::lock_guard lock(g_processedMutex);
     return g_processedDurations;
 }
 
 void WaitUntilProcessed(std::uint64_t count) {
-    for (std::uint64_t seen = g_processedDurations; seen < count; seen = g_processedDurations)
-        g_processedDurations.wait(seen);
+    std::unique_lock lock(g_processedMutex);
+    g_processedChanged.wait(
+        lock, [count] { return g_processedDurations >= count || !g_bCaptureRunning; });
+}
+
+void WakeProcessedWaiters() {
+    std::lock_guard lock(g_processedMutex);
+    g_processedChanged.notify_all();
 }

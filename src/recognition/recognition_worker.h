@@ -26,6 +26,10 @@ struct EntryToRun {
 // Runs the slot, shows the info texts, drops the window and starts the repeat delay.
 void ExecuteEntry(const EntryToRun& run);
 
-// Durations the worker has finished with, and a wait until it has finished with `count`.
+// Durations the worker has finished with, and a wait until it has finished with `count` or
+// capture is stopping.
 std::uint64_t ProcessedDurationCount();
 void WaitUntilProcessed(std::uint64_t count);
+
+// Ends the waits above once g_bCaptureRunning is cleared.
+void WakeProcessedWaiters();

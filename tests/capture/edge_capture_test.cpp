@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "recognition/recognition_worker.h"
 #include "support/scripted_source.h"
 
 namespace {
@@ -113,6 +114,23 @@ TEST_F(CaptureTest, StopEndsASilentCaptureAndWakesTheWorker) {
     StopCapture();  // joins both threads: returning at all is the check
     EXPECT_TRUE(CaptureThreadEnded());
     EXPECT_EQ(g_bCaptureRunning, 0);
+}
+
+// A replay that paces itself with the worker waits inside its receiver; stopping must end that
+// wait even when the worker will never take another duration.
+TEST_F(CaptureTest, StopEndsAReceiverWaitingForTheWorker) {
+    class PacedSource : public ScriptedSource {
+      public:
+        using ScriptedSource::ScriptedSource;
+        Edge WaitForEdge() override {
+            WaitUntilProcessed(ProcessedDurationCount() + 1);
+            return ScriptedSource::WaitForEdge();
+        }
+    };
+    StartCapture(std::make_unique<PacedSource>(&host.clock), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    StopCapture();
+    EXPECT_TRUE(CaptureThreadEnded());
 }
 
 TEST_F(CaptureTest, StoppingAtRandomMomentsNeverHangs) {
