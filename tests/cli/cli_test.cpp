@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +175,18 @@ TEST_F(CliTest, UsageAndDeviceErrors) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "Unable to open port /dev/zorvane-missing\n");
     EXPECT_EQ(Cli("keys").exitCode, 1);  // no Remote.dat here
+    EXPECT_EQ(Cli("learn Power --device /dev/zorvane-missing").err,
+              "Unable to open port /dev/zorvane-missing\n");
+
+    // A terminal without modem lines cannot be watched.
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    Result terminal = Cli(std::string("record --seconds 1 --device ") + ptsname(master));
+    close(master);
+    EXPECT_EQ(terminal.exitCode, 1);
+    EXPECT_EQ(terminal.err, "Unable to set mask\n");
 }
 
 TEST_F(CliTest, InspectionAsJson) {
