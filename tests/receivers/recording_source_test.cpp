@@ -153,13 +153,12 @@ TEST(RecordingSource, ReadsAPipeFedLineByLine) {
     // keeps its spacing from it.
     auto wait = std::async(std::launch::async, [&] { return source->WaitForEdge(); });
     EXPECT_EQ(wait.wait_for(50ms), std::future_status::timeout);
+    const auto beforeFirst = Clock::now();  // the first edge cannot come earlier
     pipe.Write("space 1000\npulse 30000\n");
     ASSERT_EQ(wait.wait_for(kBound), std::future_status::ready);
     EXPECT_EQ(wait.get().elapsed, 1000u);
-    // Measured from a moment just after the first edge was delivered, so a little under 30 ms.
-    const auto first = Clock::now();
     EXPECT_EQ(WaitBounded(*source)->elapsed, 30000u);
-    EXPECT_GE(Clock::now() - first, 25ms);
+    EXPECT_GE(Clock::now() - beforeFirst, 30ms);
 
     // A line split over two writes is one line.
     pipe.Write("# next press\npul");
