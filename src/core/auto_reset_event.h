@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -19,15 +18,6 @@ class AutoResetEvent {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return signalled_; });
         signalled_ = false;
-    }
-
-    // Returns false when the time ran out before the event was set.
-    bool WaitFor(std::chrono::milliseconds timeout) {
-        std::unique_lock lock(mutex_);
-        if (!changed_.wait_for(lock, timeout, [this] { return signalled_; }))
-            return false;
-        signalled_ = false;
-        return true;
     }
 
     void Reset() {

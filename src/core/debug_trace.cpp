@@ -19,11 +19,6 @@ void DebugTrace::Close() {
     file_ = nullptr;
 }
 
-bool DebugTrace::IsOpen() {
-    std::lock_guard lock(mutex_);
-    return file_ != nullptr;
-}
-
 void DebugTrace::Write(std::string_view text) {
     std::lock_guard lock(mutex_);
     if (!file_)

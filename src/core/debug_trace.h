@@ -17,7 +17,6 @@ class DebugTrace {
     // Creates or empties the file. False when it cannot be created (the trace is then lost).
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen();
     void Write(std::string_view text);
 
   private:

@@ -129,6 +129,11 @@ void ShowKeys(const std::vector<FileKey>& keys) {
 
 }  // namespace
 
+bool IsKeyFileKeyword(std::string_view token) {
+    return token == kBlockBegins || token == kKeyName || token == kBlockEnds ||
+           token == kKeyFileEndToken;
+}
+
 std::string KeyFileText() {
     std::string text(kHeader);
     std::shared_lock lock(g_libraryLock);

@@ -9,6 +9,9 @@
 
 // Returned by NextKeyFileToken when the stream was already at its end; the same text inside a
 // file ends reading there.
+// Whether the reader takes the token as structure (a keyword or the end token), never as a name.
+bool IsKeyFileKeyword(std::string_view token);
+
 inline constexpr std::string_view kKeyFileEndToken =
     "END_OF_FILE_ENCOUNTERED_PLEASE_TERMINATE_READ";
 

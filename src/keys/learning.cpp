@@ -7,14 +7,11 @@
 
 #include "core/program_state.h"
 #include "core/text_rules.h"
+#include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 
 namespace {
-
-// Words the key file reads as structure, never as a name.
-const char* const kReservedNames[] = {"REMOTE_BEGINS", "KEY_NAME", "REMOTE_ENDS",
-                                      "END_OF_FILE_ENCOUNTERED_PLEASE_TERMINATE_READ"};
 
 std::size_t LearnQueueSize() {
     std::lock_guard lock(g_csLearn);
@@ -66,9 +63,8 @@ std::string CheckNewKeyName(const std::string& name) {
         return "Key Name not specified";
     if (name.find(' ') != std::string::npos)
         return "Key Name cannot contain spaces";
-    for (const char* reserved : kReservedNames)
-        if (name == reserved)
-            return "Key Name is a reserved word";
+    if (IsKeyFileKeyword(name))
+        return "Key Name is a reserved word";
     if (KeyCount() >= kMaxKeys)
         return "MAX 100 Keys supported";
     return {};
