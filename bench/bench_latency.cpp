@@ -12,7 +12,7 @@
 #include "core/program_state.h"
 #include "keys/key_library.h"
 #include "nec/nec_encoder.h"
-#include "platform/linux/thread_priority.h"
+#include "platform/linux/devices/thread_priority.h"
 #include "recognition/recognition_worker.h"
 
 namespace {

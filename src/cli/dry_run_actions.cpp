@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/linux/x11_key_names.h"
+#include "platform/linux/x11/x11_key_names.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "cli/reception_commands.h"
 #include "cli/terminal_host.h"
 #include "core/program_state.h"
-#include "platform/linux/clock_monotonic.h"
-#include "platform/linux/receiver_opener.h"
-#include "platform/linux/thread_priority.h"
+#include "platform/linux/receivers/clock_monotonic.h"
+#include "platform/linux/receivers/receiver_opener.h"
+#include "platform/linux/devices/thread_priority.h"
 
 namespace {
 

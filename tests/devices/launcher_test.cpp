@@ -1,4 +1,4 @@
-#include "platform/linux/launcher.h"
+#include "platform/linux/devices/launcher.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "devices/temp_folder.h"
-#include "platform/linux/thread_priority.h"
+#include "platform/linux/devices/thread_priority.h"
 
 namespace {
 

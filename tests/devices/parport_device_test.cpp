@@ -1,4 +1,4 @@
-#include "platform/linux/parport_device.h"
+#include "platform/linux/devices/parport_device.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "capture/edge_capture.h"
-#include "platform/linux/lirc_source.h"
-#include "platform/linux/receiver_opener.h"
+#include "platform/linux/receivers/lirc_source.h"
+#include "platform/linux/receivers/receiver_opener.h"
 #include "support/recording_host.h"
 
 TEST(CaptureOnDevices, TerminalWithoutModemLinesReportsOnceAndStops) {

@@ -1,4 +1,4 @@
-#include "platform/linux/clock_monotonic.h"
+#include "platform/linux/receivers/clock_monotonic.h"
 
 #include <gtest/gtest.h>
 

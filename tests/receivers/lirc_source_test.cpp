@@ -1,4 +1,4 @@
-#include "platform/linux/lirc_source.h"
+#include "platform/linux/receivers/lirc_source.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/receiver_opener.h"
+#include "platform/linux/receivers/receiver_opener.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/recording_source.h"
+#include "platform/linux/receivers/recording_source.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/serial_line_source.h"
+#include "platform/linux/receivers/serial_line_source.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include <thread>
 
-#include "platform/linux/serial_release_signal.h"
+#include "platform/linux/receivers/serial_release_signal.h"
 #include "receiver_test_support.h"
 
 namespace {

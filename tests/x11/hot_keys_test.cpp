@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/linux/x11_hot_keys.h"
-#include "platform/linux/x11_keyboard_map.h"
+#include "platform/linux/x11/x11_hot_keys.h"
+#include "platform/linux/x11/x11_keyboard_map.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <future>
 #include <thread>
 
-#include "platform/linux/x11_key_names.h"
-#include "platform/linux/x11_keyboard_injector.h"
-#include "platform/linux/x11_keyboard_map.h"
-#include "platform/linux/x11_window_finder.h"
+#include "platform/linux/x11/x11_key_names.h"
+#include "platform/linux/x11/x11_keyboard_injector.h"
+#include "platform/linux/x11/x11_keyboard_map.h"
+#include "platform/linux/x11/x11_window_finder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
-#include "platform/linux/x11_key_names.h"
-#include "platform/linux/x11_keyboard_map.h"
+#include "platform/linux/x11/x11_key_names.h"
+#include "platform/linux/x11/x11_keyboard_map.h"
 
 namespace {
 

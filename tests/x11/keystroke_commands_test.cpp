@@ -1,8 +1,8 @@
 // First: it includes GoogleTest and the engine's headers before Xlib.
 #include "x11_test_support.h"
 
-#include "platform/linux/x11_keyboard_injector.h"
-#include "platform/linux/x11_window_finder.h"
+#include "platform/linux/x11/x11_keyboard_injector.h"
+#include "platform/linux/x11/x11_window_finder.h"
 #include "recognition/keystroke_commands.h"
 #include "support/recording_host.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/linux/x11_error_trap.h"
-#include "platform/linux/x11_keyboard_map.h"
+#include "platform/linux/x11/x11_error_trap.h"
+#include "platform/linux/x11/x11_keyboard_map.h"
 
 namespace {
 

@@ -1,0 +1,169 @@
+#include "platform/linux/devices/launcher.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "platform/linux/devices/launcher_spawn.h"
+
+namespace {
+
+// Shell results: above 32 is success.
+constexpr int kOpened = 42;
+constexpr int kOutOfResources = 0;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
+constexpr int kOutOfMemory = 8;
+constexpr int kBadFormat = 11;
+constexpr int kSharingViolation = 26;
+constexpr int kNoAssociation = 31;
+
+std::string ParentFolder(const std::string& path) {
+    std::string::size_type slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The result for a path that stat refused with `error`.
+int UnreachablePathResult(const std::string& path, int error) {
+    switch (error) {
+        case ENOENT:
+            return IsFolder(ParentFolder(path)) ? kFileNotFound : kPathNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return kPathNotFound;
+        case EACCES:
+            return kAccessDenied;
+        case ENOMEM:
+            return kOutOfMemory;
+        default:
+            return kFileNotFound;
+    }
+}
+
+// The first bytes of a regular file (fewer when it is shorter); nothing when it cannot be read.
+std::optional<std::string> ReadFileStart(const std::string& path) {
+    // O_NONBLOCK: a FIFO put in the file's place since the check must not block the caller.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    char bytes[4];
+    ssize_t count;
+    do {
+        count = read(fd, bytes, sizeof bytes);
+    } while (count < 0 && errno == EINTR);
+    close(fd);
+    if (count < 0)
+        return std::nullopt;
+    return std::string(bytes, static_cast<std::size_t>(count));
+}
+
+bool IsProgram(const std::string& start) {
+    return start.starts_with(
+               "\x7f"
+               "ELF") ||
+           start.starts_with("#!");
+}
+
+bool Permits(const std::string& path, int mode) {
+    return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
+// The result for a child that could not be started.
+int SpawnFailureResult(int error) {
+    switch (error) {
+        case ENOEXEC:
+            return kBadFormat;
+        case ENOENT:
+        case ENOTDIR:
+        case ELOOP:
+            // The file itself was there: its interpreter or loader is missing.
+            return kBadFormat;
+        case EACCES:
+        case EPERM:
+            return kAccessDenied;
+        case ENOMEM:
+            return kOutOfMemory;
+        case ETXTBSY:
+            return kSharingViolation;
+        default:
+            return kOutOfResources;
+    }
+}
+
+// The result for xdg-open's wait status.
+int OpenerResult(int status) {
+    if (!WIFEXITED(status))
+        return kNoAssociation;
+    switch (WEXITSTATUS(status)) {
+        case 0:
+            return kOpened;
+        case 2:
+            return kFileNotFound;
+        default:
+            return kNoAssociation;
+    }
+}
+
+int StartProgram(const std::string& path) {
+    SpawnResult child = SpawnChild(path, {path}, false);
+    if (child.error != 0)
+        return SpawnFailureResult(child.error);
+    ReapChildLater(child.pid);
+    return kOpened;
+}
+
+}  // namespace
+
+SystemLauncher::SystemLauncher(std::chrono::milliseconds openerWait) : openerWait_(openerWait) {}
+
+int SystemLauncher::OpenFile(const std::string& path) {
+    if (path.empty())
+        return kFileNotFound;
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return UnreachablePathResult(path, errno);
+    if (!S_ISREG(status.st_mode)) {
+        if (!Permits(path, R_OK))
+            return kAccessDenied;
+        return OpenWithAssociatedProgram(path);
+    }
+    std::optional<std::string> start = ReadFileStart(path);
+    if (!start)
+        return kAccessDenied;
+    if (!IsProgram(*start))
+        return OpenWithAssociatedProgram(path);
+    if (!Permits(path, X_OK))
+        return kAccessDenied;
+    return StartProgram(path);
+}
+
+int SystemLauncher::OpenWithAssociatedProgram(const std::string& path) {
+    // A relative path starting with '-' would read as an option.
+    std::string argument = path.starts_with('-') ? "./" + path : path;
+    SpawnResult child = SpawnChild("xdg-open", {"xdg-open", argument}, true);
+    if (child.error == ENOENT)
+        return kNoAssociation;  // no opener installed
+    if (child.error != 0)
+        return SpawnFailureResult(child.error);
+    std::optional<int> status = WaitForChild(child.pid, openerWait_);
+    if (!status) {
+        ReapChildLater(child.pid);
+        return kOpened;
+    }
+    return OpenerResult(*status);
+}

@@ -1,0 +1,58 @@
+#include "platform/linux/receivers/receiver_opener.h"
+
+#include <fcntl.h>
+#include <linux/lirc.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include "platform/linux/receivers/lirc_source.h"
+#include "platform/linux/receivers/receiver_fd.h"
+#include "platform/linux/receivers/serial_line_source.h"
+
+namespace {
+
+enum class DeviceKind { Lirc, Terminal, Other };
+
+DeviceKind ProbeDevice(const std::string& path) {
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return DeviceKind::Other;
+    }
+    std::uint32_t features = 0;
+    if (ioctl(fd.Get(), LIRC_GET_FEATURES, &features) == 0) {
+        return DeviceKind::Lirc;
+    }
+    termios settings;
+    if (tcgetattr(fd.Get(), &settings) == 0) {
+        return DeviceKind::Terminal;
+    }
+    return DeviceKind::Other;
+}
+
+}  // namespace
+
+std::string ComPortDevicePath(const std::string& portName) {
+    for (char n = '1'; n <= '4'; ++n) {
+        if (portName == std::string("COM") + n) {
+            return std::string("/dev/ttyS") + static_cast<char>(n - 1);
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<EdgeSource> LinuxReceiverOpener::OpenPort(const std::string& portName,
+                                                          std::uint32_t commMask) {
+    const std::string comPath = ComPortDevicePath(portName);
+    if (!comPath.empty()) {
+        return SerialLineSource::Open(comPath, portName, commMask);
+    }
+    switch (ProbeDevice(portName)) {
+        case DeviceKind::Lirc:
+            return LircSource::Open(portName);  // a LIRC device has no comm mask
+        case DeviceKind::Terminal:
+            return SerialLineSource::Open(portName, portName, commMask);
+        case DeviceKind::Other:
+            break;
+    }
+    return nullptr;
+}
