@@ -8,6 +8,7 @@
 
 #include "nec/nec_encoder.h"
 #include "support/lirc_remotes.h"
+#include "support/sony_frame.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -42,17 +43,6 @@ std::vector<std::string> RecognisedKeys(const std::string& out) {
             keys.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
     }
     return keys;
-}
-
-// Sony SIRC, 12 bits: a 2400 us leader, then per bit a 600 us space and a 1200 (1) or 600 (0)
-// us mark, least significant bit first.
-Durations SonyFrame(std::uint32_t bits) {
-    Durations frame = {2400};
-    for (int bit = 0; bit < 12; ++bit) {
-        frame.push_back(600);
-        frame.push_back(bits >> bit & 1 ? 1200 : 600);
-    }
-    return frame;
 }
 
 class ToggleRemotesTest : public testing::Test {

@@ -5,21 +5,11 @@
 #include "keys/rc5_code.h"
 #include "keys/rc6_code.h"
 #include "nec/nec_encoder.h"
+#include "support/sony_frame.h"
 
 using Durations = std::vector<std::uint32_t>;
 
 namespace {
-
-// Sony SIRC, 12 bits: a 2400 us leader, then per bit a 1200 (1) or 600 (0) us mark, least
-// significant first, with 600 us spaces.
-Durations SonyFrame(std::uint32_t bits) {
-    Durations frame = {2400};
-    for (int bit = 0; bit < 12; ++bit) {
-        frame.push_back(600);
-        frame.push_back(bits >> bit & 1 ? 1200 : 600);
-    }
-    return frame;
-}
 
 // Each duration moved by up to `units` of a unit either way; marks lengthened and spaces
 // shortened by `bias` units besides.
