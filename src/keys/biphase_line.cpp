@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -101,7 +100,7 @@ std::optional<ReadLine> ReadLineLevels(std::span<const std::uint32_t> durations,
             break;
         units = std::move(next);
         std::optional<LineTiming> fit = FitTiming(durations, units, fixedRuns.size());
-        if (!fit)
+        if (!fit || !(fit->unit > 0))
             return std::nullopt;
         timing = *fit;
     }

@@ -24,6 +24,8 @@ std::vector<std::uint32_t> EncodeRc5(const Rc5Frame& frame, const LineTiming& ti
 }
 
 std::optional<Rc5Reading> DecodeRc5(std::span<const std::uint32_t> durations) {
+    if (durations.size() >= 2 * kBits)
+        return std::nullopt;
     std::optional<ReadLine> line = ReadLineLevels(durations, kRc5Unit, {}, 2);
     if (!line)
         return std::nullopt;

@@ -56,6 +56,9 @@ std::vector<std::uint32_t> EncodeRc6(const Rc6Frame& frame, const LineTiming& ti
 }
 
 std::optional<Rc6Reading> DecodeRc6(std::span<const std::uint32_t> durations) {
+    const std::size_t longestFrame = 2 + 2 * (1 + kModeBits + 1 + PayloadBits(6));
+    if (durations.size() > longestFrame)
+        return std::nullopt;
     const int leader[] = {kLeaderMark, kLeaderSpace};
     std::optional<ReadLine> line = ReadLineLevels(durations, kRc6Unit, leader, kMaxRunUnits);
     if (!line)

@@ -58,8 +58,9 @@ struct BoundsCache {
 
 BoundsCache g_boundsCache;
 
-bool BoundsMatch(const SampleBounds* samples, std::size_t n,
-                 std::span<const std::uint32_t> window) {
+// The innermost loop of every search, kept inline in each of its callers.
+[[gnu::always_inline]] inline bool BoundsMatch(const SampleBounds* samples, std::size_t n,
+                                               std::span<const std::uint32_t> window) {
     std::size_t w = window.size();
     if (n == 0 || w < n)
         return false;

@@ -124,6 +124,9 @@ TEST_F(ToggleRemotesTest, EveryPressOfAToggleRemoteIsRecognised) {
     }
     ProgramRun keys = Cli({"keys", "--json"});
     EXPECT_EQ(keys.out.find("\"twin\": false"), std::string::npos) << keys.out;
+    EXPECT_NE(
+        Cli({"keys"}).out.find("\n     RC-5 address 0 command 12: answers both toggle states\n"),
+        std::string::npos);
 
     for (std::size_t r = 0; r < sessions.size(); ++r) {
         SCOPED_TRACE(remotes[r].note);

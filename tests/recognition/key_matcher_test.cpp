@@ -8,6 +8,8 @@
 
 #include "keys/key_library.h"
 #include "keys/rc5_code.h"
+#include "keys/rc6_code.h"
+#include "nec/nec_encoder.h"
 #include "support/recording_host.h"
 
 using Durations = std::vector<std::uint32_t>;
@@ -24,9 +26,9 @@ void Learn(const std::string& name, const Durations& durations) {
     AppendKey(name, durations);
 }
 
-bool TwinInUse(int k) {
+std::string Note(int k) {
     std::shared_lock lock(g_libraryLock);
-    return ToggleTwinInUse(k);
+    return ToggleTwinNote(k);
 }
 
 Durations Rc5(std::uint8_t command, bool toggle) {
@@ -212,14 +214,18 @@ TEST(ToggleMatching, TwinMatchedByAnotherKeyIsDropped) {
     for (std::uint32_t& duration : odd)
         duration = duration * 23 / 20;  // 15 % longer
     Learn("Odd", odd);
-    EXPECT_FALSE(TwinInUse(0));
-    EXPECT_FALSE(TwinInUse(1));
+    Learn("Other6A", EncodeRc6({6, false, 0x12340056}));
+    Learn("Nec", NecFrame(0x20, 0x10));
+    EXPECT_EQ(Note(0), "RC-5 address 0 command 5: its other toggle state is another key's");
+    EXPECT_EQ(Note(1), "RC-5 address 0 command 5: its other toggle state is another key's");
+    EXPECT_EQ(Note(2), "RC-6 6A customer 0x1234 address 0 command 86: no toggle bit");
+    EXPECT_EQ(Note(3), "");
     EXPECT_EQ(Find(Rc5(5, true)), 1);
     EXPECT_EQ(Find(Rc5(5, false)), 0);
 
     g_nErrorTolerance = 10;
-    EXPECT_TRUE(TwinInUse(0));
-    EXPECT_TRUE(TwinInUse(1));
+    EXPECT_EQ(Note(0), "RC-5 address 0 command 5: answers both toggle states");
+    EXPECT_EQ(Note(1), "RC-5 address 0 command 5: answers both toggle states");
     EXPECT_EQ(Find(Rc5(5, true)), 0);
 }
 
