@@ -45,11 +45,15 @@ bool ParseMicros(std::string_view digits, std::uint32_t& value) {
 }  // namespace
 
 RecordingLine ParseRecordingLine(std::string_view line) {
+    // The lines this program writes, "pulse N" and "space N", take the short way.
+    std::uint32_t micros = 0;
+    if (line.size() > 6 && (line.starts_with("pulse ") || line.starts_with("space ")) &&
+        ParseMicros(line.substr(6), micros))
+        return {RecordingLine::Kind::Edge, micros};
     const std::string_view word = NextWord(line);
     if (word.empty() || word.front() == '#') {
         return {RecordingLine::Kind::Skip};
     }
-    std::uint32_t micros = 0;
     const std::string_view number = NextWord(line);
     const bool wellFormed = (word == "pulse" || word == "space" || word == "timeout") &&
                             ParseMicros(number, micros) && NextWord(line).empty();

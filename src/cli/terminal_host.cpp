@@ -43,8 +43,9 @@ void RepeatDelayTimer::Start(int milliseconds) {
 }
 
 void RepeatDelayTimer::AdvanceTo(std::uint64_t recordingMicros) {
-    recordingNow_ = recordingMicros;
-    if (!pending_)  // the common case, once per edge of a fast replay: nothing to fire
+    recordingNow_.store(recordingMicros, std::memory_order_relaxed);
+    // The common case, once per edge of a fast replay: nothing to fire.
+    if (!pending_.load(std::memory_order_acquire))
         return;
     std::lock_guard lock(mutex_);
     if (pending_ && recordingNow_ >= recordingDeadline_) {

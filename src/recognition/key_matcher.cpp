@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,9 +44,10 @@ struct TwinBounds {
 };
 
 // Bounds of every learned sample and of every twin in use, for one tolerance, rebuilt when the
-// library or the tolerance changes. Only the matcher uses it.
+// library or the tolerance changes. Only the matcher uses it. Each thread that matches keeps its
+// own (in practice the recognition worker alone), so a match takes no lock besides the
+// library's.
 struct BoundsCache {
-    std::mutex mutex;
     std::vector<SampleBounds> bounds;
     std::vector<SampleBounds> twinBounds;
     std::vector<TwinBounds> twins;  // in key order
@@ -56,7 +56,7 @@ struct BoundsCache {
     int tolerance = 0;
 };
 
-BoundsCache g_boundsCache;
+thread_local BoundsCache g_boundsCache;
 
 // The innermost loop of every search, kept inline in each of its callers.
 [[gnu::always_inline]] inline bool BoundsMatch(const SampleBounds* samples, std::size_t n,
@@ -222,13 +222,11 @@ SampleBounds ComputeSampleBounds(std::uint32_t learned, int tolerance) {
 bool KeyMatches(int k, std::span<const std::uint32_t> window) {
     if (g_bDebugMode)
         return KeyMatchesTraced(k, window);
-    std::lock_guard lock(g_boundsCache.mutex);
     RefreshBounds(g_boundsCache, g_nErrorTolerance);
     return KeyMatchesWithBounds(k, window, g_boundsCache.bounds);
 }
 
 std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window) {
-    std::lock_guard lock(g_boundsCache.mutex);
     RefreshBounds(g_boundsCache, g_nErrorTolerance);
     std::optional<int> key = FindMatchingLearnedKey(window, g_boundsCache);
     if (key || g_boundsCache.twins.empty() || !g_bToggleTwins)
@@ -241,7 +239,6 @@ std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window) {
 }
 
 bool ToggleTwinInUse(int k) {
-    std::lock_guard lock(g_boundsCache.mutex);
     RefreshBounds(g_boundsCache, g_nErrorTolerance);
     return std::any_of(g_boundsCache.twins.begin(), g_boundsCache.twins.end(),
                        [k](const TwinBounds& twin) { return twin.key == k; });

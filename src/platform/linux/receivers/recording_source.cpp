@@ -58,7 +58,7 @@ Edge RecordingSource::WaitForEdge() {
         if (release_.Requested()) {
             return EdgeOfKind(Edge::Kind::Released);
         }
-        std::string line;
+        std::string_view line;
         const Edge::Kind next = NextLine(line);
         if (next != Edge::Kind::Change) {
             return Finish(next);
@@ -99,11 +99,11 @@ Edge RecordingSource::Finish(Edge::Kind kind) {
     return EdgeOfKind(kind);
 }
 
-Edge::Kind RecordingSource::NextLine(std::string& line) {
+Edge::Kind RecordingSource::NextLine(std::string_view& line) {
     for (;;) {
         const std::size_t lineEnd = pending_.find('\n', taken_);
         if (lineEnd != std::string::npos) {
-            line.assign(pending_, taken_, lineEnd - taken_);
+            line = std::string_view(pending_).substr(taken_, lineEnd - taken_);
             taken_ = lineEnd + 1;
             ++lineNumber_;
             return Edge::Kind::Change;
@@ -115,8 +115,8 @@ Edge::Kind RecordingSource::NextLine(std::string& line) {
             if (pending_.empty()) {
                 return Edge::Kind::End;
             }
-            line = std::move(pending_);
-            pending_.clear();
+            line = pending_;  // the last line, without a line end, or one far too long
+            taken_ = pending_.size();
             ++lineNumber_;
             return Edge::Kind::Change;
         }

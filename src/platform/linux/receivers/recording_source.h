@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "capture/edge_source.h"
 #include "platform/linux/unique_fd.h"
@@ -41,8 +42,9 @@ class RecordingSource : public EdgeSource {
 
   private:
     RecordingSource(UniqueFd input, std::string name, Playback playback, ClockHook hook);
-    // Takes the next line of the input into line; Change when there was one.
-    Edge::Kind NextLine(std::string& line);
+    // Takes the next line of the input into line, a view valid until the next call; Change
+    // when there was one.
+    Edge::Kind NextLine(std::string_view& line);
     Edge::Kind ReadMore();
     Edge Finish(Edge::Kind kind);
     // False when a release came first.
