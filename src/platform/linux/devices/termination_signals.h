@@ -1,0 +1,9 @@
+#pragma once
+
+// SIGTERM and SIGINT (logout, kill, Ctrl+C) for a program with an event loop: after this call
+// the two signals no longer end the process; each one makes the returned descriptor readable
+// instead, so the loop can stop the program cleanly. -1 when the descriptor cannot be made.
+int WatchTerminationSignals();
+
+// Takes the pending notifications from the descriptor.
+void DrainTerminationSignals(int descriptor);
