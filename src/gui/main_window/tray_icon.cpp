@@ -38,6 +38,10 @@ bool TrayIcon::IsShown() const {
     return icon_ && icon_->isVisible();
 }
 
+QIcon TrayIcon::Icon() const {
+    return icon_ ? icon_->icon() : QIcon();
+}
+
 bool TrayIcon::TrayAvailable() {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
 
@@ -19,6 +20,7 @@ class TrayIcon : public QObject {
     void Remove();
 
     bool IsShown() const;
+    QIcon Icon() const;
     // Whether the desktop has a tray that can take the icon.
     static bool TrayAvailable();
     PopupMenu* Menu() const { return menu_; }
