@@ -173,10 +173,12 @@ TEST_F(CliTest, UsageAndDeviceErrors) {
     EXPECT_NE(help.out.find("learn"), std::string::npos);
     Result missing = Cli("run --device /dev/zorvane-missing --dry-run");
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "Unable to open port /dev/zorvane-missing\n");
+    EXPECT_EQ(missing.err, "Unable to open port /dev/zorvane-missing\n"
+                           "zorvane-cli: /dev/zorvane-missing: No such file or directory\n");
     EXPECT_EQ(Cli("keys").exitCode, 1);  // no Remote.dat here
     EXPECT_EQ(Cli("learn Power --device /dev/zorvane-missing").err,
-              "Unable to open port /dev/zorvane-missing\n");
+              "Unable to open port /dev/zorvane-missing\n"
+              "zorvane-cli: /dev/zorvane-missing: No such file or directory\n");
 
     // A terminal without modem lines cannot be watched.
     int master = posix_openpt(O_RDWR | O_NOCTTY);

@@ -1,4 +1,5 @@
 #include "commands/command_file.h"
+#include "core/data_file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -355,17 +356,30 @@ TEST_F(CommandFile, WrittenFileReplacesALongerOneAndReadsBack) {
     EXPECT_TRUE(host.messages.Texts().empty());
 }
 
-TEST_F(CommandFile, MissingFileOrDirectoryLoadsNothingAndSaysNothing) {
+TEST_F(CommandFile, MissingFileLoadsNothingAndSaysNothing) {
     TempDirectory directory;
     StoreEntry(0, 0, Command("TV", "Kept"));
     g_nActiveGroup = 5;
-    for (const std::string& path : {directory.File("Zorvane.bin"), directory.Path()}) {
-        EXPECT_EQ(ReadCommandTableFile(path, &views), CommandFileLoad::NotOpened);
-    }
+    EXPECT_EQ(ReadCommandTableFile(directory.File("Zorvane.bin"), &views),
+              CommandFileLoad::Missing);
     EXPECT_EQ(g_commandTable[0][0], Command("TV", "Kept"));
     EXPECT_EQ(g_nActiveGroup.load(), 5);
     EXPECT_TRUE(views.lines.empty());
     EXPECT_TRUE(host.messages.Texts().empty());
+}
+
+TEST_F(CommandFile, SomethingOtherThanARegularFileIsCorrupted) {
+    TempDirectory directory;
+    StoreEntry(0, 0, Command("TV", "Kept"));
+    for (const std::string& path : {directory.Path(), std::string("/dev/zero")}) {
+        host.messages.Clear();
+        EXPECT_EQ(ReadCommandTableFile(path, &views), CommandFileLoad::Corrupted) << path;
+        EXPECT_EQ(host.messages.Texts(),
+                  std::vector<std::string>{"Unable to load Zorvane.bin, file is corrupted! "});
+        EXPECT_EQ(ReplacementConcern(path), "it was read only in part");
+    }
+    EXPECT_EQ(g_commandTable[0][0], Command("TV", "Kept"));
+    EXPECT_TRUE(views.lines.empty());
 }
 
 TEST_F(CommandFile, FailedWriteIsReportedAndNotCountedAsSaved) {
