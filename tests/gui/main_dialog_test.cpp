@@ -59,6 +59,33 @@ void WriteInstallation(const std::vector<std::string>& keys, const std::vector<s
     ResetProgramState();
 }
 
+// The file store with the permission bits enforced for everybody: root may write a read-only
+// file, a user may not.
+class ReadOnlyRespectingStore : public FileStore {
+  public:
+    explicit ReadOnlyRespectingStore(FileStore& files) : files_(files) {}
+    FileRead ReadFile(const std::string& path, std::size_t maxBytes) override {
+        return files_.ReadFile(path, maxBytes);
+    }
+    bool ReplaceFile(const std::string& path, std::string_view bytes,
+                     std::string& reason) override {
+        std::error_code error;
+        auto perms = std::filesystem::status(path, error).permissions();
+        if (!error &&
+            (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+            reason = "Permission denied";
+            return false;
+        }
+        return files_.ReplaceFile(path, bytes, reason);
+    }
+    std::optional<FileIdentity> Identify(const std::string& path) override {
+        return files_.Identify(path);
+    }
+
+  private:
+    FileStore& files_;
+};
+
 QImage ImageOf(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -333,9 +360,57 @@ class MainDialogTest : public QObject {
         QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.bin")));
     }
 
-    void SaveIntoAnUnwritableCommandTableStillWritesTheKeyFile() {
-        // A folder in the place of Zorvane.bin: it cannot be written, whoever runs the test.
-        std::filesystem::create_directory(fixture_->File("Zorvane.bin"));
+    void SaveIntoAReadOnlyCommandTableStillWritesTheKeyFile() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play"}, {"TV"}, 0);
+        std::filesystem::permissions(fixture_->File("Zorvane.bin"), std::filesystem::perms(0444));
+        ReadOnlyRespectingStore store(fixture_->hosts.files);
+        Host host = GetHost();
+        host.files = &store;
+        SetHost(host);
+        CMainDialog& dialog = fixture_->Start();
+        {
+            std::unique_lock lock(g_libraryLock);
+            std::vector<std::uint32_t> durations = {560, 1690};
+            AppendKey("Stop", durations);
+        }
+        g_bModified = 1;
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
+        dialog.OnCloseButton();
+        QCOMPARE(fixture_->hosts.messages.Texts(),
+                 (std::vector<std::string>{kSaveQuestion, "Unable to write Zorvane.bin file"}));
+        QVERIFY(ReadFile(fixture_->File("Remote.dat")).find("Stop") != std::string::npos);
+        QVERIFY(dialog.IsDestroyed());
+    }
+
+    void FileChangedBehindTheWindowIsReplacedOnlyWithConsent_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(MessageAnswer::Yes);
+        QTest::newRow("no") << int(MessageAnswer::No);
+    }
+    void FileChangedBehindTheWindowIsReplacedOnlyWithConsent() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play"}, {"TV"}, 0);
+        CMainDialog& dialog = fixture_->Start();
+        std::string learnedMeanwhile = ReadFile(fixture_->File("Remote.dat")) + "# more\r\n";
+        fixture_->folder.Write("Remote.dat", learnedMeanwhile);
+        std::string table = ReadFile(fixture_->File("Zorvane.bin"));
+        g_bModified = 1;
+        QFETCH(int, answer);
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes, MessageAnswer(answer)});
+        dialog.OnCloseButton();
+        std::vector<std::string> texts = fixture_->hosts.messages.Texts();
+        QVERIFY(texts.size() >= 2);
+        QVERIFY(texts[1].find("Remote.dat") != std::string::npos);
+        QVERIFY(texts[1].find("changed since it was read") != std::string::npos);
+        bool replaced = MessageAnswer(answer) == MessageAnswer::Yes;
+        QCOMPARE(ReadFile(fixture_->File("Remote.dat")) == learnedMeanwhile, !replaced);
+        QVERIFY(dialog.IsDestroyed());
+        if (!replaced)
+            QCOMPARE(ReadFile(fixture_->File("Zorvane.bin")), table);
+    }
+
+    void SessionEndSavesWithoutAsking() {
         CMainDialog& dialog = fixture_->Start();
         {
             std::unique_lock lock(g_libraryLock);
@@ -343,11 +418,27 @@ class MainDialogTest : public QObject {
             AppendKey("Play", durations);
         }
         g_bModified = 1;
-        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
-        dialog.OnCloseButton();
-        QCOMPARE(fixture_->hosts.messages.Texts(),
-                 (std::vector<std::string>{kSaveQuestion, "Unable to write Zorvane.bin file"}));
+        dialog.EndSession();
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
         QVERIFY(ReadFile(fixture_->File("Remote.dat")).find("Play") != std::string::npos);
+        QVERIFY(std::filesystem::exists(fixture_->File("Zorvane.bin")));
+        QVERIFY(dialog.IsDestroyed());
+    }
+
+    void SessionEndKeepsChangesBesideAFileThatCouldNotBeRead() {
+        fixture_->folder.Write("Remote.dat", "not a key file\r\n");
+        CMainDialog& dialog = fixture_->Start();
+        {
+            std::unique_lock lock(g_libraryLock);
+            std::vector<std::uint32_t> durations = {560, 1690};
+            AppendKey("Play", durations);
+        }
+        g_bModified = 1;
+        dialog.EndSession();
+        QCOMPARE(ReadFile(fixture_->File("Remote.dat")), std::string("not a key file\r\n"));
+        QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.bin")));
+        QVERIFY(ReadFile(fixture_->File("Remote.dat.unsaved")).find("Play") != std::string::npos);
+        QVERIFY(std::filesystem::exists(fixture_->File("Zorvane.bin.unsaved")));
         QVERIFY(dialog.IsDestroyed());
     }
 

@@ -15,6 +15,7 @@
 #include "platform/linux/devices/parport_device.h"
 #include "platform/linux/devices/termination_signals.h"
 #include "platform/linux/devices/thread_priority.h"
+#include "platform/linux/files/posix_file_store.h"
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/x11/x11_keyboard_injector.h"
 #include "platform/linux/x11/x11_window_finder.h"
@@ -35,6 +36,7 @@ struct ProgramHosts {
         host.messages = &messages;
         host.clock = &clock;
         host.receivers = &receivers;
+        host.files = &files;
         host.raiseThreadPriority = RaiseCurrentThreadPriority;
         if (options.dryRun) {
             host.keyboard = &dryRun;
@@ -55,6 +57,7 @@ struct ProgramHosts {
     QtMessageHost messages;
     MonotonicClock clock;
     ReceiverChoice receivers;
+    PosixFileStore files;
     DryRunActions dryRun;
     std::unique_ptr<SystemActions> system;
 };

@@ -307,7 +307,7 @@ void CMainDialog::EndSession() {
         return;
     emit Destroying();
     if (g_bModified)
-        SaveDataFilesOnRequest(this, false);
+        SaveDataFilesAtSessionEnd();
     ExitProgram();
 }
 

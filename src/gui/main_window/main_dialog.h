@@ -58,7 +58,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     // "Exit Zorvane": the window goes at once, without the save question.
     void ExitProgram();
     // The session ends (SIGTERM, SIGINT): nobody can be asked any more; unsaved changes are
-    // saved to the data files, then the window goes as by "Exit Zorvane".
+    // saved (SaveDataFilesAtSessionEnd), then the window goes as by "Exit Zorvane".
     void EndSession();
     // "Show Zorvane" and the tray icon's double-click.
     void ShowFromTray();
