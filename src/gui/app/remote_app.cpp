@@ -95,9 +95,10 @@ int CRemoteApp::InitInstance() {
                 });
     }
 
-    dialog.OnInitDialog();
-    dialog.show();
-    exec();
+    if (dialog.OnInitDialog()) {
+        dialog.show();
+        exec();
+    }
     g_pMainDialog = nullptr;
     return 0;
 }

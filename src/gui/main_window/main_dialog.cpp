@@ -96,6 +96,7 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
 CMainDialog::~CMainDialog() {
     qApp->removeEventFilter(this);
     DestroyWindow();
+    StopCapture();  // a start-up cut short by the end of the session may have started it late
     CloseCapturePort();
 }
 
@@ -133,7 +134,10 @@ bool CMainDialog::OnInitDialog() {
     close_->setToolTip("Close");
     PlaceControl(*close_, kClosePlace);
 
+    // Each step that may show a message may see the session end meanwhile: then start-up stops.
     RegisterHotKeys();
+    if (destroyed_)
+        return false;
     activeGroup_->SetImageStrip(ResourcePixmap("images/group_items.png"));
     setWindowIcon(QIcon(ResourcePixmap("icons/zorvane.png")));
     g_pMainDialog = this;
@@ -142,6 +146,8 @@ bool CMainDialog::OnInitDialog() {
         page->OnInitDialog();
         page->move(kPagePlace);
         page->raise();
+        if (destroyed_)
+            return false;
     }
     m_pages[ConfigurePage]->show();
     tabs_[ConfigurePage]->SetIcons(tabIcons_[ConfigurePage].first, QPixmap());
@@ -161,6 +167,8 @@ bool CMainDialog::OnInitDialog() {
     m_bIndicatorActive = 0;
 
     LoadDataFiles();
+    if (destroyed_)
+        return false;
 
     indicator_->SetIcons(indicatorIcons_.idle, indicatorIcons_.idle);
     indicator_->setToolTip("Signal Indicator");

@@ -39,7 +39,8 @@ class CMainDialog : public QWidget, public MainWindowHost {
 
     // The start-up, in order: hot-keys, pages (the data directory, the settings, the receiver
     // and the workers), the command table, the tray icon, the data files, the indicator and the
-    // active group.
+    // active group. False when the window was destroyed meanwhile (the session ended while a
+    // message was shown).
     bool OnInitDialog();
 
     // The engine's main-window host; safe to call from any thread.
