@@ -49,7 +49,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
             "Reads Zorvane.ini, Remote.dat and Zorvane.bin from the working directory.\n"
             "Group hot-keys: " +
             hotKeyTexts());
-        Print(stdout, parser.helpText());
+        Print(stdout, parser.helpText().replace("<executable_name>", "zorvane"));
         result.exitCode = 0;
         return result;
     }

@@ -5,8 +5,17 @@
 
 #include "gui/app/resources.h"
 
-CSkinnedPage::CSkinnedPage(QWidget* parent)
-    : QWidget(parent), skin_(ResourcePath("skins/page.png")) {
+namespace {
+
+// The five pages share one skin: it is read and cut once.
+const Skin& PageSkin() {
+    static const Skin skin(ResourcePath("skins/page.png"));
+    return skin;
+}
+
+}  // namespace
+
+CSkinnedPage::CSkinnedPage(QWidget* parent) : QWidget(parent), skin_(PageSkin()) {
     skin_.ApplyTo(*this);
 }
 
