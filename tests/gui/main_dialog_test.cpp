@@ -15,6 +15,7 @@
 #include "core/program_state.h"
 #include "gui/main_window/info_panel.h"
 #include "gui/main_window/tray_icon.h"
+#include "gui/pages/info_page.h"
 #include "gui/pages/skinned_page.h"
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/image_combo_box.h"
@@ -170,6 +171,48 @@ class MainDialogTest : public QObject {
         QCOMPARE(g_nCurrentPage.load(), 2);
         for (int page : {0, 1, 3, 4})
             QVERIFY(!pageShown(page));
+    }
+
+    void InfoPageNamesTheProgramAndItsHotKeys() {
+        CMainDialog& dialog = fixture_->Start();
+        auto& info = static_cast<CInfoPage&>(dialog.PageAt(CMainDialog::InfoPage));
+        QCOMPARE(info.ProgramText(), QString("Zorvane 1.0 "));
+        QVERIFY(info.HotKeysText().contains("Ctrl+Alt+F9"));
+        QVERIFY(info.HotKeysText().contains("Ctrl+Alt+F10"));
+    }
+
+    void WindowIsDraggedByAFreeSpotOnly() {
+        CMainDialog& dialog = fixture_->Start();
+        dialog.move(100, 100);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto drag = [&](QWidget& where, QPoint from) {
+            QPoint start = dialog.pos();
+            QTest::mousePress(&where, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&where, from + QPoint(40, 25));
+            QTest::mouseRelease(&where, Qt::LeftButton, {}, from + QPoint(40, 25));
+            return dialog.pos() - start;
+        };
+        QCOMPARE(drag(dialog, QPoint(320, 15)), QPoint(40, 25));  // the title bar of the skin
+        QCOMPARE(drag(dialog, QPoint(340, 60)), QPoint(0, 0));    // the spot that does not drag
+        QCOMPARE(drag(dialog.PageAt(0), QPoint(300, 200)), QPoint(0, 0));  // a page
+    }
+
+    void MinimisingReleasesTheSystemKeyHold() {
+        CMainDialog& dialog = fixture_->Start();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        g_settingsPage.m_chkAllowSystemKey = true;
+        QTest::mouseClick(&dialog.MinimiseButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialog.isMinimized());
+        QCOMPARE(fixture_->hosts.actions.Log(), std::vector<std::string>{"key 16 up"});
+        QVERIFY(!g_settingsPage.m_chkAllowSystemKey);
+        // Without a tray the window is not hidden: it could not come back.
+        QVERIFY(!TrayIcon::TrayAvailable());
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.isVisible());
+        emit dialog.Tray().ShowRequested();
+        QVERIFY(!dialog.isMinimized());
     }
 
     void BlinkFlashesThreeTimesThenRests() {

@@ -42,3 +42,7 @@ void CInfoPage::SetHotKeyTexts(const std::string& next, const std::string& previ
 QString CInfoPage::ProgramText() const {
     return name_->text();
 }
+
+QString CInfoPage::HotKeysText() const {
+    return hotKeys_->text();
+}

@@ -13,6 +13,7 @@ class CInfoPage : public CSkinnedPage {
     explicit CInfoPage(QWidget* parent = nullptr);
     void SetHotKeyTexts(const std::string& next, const std::string& previous);
     QString ProgramText() const;
+    QString HotKeysText() const;
 
   private:
     ColourLabel* name_ = nullptr;
