@@ -2,6 +2,8 @@
 // every recognised key did, a tray icon and two hot-keys that step through the command groups.
 
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -28,6 +30,13 @@ int main(int argc, char** argv) {
                          commandLine.options.dataDir->c_str(), error.message().c_str());
             return 1;
         }
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr,
+                     "zorvane: no display to open the window on (DISPLAY is not set); "
+                     "zorvane-cli works without one\n");
+        return 1;
     }
     CRemoteApp app(argc, argv, commandLine.options);
     return app.InitInstance();

@@ -87,6 +87,13 @@ class ReadOnlyRespectingStore : public FileStore {
     FileStore& files_;
 };
 
+// A key learned while the window is open: an unsaved change.
+void LearnKeyMeanwhile(const std::string& name) {
+    std::unique_lock lock(g_libraryLock);
+    std::vector<std::uint32_t> durations = {560, 1690};
+    AppendKey(name, durations);
+}
+
 QImage ImageOf(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -412,11 +419,7 @@ class MainDialogTest : public QObject {
         host.files = &store;
         SetHost(host);
         CMainDialog& dialog = fixture_->Start();
-        {
-            std::unique_lock lock(g_libraryLock);
-            std::vector<std::uint32_t> durations = {560, 1690};
-            AppendKey("Stop", durations);
-        }
+        LearnKeyMeanwhile("Stop");
         g_bModified = 1;
         fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
         dialog.OnCloseButton();
@@ -455,11 +458,7 @@ class MainDialogTest : public QObject {
 
     void SessionEndSavesWithoutAsking() {
         CMainDialog& dialog = fixture_->Start();
-        {
-            std::unique_lock lock(g_libraryLock);
-            std::vector<std::uint32_t> durations = {560, 1690};
-            AppendKey("Play", durations);
-        }
+        LearnKeyMeanwhile("Play");
         g_bModified = 1;
         dialog.EndSession();
         QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
@@ -471,11 +470,7 @@ class MainDialogTest : public QObject {
     void SessionEndKeepsChangesBesideAFileThatCouldNotBeRead() {
         fixture_->folder.Write("Remote.dat", "not a key file\r\n");
         CMainDialog& dialog = fixture_->Start();
-        {
-            std::unique_lock lock(g_libraryLock);
-            std::vector<std::uint32_t> durations = {560, 1690};
-            AppendKey("Play", durations);
-        }
+        LearnKeyMeanwhile("Play");
         g_bModified = 1;
         dialog.EndSession();
         QCOMPARE(ReadFile(fixture_->File("Remote.dat")), std::string("not a key file\r\n"));

@@ -4,6 +4,8 @@
 #include <QThread>
 #include <cstdio>
 
+#include "cli/terminal_text.h"
+
 struct QtMessageHost::Request {
     MessageButtons buttons = MessageButtons::Ok;
     bool done = false;
@@ -65,7 +67,7 @@ QtMessageHost::~QtMessageHost() {
 
 MessageAnswer QtMessageHost::ShowMessage(const std::string& text, MessageButtons buttons,
                                          MessageIcon icon) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", EscapeControls(text).c_str());
     std::fflush(stderr);
     if (QThread::currentThread() == thread())
         return Ask(text, buttons, icon);

@@ -83,6 +83,7 @@ int CRemoteApp::InitInstance() {
     connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });
     connect(&dialog, &CMainDialog::Destroyed, this, &QApplication::quit, Qt::QueuedConnection);
 
+    LetOversizedWritesFail();
     int terminations = WatchTerminationSignals();
     std::unique_ptr<QSocketNotifier> terminationNotifier;
     if (terminations >= 0) {

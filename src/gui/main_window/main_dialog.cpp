@@ -139,7 +139,10 @@ bool CMainDialog::OnInitDialog() {
     if (destroyed_)
         return false;
     activeGroup_->SetImageStrip(ResourcePixmap("images/group_items.png"));
-    setWindowIcon(QIcon(ResourcePixmap("icons/zorvane.png")));
+    QIcon programIcon(ResourcePixmap("icons/zorvane.png"));
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
+        programIcon.addPixmap(ResourcePixmap(QString("icons/zorvane-%1.png").arg(size)));
+    setWindowIcon(programIcon);
     g_pMainDialog = this;
 
     for (CSkinnedPage* page : m_pages) {

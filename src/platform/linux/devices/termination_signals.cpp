@@ -38,3 +38,7 @@ void DrainTerminationSignals(int descriptor) {
     while (read(descriptor, buffer, sizeof buffer) > 0) {
     }
 }
+
+void LetOversizedWritesFail() {
+    signal(SIGXFSZ, SIG_IGN);
+}

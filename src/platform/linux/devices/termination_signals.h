@@ -7,3 +7,7 @@ int WatchTerminationSignals();
 
 // Takes the pending notifications from the descriptor.
 void DrainTerminationSignals(int descriptor);
+
+// A write beyond the process's file size limit then fails (EFBIG) instead of ending the process:
+// the save reports it and the old file stays.
+void LetOversizedWritesFail();
