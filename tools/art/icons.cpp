@@ -3,6 +3,7 @@
 #include "art_kit.h"
 
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <cmath>
 
@@ -48,38 +49,55 @@ void drawGlowingLed(QPainter& painter, QPointF centre, double radius, const QCol
                         radius * 0.22);
 }
 
-// The remote in the program icon, drawn on a 256 grid; the smaller sizes leave out the buttons.
+// The program icon is drawn on a 256 grid: a remote whose LED sends three waves. The small sizes
+// leave out the buttons and send two thicker waves.
+constexpr QPointF kRemoteCentre(100, 146);
+constexpr double kRemoteTilt = 30;
+constexpr QPointF kLedLocal(0, -62);
+
+QPointF ledPosition() {
+    return QTransform()
+        .translate(kRemoteCentre.x(), kRemoteCentre.y())
+        .rotate(kRemoteTilt)
+        .map(kLedLocal);
+}
+
 void drawRemote(QPainter& painter, bool detailed) {
     painter.save();
-    painter.translate(104, 150);
-    painter.rotate(-28);
-    const QRectF body(-38, -88, 76, 176);
-    painter.setPen(QPen(palette::kRim, 4));
-    painter.setBrush(verticalGradient(body, QColor(232, 234, 244), QColor(170, 175, 198)));
-    painter.drawRoundedRect(body, 26, 26);
-    const QRectF face = body.adjusted(10, 34, -10, -12);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(56, 60, 82));
-    painter.drawRoundedRect(face, 14, 14);
+    painter.translate(kRemoteCentre);
+    painter.rotate(kRemoteTilt);
+    const QRectF body = detailed ? QRectF(-34, -80, 68, 160) : QRectF(-44, -84, 88, 168);
+    painter.setPen(QPen(palette::kRim, detailed ? 4 : 8));
+    painter.setBrush(verticalGradient(body, QColor(236, 238, 248), QColor(176, 181, 204)));
+    painter.drawRoundedRect(body, 24, 24);
     if (detailed) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(56, 60, 82));
+        painter.drawRoundedRect(body.adjusted(10, 34, -10, -12), 13, 13);
         painter.setBrush(QColor(200, 205, 226));
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 2; ++column) {
-                painter.drawRoundedRect(QRectF(-22 + column * 26, -40 + row * 30, 18, 18), 5, 5);
+                painter.drawRoundedRect(QRectF(-20 + column * 24, -36 + row * 27, 16, 16), 4, 4);
             }
         }
         painter.setBrush(palette::kAccent);
-        painter.drawRoundedRect(QRectF(-22, 50, 44, 14), 7, 7);
+        painter.drawRoundedRect(QRectF(-20, 46, 40, 12), 6, 6);
     }
-    drawGlowingLed(painter, QPointF(0, -68), 11, QColor(255, 96, 48), QColor(150, 30, 20), 0);
     painter.restore();
+    drawGlowingLed(painter, ledPosition(), detailed ? 11 : 22, QColor(255, 96, 48),
+                   QColor(150, 30, 20), 0);
 }
 
-void drawWaves(QPainter& painter, double width) {
-    const QPointF source(140, 56);
-    const QColor colours[] = {QColor(255, 180, 90), palette::kAccent, palette::kAccentDeep};
-    for (int i = 0; i < 3; ++i) {
-        strokeArc(painter, source, 30 + i * 28, -10, 100, colours[i], width);
+void drawWaves(QPainter& painter, bool detailed) {
+    const QColor colours[] = {QColor(255, 190, 104), palette::kAccent, palette::kAccentDeep};
+    if (detailed) {
+        for (int i = 0; i < 3; ++i) {
+            strokeArc(painter, ledPosition(), 30 + i * 20, 8, 76, colours[i], 13);
+        }
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        strokeArc(painter, ledPosition(), 40 + i * 32, 8, 76, colours[i + 1], 24);
     }
 }
 
@@ -99,8 +117,8 @@ QImage programIcon(int size) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(tile.adjusted(8, 8, -8, -8), 48, 48);
     }
-    drawRemote(painter, size >= 48);
-    drawWaves(painter, small ? 26 : 16);
+    drawRemote(painter, !small);
+    drawWaves(painter, !small);
     return image;
 }
 
@@ -110,14 +128,14 @@ QImage indicatorIcon(IndicatorState state) {
     const QPointF centre(16, 16);
     const bool blinking = state == IndicatorState::BlinkA || state == IndicatorState::BlinkB;
     if (blinking) {
-        const bool inner = state == IndicatorState::BlinkA;
-        const QColor bright = QColor(255, 196, 120);
-        const QColor faint = QColor(255, 150, 60, 110);
+        // A shows the inner pair of waves, B the outer pair, so the waves seem to travel outwards.
+        const double radius = state == IndicatorState::BlinkA ? 10.5 : 14;
         for (const double start : {-40.0, 140.0}) {
-            strokeArc(painter, centre, 10.5, start, 80, inner ? bright : faint, 2);
-            strokeArc(painter, centre, 14.2, start, 80, inner ? faint : bright, 2);
+            strokeArc(painter, centre, radius, start, 80, QColor(255, 190, 110), 2.4);
         }
-        drawGlowingLed(painter, centre, 7, QColor(255, 90, 40), QColor(170, 30, 16), 1.7);
+        const QColor core =
+            state == IndicatorState::BlinkA ? QColor(255, 90, 40) : QColor(255, 130, 60);
+        drawGlowingLed(painter, centre, 7, core, QColor(170, 30, 16), 1.6);
     } else if (state == IndicatorState::Spare) {
         drawGlowingLed(painter, centre, 7, QColor(190, 80, 50), QColor(100, 30, 20), 1.3);
     } else {

@@ -62,6 +62,17 @@ void addPair(QList<Resource>& out, const QString& stem, const QImage& normal,
     out.append({stem + "_highlighted.png", highlighted, false});
 }
 
+// Buttons of one size carry their words at one size, the largest at which all of them fit.
+double sharedTextSize(QSize size) {
+    double shared = 100;
+    for (const ButtonSpec& spec : buttonSpecs()) {
+        if (buttonSize(spec) == size) {
+            shared = std::min(shared, buttonTextSize(spec.words, size));
+        }
+    }
+    return shared;
+}
+
 }  // namespace
 
 QList<TabPlace> tabPlaces() {
@@ -130,9 +141,11 @@ QList<Resource> renderResources() {
     out.append({"images/connector.png", connectorPicture(), true});
 
     for (const ButtonSpec& spec : buttonSpecs()) {
+        const QSize size = buttonSize(spec);
         const Glyph glyph = buttonGlyph(spec.words);
-        addPair(out, "buttons/" + spec.name, buttonFace(spec.words, glyph, buttonSize(spec), false),
-                buttonFace(spec.words, glyph, buttonSize(spec), true));
+        const double textSize = sharedTextSize(size);
+        addPair(out, "buttons/" + spec.name, buttonFace(spec.words, glyph, size, textSize, false),
+                buttonFace(spec.words, glyph, size, textSize, true));
     }
     return out;
 }
