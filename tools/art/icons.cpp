@@ -11,7 +11,7 @@ namespace art {
 
 namespace {
 
-QPainterPath arc(QPointF centre, double radius, double startDegrees, double spanDegrees) {
+QPainterPath arcPath(QPointF centre, double radius, double startDegrees, double spanDegrees) {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     QPainterPath path;
     path.arcMoveTo(box, startDegrees);
@@ -23,7 +23,7 @@ void strokeArc(QPainter& painter, QPointF centre, double radius, double start, d
                const QColor& colour, double width) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(arc(centre, radius, start, span));
+    painter.drawPath(arcPath(centre, radius, start, span));
 }
 
 void drawGlowingLed(QPainter& painter, QPointF centre, double radius, const QColor& core,
@@ -101,6 +101,13 @@ void drawWaves(QPainter& painter, bool detailed) {
     }
 }
 
+// Four arms of a crosshair, from one distance to another from the centre, with the painter's pen.
+void drawCrosshairArms(QPainter& painter, QPointF centre, double from, double to) {
+    for (const QPointF direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) {
+        painter.drawLine(centre + direction * from, centre + direction * to);
+    }
+}
+
 }  // namespace
 
 QImage programIcon(int size) {
@@ -159,10 +166,7 @@ QImage targetIcon(bool withCrosshair) {
         painter.setPen(QPen(palette::kAccent, 1.8));
         painter.drawEllipse(centre, 8, 8);
         painter.setPen(QPen(palette::kText, 1.4, Qt::SolidLine, Qt::RoundCap));
-        for (const QPointF direction :
-             {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) {
-            painter.drawLine(centre + direction * 3.5, centre + direction * 11.5);
-        }
+        drawCrosshairArms(painter, centre, 3.5, 11.5);
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette::kAccent);
         painter.drawEllipse(centre, 1.6, 1.6);
@@ -180,10 +184,7 @@ QImage targetCursor() {
         painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(centre, 9, 9);
-        for (const QPointF direction :
-             {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) {
-            painter.drawLine(centre + direction * 4, centre + direction * 14);
-        }
+        drawCrosshairArms(painter, centre, 4, 14);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette::kAccentDeep);
@@ -212,23 +213,53 @@ QImage pinFace(PinState state) {
     return image;
 }
 
+namespace {
+
+// A small remote: body, red LED at the top, four buttons below it.
+void drawSmallRemote(QPainter& painter, const QRectF& body, double rimWidth) {
+    painter.setPen(QPen(palette::kRim, rimWidth));
+    painter.setBrush(verticalGradient(body, QColor(96, 102, 136), QColor(52, 56, 77)));
+    painter.drawRoundedRect(body, body.width() * 0.3, body.width() * 0.3);
+    const double unit = body.width() / 5;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 84, 40));
+    painter.drawEllipse(QPointF(body.center().x(), body.top() + body.height() * 0.22), unit, unit);
+    painter.setBrush(QColor(206, 210, 230));
+    for (const double row : {0.55, 0.77}) {
+        for (const double column : {-0.75, 0.75}) {
+            const QPointF centre(body.center().x() + column * unit,
+                                 body.top() + body.height() * row);
+            painter.drawRect(QRectF(centre - QPointF(unit / 2, unit / 2), QSizeF(unit, unit)));
+        }
+    }
+}
+
+void drawEntryItem(QPainter& painter) {
+    painter.setPen(QPen(QColor(40, 44, 62), 1));
+    painter.setBrush(QColor(250, 250, 255));
+    painter.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
+    painter.setPen(QPen(palette::kAccentDeep, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(5.5, 5.5), QPointF(8, 8), QPointF(5.5, 10.5)}));
+    painter.setPen(QPen(palette::kPage, 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(9, 10.5), QPointF(11, 10.5));
+}
+
+void drawGroupItem(QPainter& painter) {
+    painter.setPen(QPen(QColor(122, 70, 20), 1));
+    painter.setBrush(
+        verticalGradient(QRectF(0, 3, 16, 11), QColor(255, 206, 120), QColor(236, 150, 50)));
+    painter.drawPath(
+        polyline({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}, true));
+}
+
+}  // namespace
+
 QImage keySignalBitmap(int size) {
     QImage drawing = transparentImage({size, size});
     {
         Canvas painter(&drawing);
         painter.scale(size / 26.0, size / 26.0);
-        const QRectF body(4, 9, 10, 16);
-        painter.setPen(QPen(palette::kRim, 1.2));
-        painter.setBrush(verticalGradient(body, QColor(92, 98, 130), QColor(52, 56, 77)));
-        painter.drawRoundedRect(body, 3, 3);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 84, 40));
-        painter.drawEllipse(QPointF(9, 12.5), 2, 2);
-        painter.setBrush(QColor(200, 205, 226));
-        painter.drawRect(QRectF(6.5, 17, 2, 2));
-        painter.drawRect(QRectF(9.5, 17, 2, 2));
-        painter.drawRect(QRectF(6.5, 20.5, 2, 2));
-        painter.drawRect(QRectF(9.5, 20.5, 2, 2));
+        drawSmallRemote(painter, QRectF(4, 9, 10, 16), 1.2);
         strokeArc(painter, QPointF(9, 12.5), 7, 10, 70, palette::kAccentDeep, 2);
         strokeArc(painter, QPointF(9, 12.5), 12, 10, 70, palette::kAccentDeep, 2);
     }
@@ -239,42 +270,11 @@ QImage groupItemsBitmap() {
     QImage drawing = transparentImage({48, 16});
     {
         Canvas painter(&drawing);
-        // 0: an entry, a command card.
-        painter.setPen(QPen(QColor(40, 44, 62), 1));
-        painter.setBrush(QColor(250, 250, 255));
-        painter.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
-        painter.setPen(QPen(palette::kAccentDeep, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF({QPointF(5.5, 5.5), QPointF(8, 8), QPointF(5.5, 10.5)}));
-        painter.setPen(QPen(QColor(84, 89, 115), 1.4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(9, 10.5), QPointF(11, 10.5));
-        // 1: a group, a folder.
+        drawEntryItem(painter);
         painter.translate(16, 0);
-        QPainterPath folder;
-        folder.moveTo(1.5, 3.5);
-        folder.lineTo(6, 3.5);
-        folder.lineTo(7.5, 5);
-        folder.lineTo(14.5, 5);
-        folder.lineTo(14.5, 13.5);
-        folder.lineTo(1.5, 13.5);
-        folder.closeSubpath();
-        painter.setPen(QPen(QColor(122, 70, 20), 1));
-        painter.setBrush(
-            verticalGradient(QRectF(0, 3, 16, 11), QColor(255, 206, 120), QColor(236, 150, 50)));
-        painter.drawPath(folder);
-        // 2: the root, a small remote.
+        drawGroupItem(painter);
         painter.translate(16, 0);
-        painter.setPen(QPen(palette::kRim, 1));
-        painter.setBrush(
-            verticalGradient(QRectF(4, 1, 8, 14), QColor(96, 102, 136), QColor(52, 56, 77)));
-        painter.drawRoundedRect(QRectF(4.5, 1.5, 7, 13), 2, 2);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 84, 40));
-        painter.drawEllipse(QPointF(8, 4.5), 1.5, 1.5);
-        painter.setBrush(QColor(210, 214, 232));
-        painter.drawRect(QRectF(6, 8, 1.5, 1.5));
-        painter.drawRect(QRectF(8.5, 8, 1.5, 1.5));
-        painter.drawRect(QRectF(6, 11, 1.5, 1.5));
-        painter.drawRect(QRectF(8.5, 11, 1.5, 1.5));
+        drawSmallRemote(painter, QRectF(4.5, 1.5, 7, 13), 1);
     }
     return keyedFromAlpha(drawing);
 }
