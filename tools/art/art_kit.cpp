@@ -128,6 +128,32 @@ bool hasHardKeyEdge(const QImage& image) {
     return true;
 }
 
+QPainterPath polyline(std::initializer_list<QPointF> points, bool closed) {
+    QPainterPath path;
+    path.moveTo(*points.begin());
+    for (auto point = points.begin() + 1; point != points.end(); ++point) {
+        path.lineTo(*point);
+    }
+    if (closed) {
+        path.closeSubpath();
+    }
+    return path;
+}
+
+QPainterPath roundStroke(const QPainterPath& path, double width) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
+QPainterPath circlePath(QPointF centre, double radius) {
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
 QLinearGradient verticalGradient(const QRectF& box, const QColor& top, const QColor& bottom) {
     QLinearGradient gradient(box.topLeft(), box.bottomLeft());
     gradient.setColorAt(0, top);

@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <initializer_list>
+
 namespace art {
 
 namespace palette {
@@ -76,6 +78,12 @@ QImage keyedFromAlpha(const QImage& drawing);
 
 // True when no pixel next to a key-colour pixel is a blend towards it (a pink fringe).
 bool hasHardKeyEdge(const QImage& image);
+
+// Lines through the points; closed makes a polygon of them.
+QPainterPath polyline(std::initializer_list<QPointF> points, bool closed);
+// The outline of a pen of this width along the path, with round caps and joins.
+QPainterPath roundStroke(const QPainterPath& path, double width);
+QPainterPath circlePath(QPointF centre, double radius);
 
 QLinearGradient verticalGradient(const QRectF& box, const QColor& top, const QColor& bottom);
 QPainterPath roundedBox(const QRectF& box, double radius);

@@ -16,16 +16,19 @@ struct Label {
     double fontSize;
 };
 
-// The largest font from 12.5 px down that fits the words on one line, else on two lines.
-Label fitLabel(const QString& words, double room, double lineRoom) {
-    for (double size = 12.5; size >= 10.5; size -= 0.5) {
+constexpr double kLargestText = 12.5;
+constexpr double kGap = 5;  // between glyph and words
+
+// The largest font from the given size down that fits the words on one line, else on two lines.
+Label fitLabel(const QString& words, double room, double lineRoom, double largest) {
+    for (double size = largest; size >= 10.5; size -= 0.5) {
         if (TextFont(true, size).width(words) <= room) {
             return {{words}, size};
         }
     }
     const qsizetype split = words.lastIndexOf(' ');
     const QStringList two = {words.left(split), words.mid(split + 1)};
-    for (double size = 12; size >= 10; size -= 0.5) {
+    for (double size = std::min(largest, 12.0); size >= 10; size -= 0.5) {
         const TextFont font(true, size);
         if (std::max(font.width(two[0]), font.width(two[1])) <= room &&
             2 * size * 1.1 <= lineRoom) {
@@ -35,10 +38,13 @@ Label fitLabel(const QString& words, double room, double lineRoom) {
     return {{words}, 10};
 }
 
-void drawGlyphAndWords(QPainter& painter, const QString& words, Glyph glyph, const QRectF& box,
+Label fitLabel(const QString& words, const QRectF& box, double glyphSize, double largest) {
+    return fitLabel(words, box.width() - glyphSize - kGap, box.height(), largest);
+}
+
+void drawGlyphAndWords(QPainter& painter, const Label& label, Glyph glyph, const QRectF& box,
                        double glyphSize, const QColor& glyphColour, const QColor& textColour) {
-    const double gap = 6;
-    const Label label = fitLabel(words, box.width() - glyphSize - gap, box.height());
+    const double gap = kGap;
     const TextFont font(true, label.fontSize);
     double textWidth = 0;
     for (const QString& line : label.lines) {
@@ -60,6 +66,15 @@ void drawGlyphAndWords(QPainter& painter, const QString& words, Glyph glyph, con
     }
 }
 
+constexpr double kTabGlyph = 17;
+
+QRectF buttonContent(QSize size) {
+    return QRectF(QPointF(0, 0), size).adjusted(5, 2, -5, -2);
+}
+double buttonGlyphSize(QSize size) {
+    return size.height() >= 36 ? 18 : 14;
+}
+
 }  // namespace
 
 QImage tabFace(const QString& word, Glyph glyph, int width, bool highlighted) {
@@ -67,6 +82,8 @@ QImage tabFace(const QString& word, Glyph glyph, int width, bool highlighted) {
     Canvas painter(&image);
     const QRectF outer(0.5, 0.5, width - 1, layout::kTabHeight + 4);
     const QPainterPath shape = topRoundedBox(outer, 8);
+    const QRectF content(4, 4, width - 8, layout::kTabHeight - 4);
+    const Label label = fitLabel(word, content, kTabGlyph, kLargestText);
     if (highlighted) {
         painter.fillPath(shape, verticalGradient(outer, QColor(118, 125, 160), palette::kPage));
         painter.setPen(QPen(palette::kBevelDark, 1));
@@ -77,21 +94,26 @@ QImage tabFace(const QString& word, Glyph glyph, int width, bool highlighted) {
         painter.setClipPath(inner);
         painter.fillRect(QRectF(0, 0, width, 3.5), palette::kAccent);
         painter.setClipping(false);
-        drawGlyphAndWords(painter, word, glyph, QRectF(4, 4, width - 8, layout::kTabHeight - 4), 17,
-                          palette::kAccent, palette::kText);
+        drawGlyphAndWords(painter, label, glyph, content, kTabGlyph, palette::kAccent,
+                          palette::kText);
     } else {
         painter.fillPath(shape, verticalGradient(outer, QColor(66, 71, 96), QColor(50, 54, 74)));
         painter.setPen(QPen(palette::kBevelDark, 1));
         painter.drawPath(shape);
         painter.setPen(QPen(QColor(104, 110, 142), 1));
         painter.drawPath(topRoundedBox(outer.adjusted(1, 1, -1, 0), 7));
-        drawGlyphAndWords(painter, word, glyph, QRectF(4, 5, width - 8, layout::kTabHeight - 5), 17,
+        drawGlyphAndWords(painter, label, glyph, content.translated(0, 1), kTabGlyph,
                           QColor(176, 184, 214), palette::kTextDim);
     }
     return image;
 }
 
-QImage buttonFace(const QString& words, Glyph glyph, QSize size, bool highlighted) {
+double buttonTextSize(const QString& words, QSize size) {
+    return fitLabel(words, buttonContent(size), buttonGlyphSize(size), kLargestText).fontSize;
+}
+
+QImage buttonFace(const QString& words, Glyph glyph, QSize size, double textSize,
+                  bool highlighted) {
     QImage image = transparentImage(size);
     Canvas painter(&image);
     const QRectF outer = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -108,8 +130,9 @@ QImage buttonFace(const QString& words, Glyph glyph, QSize size, bool highlighte
         painter.setPen(QPen(QColor(150, 157, 194), 1));
         painter.drawPath(roundedBox(outer.adjusted(1, 1, -1, -1), 5));
     }
-    const double glyphSize = size.height() >= 36 ? 18 : 15;
-    drawGlyphAndWords(painter, words, glyph, QRectF(image.rect()).adjusted(6, 2, -6, -2), glyphSize,
+    const double glyphSize = buttonGlyphSize(size);
+    const Label label = fitLabel(words, buttonContent(size), glyphSize, textSize);
+    drawGlyphAndWords(painter, label, glyph, buttonContent(size), glyphSize,
                       highlighted ? palette::kAccent : QColor(226, 230, 242), palette::kText);
     return image;
 }

@@ -11,7 +11,9 @@
 namespace art {
 
 QImage tabFace(const QString& word, Glyph glyph, int width, bool highlighted);
-QImage buttonFace(const QString& words, Glyph glyph, QSize size, bool highlighted);
+// The largest text size at which the words fit a button of this size.
+double buttonTextSize(const QString& words, QSize size);
+QImage buttonFace(const QString& words, Glyph glyph, QSize size, double textSize, bool highlighted);
 QImage minimiseFace(bool highlighted);
 QImage closeFace(bool highlighted);
 

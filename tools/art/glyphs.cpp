@@ -1,5 +1,7 @@
 #include "glyphs.h"
 
+#include "art_kit.h"
+
 #include <QPainterPath>
 #include <QTransform>
 
@@ -10,60 +12,40 @@ namespace {
 // Every glyph is drawn on a 24 x 24 grid and scaled to its box.
 constexpr double kGrid = 24;
 
-QPainterPath circle(QPointF centre, double radius) {
-    QPainterPath path;
-    path.addEllipse(centre, radius, radius);
-    return path;
-}
-
 QPainterPath gear() {
     QPainterPath teeth;
     for (int i = 0; i < 8; ++i) {
-        QPainterPath tooth;
-        tooth.addRoundedRect(QRectF(-2.3, -11, 4.6, 6), 1, 1);
+        const QPainterPath tooth = roundedBox(QRectF(-2.3, -11, 4.6, 6), 1);
         teeth.addPath(QTransform().translate(12, 12).rotate(i * 45).map(tooth));
     }
-    const QPainterPath body = circle({12, 12}, 7.6).united(teeth);
-    return body.subtracted(circle({12, 12}, 3.2));
+    const QPainterPath body = circlePath({12, 12}, 7.6).united(teeth);
+    return body.subtracted(circlePath({12, 12}, 3.2));
 }
 
 QPainterPath connector() {
-    QPainterPath shell;
-    shell.moveTo(2, 6.5);
-    shell.lineTo(22, 6.5);
-    shell.lineTo(19, 17.5);
-    shell.lineTo(5, 17.5);
-    shell.closeSubpath();
-    QPainterPathStroker stroker;
-    stroker.setWidth(2);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath result = stroker.createStroke(shell);
+    QPainterPath result =
+        roundStroke(polyline({{2, 6.5}, {22, 6.5}, {19, 17.5}, {5, 17.5}}, true), 2);
     for (int i = 0; i < 4; ++i) {
-        result = result.united(circle({7.5 + i * 3, 10.5}, 1.1));
+        result = result.united(circlePath({7.5 + i * 3, 10.5}, 1.1));
     }
     for (int i = 0; i < 3; ++i) {
-        result = result.united(circle({9.0 + i * 3, 14}, 1.1));
+        result = result.united(circlePath({9.0 + i * 3, 14}, 1.1));
     }
     return result;
 }
 
 QPainterPath remote() {
-    QPainterPath body;
-    body.addRoundedRect(QRectF(7, 4, 10, 18), 3, 3);
-    QPainterPath holes = circle({12, 8}, 1.9);
+    QPainterPath holes = circlePath({12, 8}, 1.9);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             holes.addRect(QRectF(9.3 + column * 3.6, 12 + row * 3.6, 1.8, 1.8));
         }
     }
-    QPainterPath result = body.subtracted(holes).united(circle({12, 8}, 1));
-    QPainterPathStroker stroker;
-    stroker.setWidth(1.6);
-    stroker.setCapStyle(Qt::RoundCap);
-    QPainterPath waves;
-    waves.arcMoveTo(QRectF(8, -1, 8, 8), 35);
-    waves.arcTo(QRectF(8, -1, 8, 8), 35, 110);
-    return result.united(stroker.createStroke(waves));
+    const QPainterPath body = roundedBox(QRectF(7, 4, 10, 18), 3);
+    QPainterPath wave;
+    wave.arcMoveTo(QRectF(8, -1, 8, 8), 35);
+    wave.arcTo(QRectF(8, -1, 8, 8), 35, 110);
+    return body.subtracted(holes).united(circlePath({12, 8}, 1)).united(roundStroke(wave, 1.6));
 }
 
 QPainterPath sliders() {
@@ -71,27 +53,20 @@ QPainterPath sliders() {
     const double knobs[] = {8, 15, 11};
     for (int i = 0; i < 3; ++i) {
         const double y = 6 + i * 6;
-        QPainterPath rail;
-        rail.addRoundedRect(QRectF(3, y - 1, 18, 2), 1, 1);
-        result = result.united(rail).united(circle({knobs[i], y}, 2.9));
+        result = result.united(roundedBox(QRectF(3, y - 1, 18, 2), 1))
+                     .united(circlePath({knobs[i], y}, 2.9));
     }
     return result;
 }
 
 QPainterPath info() {
-    QPainterPathStroker stroker;
-    stroker.setWidth(2);
-    QPainterPath stem;
-    stem.addRoundedRect(QRectF(10.8, 10.2, 2.4, 7.8), 0.8, 0.8);
-    return stroker.createStroke(circle({12, 12}, 9.5)).united(circle({12, 7.4}, 1.5)).united(stem);
+    return roundStroke(circlePath({12, 12}, 9.5), 2)
+        .united(circlePath({12, 7.4}, 1.5))
+        .united(roundedBox(QRectF(10.8, 10.2, 2.4, 7.8), 0.8));
 }
 
 QPainterPath plus() {
-    QPainterPath upright;
-    upright.addRoundedRect(QRectF(10.5, 4, 3, 16), 1, 1);
-    QPainterPath across;
-    across.addRoundedRect(QRectF(4, 10.5, 16, 3), 1, 1);
-    return upright.united(across);
+    return roundedBox(QRectF(10.5, 4, 3, 16), 1).united(roundedBox(QRectF(4, 10.5, 16, 3), 1));
 }
 
 QPainterPath cross() {
@@ -110,64 +85,27 @@ QPainterPath spark() {
 }
 
 QPainterPath open() {
-    QPainterPath folder;
-    folder.moveTo(2, 6);
-    folder.lineTo(9, 6);
-    folder.lineTo(11, 8);
-    folder.lineTo(20, 8);
-    folder.lineTo(20, 19);
-    folder.lineTo(2, 19);
-    folder.closeSubpath();
-    QPainterPath arrow;
-    arrow.moveTo(11, 16.5);
-    arrow.lineTo(11, 12.5);
-    arrow.lineTo(8.5, 12.5);
-    arrow.lineTo(12.5, 9);
-    arrow.lineTo(16.5, 12.5);
-    arrow.lineTo(14, 12.5);
-    arrow.lineTo(14, 16.5);
-    arrow.closeSubpath();
+    const QPainterPath folder =
+        polyline({{2, 6}, {9, 6}, {11, 8}, {20, 8}, {20, 19}, {2, 19}}, true);
+    const QPainterPath arrow = polyline(
+        {{11, 16.5}, {11, 12.5}, {8.5, 12.5}, {12.5, 9}, {16.5, 12.5}, {14, 12.5}, {14, 16.5}},
+        true);
     return folder.subtracted(arrow);
 }
 
 QPainterPath exportArrow() {
-    QPainterPathStroker stroker;
-    stroker.setWidth(2.2);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath tray;
-    tray.moveTo(4, 12);
-    tray.lineTo(4, 20);
-    tray.lineTo(20, 20);
-    tray.lineTo(20, 12);
-    QPainterPath shaft;
-    shaft.moveTo(12, 15);
-    shaft.lineTo(12, 4);
-    QPainterPath head;
-    head.moveTo(7.5, 8.5);
-    head.lineTo(12, 4);
-    head.lineTo(16.5, 8.5);
-    return stroker.createStroke(tray)
-        .united(stroker.createStroke(shaft))
-        .united(stroker.createStroke(head));
+    const QPainterPath tray = polyline({{4, 12}, {4, 20}, {20, 20}, {20, 12}}, false);
+    const QPainterPath shaft = polyline({{12, 15}, {12, 4}}, false);
+    const QPainterPath head = polyline({{7.5, 8.5}, {12, 4}, {16.5, 8.5}}, false);
+    return roundStroke(tray, 2.2).united(roundStroke(shaft, 2.2)).united(roundStroke(head, 2.2));
 }
 
 QPainterPath tick() {
-    QPainterPathStroker stroker;
-    stroker.setWidth(3.4);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath mark;
-    mark.moveTo(4, 12.5);
-    mark.lineTo(9.5, 18);
-    mark.lineTo(20, 6);
-    return stroker.createStroke(mark);
+    return roundStroke(polyline({{4, 12.5}, {9.5, 18}, {20, 6}}, false), 3.4);
 }
 
 QPainterPath minimise() {
-    QPainterPath bar;
-    bar.addRoundedRect(QRectF(4, 13, 16, 3.4), 1.2, 1.2);
-    return bar;
+    return roundedBox(QRectF(4, 13, 16, 3.4), 1.2);
 }
 
 QPainterPath glyphPath(Glyph glyph) {

@@ -3,6 +3,7 @@
 #include "art_kit.h"
 
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ namespace art {
 
 namespace {
 
-QPainterPath arc(QPointF centre, double radius, double startDegrees, double spanDegrees) {
+QPainterPath arcPath(QPointF centre, double radius, double startDegrees, double spanDegrees) {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     QPainterPath path;
     path.arcMoveTo(box, startDegrees);
@@ -22,7 +23,7 @@ void strokeArc(QPainter& painter, QPointF centre, double radius, double start, d
                const QColor& colour, double width) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(arc(centre, radius, start, span));
+    painter.drawPath(arcPath(centre, radius, start, span));
 }
 
 void drawGlowingLed(QPainter& painter, QPointF centre, double radius, const QColor& core,
@@ -48,38 +49,62 @@ void drawGlowingLed(QPainter& painter, QPointF centre, double radius, const QCol
                         radius * 0.22);
 }
 
-// The remote in the program icon, drawn on a 256 grid; the smaller sizes leave out the buttons.
+// The program icon is drawn on a 256 grid: a remote whose LED sends three waves. The small sizes
+// leave out the buttons and send two thicker waves.
+constexpr QPointF kRemoteCentre(100, 146);
+constexpr double kRemoteTilt = 30;
+constexpr QPointF kLedLocal(0, -62);
+
+QPointF ledPosition() {
+    return QTransform()
+        .translate(kRemoteCentre.x(), kRemoteCentre.y())
+        .rotate(kRemoteTilt)
+        .map(kLedLocal);
+}
+
 void drawRemote(QPainter& painter, bool detailed) {
     painter.save();
-    painter.translate(104, 150);
-    painter.rotate(-28);
-    const QRectF body(-38, -88, 76, 176);
-    painter.setPen(QPen(palette::kRim, 4));
-    painter.setBrush(verticalGradient(body, QColor(232, 234, 244), QColor(170, 175, 198)));
-    painter.drawRoundedRect(body, 26, 26);
-    const QRectF face = body.adjusted(10, 34, -10, -12);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(56, 60, 82));
-    painter.drawRoundedRect(face, 14, 14);
+    painter.translate(kRemoteCentre);
+    painter.rotate(kRemoteTilt);
+    const QRectF body = detailed ? QRectF(-34, -80, 68, 160) : QRectF(-44, -84, 88, 168);
+    painter.setPen(QPen(palette::kRim, detailed ? 4 : 8));
+    painter.setBrush(verticalGradient(body, QColor(236, 238, 248), QColor(176, 181, 204)));
+    painter.drawRoundedRect(body, 24, 24);
     if (detailed) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(56, 60, 82));
+        painter.drawRoundedRect(body.adjusted(10, 34, -10, -12), 13, 13);
         painter.setBrush(QColor(200, 205, 226));
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 2; ++column) {
-                painter.drawRoundedRect(QRectF(-22 + column * 26, -40 + row * 30, 18, 18), 5, 5);
+                painter.drawRoundedRect(QRectF(-20 + column * 24, -36 + row * 27, 16, 16), 4, 4);
             }
         }
         painter.setBrush(palette::kAccent);
-        painter.drawRoundedRect(QRectF(-22, 50, 44, 14), 7, 7);
+        painter.drawRoundedRect(QRectF(-20, 46, 40, 12), 6, 6);
     }
-    drawGlowingLed(painter, QPointF(0, -68), 11, QColor(255, 96, 48), QColor(150, 30, 20), 0);
     painter.restore();
+    drawGlowingLed(painter, ledPosition(), detailed ? 11 : 22, QColor(255, 96, 48),
+                   QColor(150, 30, 20), 0);
 }
 
-void drawWaves(QPainter& painter, double width) {
-    const QPointF source(140, 56);
-    const QColor colours[] = {QColor(255, 180, 90), palette::kAccent, palette::kAccentDeep};
-    for (int i = 0; i < 3; ++i) {
-        strokeArc(painter, source, 30 + i * 28, -10, 100, colours[i], width);
+void drawWaves(QPainter& painter, bool detailed) {
+    const QColor colours[] = {QColor(255, 190, 104), palette::kAccent, palette::kAccentDeep};
+    if (detailed) {
+        for (int i = 0; i < 3; ++i) {
+            strokeArc(painter, ledPosition(), 30 + i * 20, 8, 76, colours[i], 13);
+        }
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        strokeArc(painter, ledPosition(), 40 + i * 32, 8, 76, colours[i + 1], 24);
+    }
+}
+
+// Four arms of a crosshair, from one distance to another from the centre, with the painter's pen.
+void drawCrosshairArms(QPainter& painter, QPointF centre, double from, double to) {
+    for (const QPointF direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) {
+        painter.drawLine(centre + direction * from, centre + direction * to);
     }
 }
 
@@ -99,8 +124,8 @@ QImage programIcon(int size) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(tile.adjusted(8, 8, -8, -8), 48, 48);
     }
-    drawRemote(painter, size >= 48);
-    drawWaves(painter, small ? 26 : 16);
+    drawRemote(painter, !small);
+    drawWaves(painter, !small);
     return image;
 }
 
@@ -110,14 +135,14 @@ QImage indicatorIcon(IndicatorState state) {
     const QPointF centre(16, 16);
     const bool blinking = state == IndicatorState::BlinkA || state == IndicatorState::BlinkB;
     if (blinking) {
-        const bool inner = state == IndicatorState::BlinkA;
-        const QColor bright = QColor(255, 196, 120);
-        const QColor faint = QColor(255, 150, 60, 110);
+        // A shows the inner pair of waves, B the outer pair, so the waves seem to travel outwards.
+        const double radius = state == IndicatorState::BlinkA ? 10.5 : 14;
         for (const double start : {-40.0, 140.0}) {
-            strokeArc(painter, centre, 10.5, start, 80, inner ? bright : faint, 2);
-            strokeArc(painter, centre, 14.2, start, 80, inner ? faint : bright, 2);
+            strokeArc(painter, centre, radius, start, 80, QColor(255, 190, 110), 2.4);
         }
-        drawGlowingLed(painter, centre, 7, QColor(255, 90, 40), QColor(170, 30, 16), 1.7);
+        const QColor core =
+            state == IndicatorState::BlinkA ? QColor(255, 90, 40) : QColor(255, 130, 60);
+        drawGlowingLed(painter, centre, 7, core, QColor(170, 30, 16), 1.6);
     } else if (state == IndicatorState::Spare) {
         drawGlowingLed(painter, centre, 7, QColor(190, 80, 50), QColor(100, 30, 20), 1.3);
     } else {
@@ -141,10 +166,7 @@ QImage targetIcon(bool withCrosshair) {
         painter.setPen(QPen(palette::kAccent, 1.8));
         painter.drawEllipse(centre, 8, 8);
         painter.setPen(QPen(palette::kText, 1.4, Qt::SolidLine, Qt::RoundCap));
-        for (const QPointF direction :
-             {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) {
-            painter.drawLine(centre + direction * 3.5, centre + direction * 11.5);
-        }
+        drawCrosshairArms(painter, centre, 3.5, 11.5);
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette::kAccent);
         painter.drawEllipse(centre, 1.6, 1.6);
@@ -162,10 +184,7 @@ QImage targetCursor() {
         painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(centre, 9, 9);
-        for (const QPointF direction :
-             {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) {
-            painter.drawLine(centre + direction * 4, centre + direction * 14);
-        }
+        drawCrosshairArms(painter, centre, 4, 14);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette::kAccentDeep);
@@ -194,23 +213,53 @@ QImage pinFace(PinState state) {
     return image;
 }
 
+namespace {
+
+// A small remote: body, red LED at the top, four buttons below it.
+void drawSmallRemote(QPainter& painter, const QRectF& body, double rimWidth) {
+    painter.setPen(QPen(palette::kRim, rimWidth));
+    painter.setBrush(verticalGradient(body, QColor(96, 102, 136), QColor(52, 56, 77)));
+    painter.drawRoundedRect(body, body.width() * 0.3, body.width() * 0.3);
+    const double unit = body.width() / 5;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 84, 40));
+    painter.drawEllipse(QPointF(body.center().x(), body.top() + body.height() * 0.22), unit, unit);
+    painter.setBrush(QColor(206, 210, 230));
+    for (const double row : {0.55, 0.77}) {
+        for (const double column : {-0.75, 0.75}) {
+            const QPointF centre(body.center().x() + column * unit,
+                                 body.top() + body.height() * row);
+            painter.drawRect(QRectF(centre - QPointF(unit / 2, unit / 2), QSizeF(unit, unit)));
+        }
+    }
+}
+
+void drawEntryItem(QPainter& painter) {
+    painter.setPen(QPen(QColor(40, 44, 62), 1));
+    painter.setBrush(QColor(250, 250, 255));
+    painter.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
+    painter.setPen(QPen(palette::kAccentDeep, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(5.5, 5.5), QPointF(8, 8), QPointF(5.5, 10.5)}));
+    painter.setPen(QPen(palette::kPage, 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(9, 10.5), QPointF(11, 10.5));
+}
+
+void drawGroupItem(QPainter& painter) {
+    painter.setPen(QPen(QColor(122, 70, 20), 1));
+    painter.setBrush(
+        verticalGradient(QRectF(0, 3, 16, 11), QColor(255, 206, 120), QColor(236, 150, 50)));
+    painter.drawPath(
+        polyline({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}, true));
+}
+
+}  // namespace
+
 QImage keySignalBitmap(int size) {
     QImage drawing = transparentImage({size, size});
     {
         Canvas painter(&drawing);
         painter.scale(size / 26.0, size / 26.0);
-        const QRectF body(4, 9, 10, 16);
-        painter.setPen(QPen(palette::kRim, 1.2));
-        painter.setBrush(verticalGradient(body, QColor(92, 98, 130), QColor(52, 56, 77)));
-        painter.drawRoundedRect(body, 3, 3);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 84, 40));
-        painter.drawEllipse(QPointF(9, 12.5), 2, 2);
-        painter.setBrush(QColor(200, 205, 226));
-        painter.drawRect(QRectF(6.5, 17, 2, 2));
-        painter.drawRect(QRectF(9.5, 17, 2, 2));
-        painter.drawRect(QRectF(6.5, 20.5, 2, 2));
-        painter.drawRect(QRectF(9.5, 20.5, 2, 2));
+        drawSmallRemote(painter, QRectF(4, 9, 10, 16), 1.2);
         strokeArc(painter, QPointF(9, 12.5), 7, 10, 70, palette::kAccentDeep, 2);
         strokeArc(painter, QPointF(9, 12.5), 12, 10, 70, palette::kAccentDeep, 2);
     }
@@ -221,42 +270,11 @@ QImage groupItemsBitmap() {
     QImage drawing = transparentImage({48, 16});
     {
         Canvas painter(&drawing);
-        // 0: an entry, a command card.
-        painter.setPen(QPen(QColor(40, 44, 62), 1));
-        painter.setBrush(QColor(250, 250, 255));
-        painter.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
-        painter.setPen(QPen(palette::kAccentDeep, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF({QPointF(5.5, 5.5), QPointF(8, 8), QPointF(5.5, 10.5)}));
-        painter.setPen(QPen(QColor(84, 89, 115), 1.4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(9, 10.5), QPointF(11, 10.5));
-        // 1: a group, a folder.
+        drawEntryItem(painter);
         painter.translate(16, 0);
-        QPainterPath folder;
-        folder.moveTo(1.5, 3.5);
-        folder.lineTo(6, 3.5);
-        folder.lineTo(7.5, 5);
-        folder.lineTo(14.5, 5);
-        folder.lineTo(14.5, 13.5);
-        folder.lineTo(1.5, 13.5);
-        folder.closeSubpath();
-        painter.setPen(QPen(QColor(122, 70, 20), 1));
-        painter.setBrush(
-            verticalGradient(QRectF(0, 3, 16, 11), QColor(255, 206, 120), QColor(236, 150, 50)));
-        painter.drawPath(folder);
-        // 2: the root, a small remote.
+        drawGroupItem(painter);
         painter.translate(16, 0);
-        painter.setPen(QPen(palette::kRim, 1));
-        painter.setBrush(
-            verticalGradient(QRectF(4, 1, 8, 14), QColor(96, 102, 136), QColor(52, 56, 77)));
-        painter.drawRoundedRect(QRectF(4.5, 1.5, 7, 13), 2, 2);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 84, 40));
-        painter.drawEllipse(QPointF(8, 4.5), 1.5, 1.5);
-        painter.setBrush(QColor(210, 214, 232));
-        painter.drawRect(QRectF(6, 8, 1.5, 1.5));
-        painter.drawRect(QRectF(8.5, 8, 1.5, 1.5));
-        painter.drawRect(QRectF(6, 11, 1.5, 1.5));
-        painter.drawRect(QRectF(8.5, 11, 1.5, 1.5));
+        drawSmallRemote(painter, QRectF(4.5, 1.5, 7, 13), 1);
     }
     return keyedFromAlpha(drawing);
 }

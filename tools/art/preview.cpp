@@ -107,6 +107,76 @@ void drawKeysPage(QPainter& painter, const QList<Resource>& resources) {
     }
 }
 
+void drawCombo(QPainter& painter, const QRectF& box, const QImage& icon, const QString& text) {
+    painter.save();
+    painter.fillRect(box, Qt::white);
+    painter.setPen(QPen(QColor(40, 43, 58), 1));
+    painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawImage(box.topLeft() + QPointF(3, (box.height() - icon.height()) / 2),
+                      withoutKey(icon));
+    drawLabel(painter, box.topLeft() + QPointF(23, (box.height() - 11) / 2), text, Qt::black);
+    QPolygonF arrow({box.topRight() + QPointF(-13, 9), box.topRight() + QPointF(-5, 9),
+                     box.topRight() + QPointF(-9, 14)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(40, 43, 58));
+    painter.drawPolygon(arrow);
+    painter.restore();
+}
+
+void drawMappingList(QPainter& painter, const QRectF& box) {
+    painter.fillRect(box, Qt::white);
+    painter.setPen(QPen(QColor(40, 43, 58), 1));
+    painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.fillRect(QRectF(box.left() + 1, box.top() + 1, box.width() - 2, 20),
+                     QColor(232, 233, 240));
+    const double columns[] = {30, 134, 236};
+    const QString headers[] = {" Group ", " Key Name ", " Data (Hex) "};
+    const QString rows[][3] = {{"Media Player", "Volume Up", "0x1F"},
+                               {"Media Player", "Mute", "0x0"},
+                               {"Lights", "Power", "0xFF"}};
+    for (int column = 0; column < 3; ++column) {
+        drawLabel(painter, box.topLeft() + QPointF(columns[column], 4), headers[column], Qt::black);
+        for (int row = 0; row < 3; ++row) {
+            drawLabel(painter, box.topLeft() + QPointF(columns[column], 27 + row * 19),
+                      rows[row][column], Qt::black);
+        }
+    }
+}
+
+void drawParallelPortPage(QPainter& painter, const QList<Resource>& resources) {
+    drawMappingList(painter, unitsRect(10, 9, 215, 176));
+    painter.drawImage(pixelsAt(231, 10), find(resources, "buttons/parport_delete_normal.png"));
+    drawFrameBox(painter, unitsRect(235, 87, 157, 98), "");
+    drawLabel(painter, pixelsAt(246, 102), "Group", palette::kText);
+    drawLabel(painter, pixelsAt(247, 120), "Key", palette::kText);
+    drawLabel(painter, pixelsAt(247, 139), "Data (Hex)", palette::kText);
+    const QImage groups = find(resources, "images/group_items.png").copy(16, 0, 16, 16);
+    drawCombo(painter, unitsRect(292, 98, 92, 14), groups, "Media Player");
+    drawCombo(painter, unitsRect(292, 117, 92, 14), find(resources, "images/key_signal_16.png"),
+              "Volume Up");
+    const QRectF data = unitsRect(292, 136, 92, 14);
+    painter.fillRect(data, Qt::white);
+    drawLabel(painter, data.topLeft() + QPointF(56, 5), "0xFF", Qt::black);
+    painter.drawImage(pixelsAt(318, 157), find(resources, "buttons/parport_add_highlighted.png"));
+
+    painter.drawImage(connectorPictureAt(), withoutKey(find(resources, "images/connector.png")));
+    const QList<QPoint> pins = pinButtonPositions();
+    for (int i = 0; i < pins.size(); ++i) {
+        QString face = "icons/pin_unlit_normal.png";
+        if (i == 1 || i == 3 || i == 4 || i == 8) {
+            face = "icons/pin_lit.png";
+        } else if (i == 6) {
+            face = "icons/pin_unlit_highlighted.png";
+        }
+        painter.drawImage(pins[i], find(resources, face));
+    }
+    drawLabel(painter, pixelsAt(339, 204), "1", palette::kText);
+    drawLabel(painter, pixelsAt(61, 202), "13", palette::kText);
+    drawLabel(painter, pixelsAt(334, 227), "14", palette::kText);
+    drawLabel(painter, pixelsAt(64, 225), "25", palette::kText);
+    drawLabel(painter, pixelsAt(174, 248), "Parallel Port Data Status", palette::kText);
+}
+
 void drawInfoPanel(QPainter& painter, const QImage& groupItems) {
     struct Line {
         double captionX, y, valueX;
@@ -127,17 +197,13 @@ void drawInfoPanel(QPainter& painter, const QImage& groupItems) {
         drawLabel(painter, pixelsAt(line.valueX, line.y), line.value, line.colour);
     }
     drawLabel(painter, pixelsAt(349, 310), "Active Group", palette::kText);
-    const QRectF combo(pixelsAt(329, 322), QSize(135, 22));
-    painter.fillRect(combo, Qt::white);
-    painter.setPen(QPen(QColor(40, 43, 58), 1));
-    painter.drawRect(combo.adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.drawImage(combo.topLeft() + QPointF(3, 3), withoutKey(groupItems).copy(16, 0, 16, 16));
-    drawLabel(painter, combo.topLeft() + QPointF(23, 5), "Media Player", Qt::black);
+    drawCombo(painter, QRectF(pixelsAt(329, 322), QSize(135, 22)), groupItems.copy(16, 0, 16, 16),
+              "Media Player");
 }
 
 }  // namespace
 
-QImage windowPreview(const QList<Resource>& resources) {
+QImage windowPreview(const QList<Resource>& resources, PreviewPage page) {
     QImage image(layout::kMainSize + QSize(2 * kMargin, 2 * kMargin),
                  QImage::Format_ARGB32_Premultiplied);
     fillCheckerboard(image);
@@ -145,7 +211,8 @@ QImage windowPreview(const QList<Resource>& resources) {
     painter.translate(kMargin, kMargin);
     painter.drawImage(0, 0, withoutKey(find(resources, "skins/main.png")));
     for (const TabPlace& tab : tabPlaces()) {
-        const QString state = tab.name == "keys" ? "highlighted" : "normal";
+        const QString shown = page == PreviewPage::Keys ? "keys" : "parport";
+        const QString state = tab.name == shown ? "highlighted" : "normal";
         painter.drawImage(tab.left, layout::kTabTop,
                           find(resources, "icons/tab_" + tab.name + "_" + state + ".png"));
     }
@@ -156,7 +223,11 @@ QImage windowPreview(const QList<Resource>& resources) {
 
     painter.translate(layout::kPageAt);
     painter.drawImage(0, 0, withoutKey(find(resources, "skins/page.png")));
-    drawKeysPage(painter, resources);
+    if (page == PreviewPage::Keys) {
+        drawKeysPage(painter, resources);
+    } else {
+        drawParallelPortPage(painter, resources);
+    }
     return image;
 }
 

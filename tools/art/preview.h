@@ -8,6 +8,7 @@
 
 namespace art {
 
-QImage windowPreview(const QList<Resource>& resources);
+enum class PreviewPage { Keys, ParallelPort };
+QImage windowPreview(const QList<Resource>& resources, PreviewPage page);
 
 }  // namespace art

@@ -54,8 +54,15 @@ bool writeAll(const QDir& folder, const QList<art::Resource>& resources,
     if (!writeText(folder.filePath(kCollectionName), art::resourceCollection(resources))) {
         return false;
     }
-    if (!previewPath.isEmpty() && !art::windowPreview(resources).save(previewPath, "PNG")) {
-        say("cannot write " + previewPath);
+    if (previewPath.isEmpty()) {
+        return true;
+    }
+    // The Keys page in the preview itself, the Parallel-port page beside it.
+    const QString parallelPortPath = QString(previewPath).replace(".png", "-parport.png");
+    if (!art::windowPreview(resources, art::PreviewPage::Keys).save(previewPath, "PNG") ||
+        !art::windowPreview(resources, art::PreviewPage::ParallelPort)
+             .save(parallelPortPath, "PNG")) {
+        say("cannot write the previews");
         return false;
     }
     return true;

@@ -12,54 +12,21 @@ namespace art {
 
 namespace {
 
-Glyph tabGlyph(const QString& name) {
-    if (name == "configure") {
-        return Glyph::Gear;
-    }
-    if (name == "parport") {
-        return Glyph::Connector;
-    }
-    if (name == "keys") {
-        return Glyph::Remote;
-    }
-    if (name == "settings") {
-        return Glyph::Sliders;
-    }
-    return Glyph::Info;
-}
-
-QString tabWord(const QString& name) {
-    if (name == "parport") {
-        return "Parallel Port";
-    }
-    QString word = name;
-    word[0] = word[0].toUpper();
-    return word;
-}
-
-Glyph buttonGlyph(const QString& words) {
-    if (words == "New") {
-        return Glyph::Spark;
-    }
-    if (words == "Delete") {
-        return Glyph::Cross;
-    }
-    if (words == "Add") {
-        return Glyph::Plus;
-    }
-    if (words == "Load From File") {
-        return Glyph::Open;
-    }
-    if (words == "Save") {
-        return Glyph::Tick;
-    }
-    return Glyph::Export;
-}
-
 void addPair(QList<Resource>& out, const QString& stem, const QImage& normal,
              const QImage& highlighted) {
     out.append({stem + "_normal.png", normal, false});
     out.append({stem + "_highlighted.png", highlighted, false});
+}
+
+// Buttons of one size carry their words at one size, the largest at which all of them fit.
+double sharedTextSize(QSize size) {
+    double shared = 100;
+    for (const ButtonSpec& spec : buttonSpecs()) {
+        if (buttonSize(spec) == size) {
+            shared = std::min(shared, buttonTextSize(spec.words, size));
+        }
+    }
+    return shared;
 }
 
 }  // namespace
@@ -67,25 +34,25 @@ void addPair(QList<Resource>& out, const QString& stem, const QImage& normal,
 QList<TabPlace> tabPlaces() {
     // The tabs stand at x 12, 125, 223, 304 and 369 dialog units; each leaves a small gap before
     // the next.
-    return {{"configure", pixelsX(12), 162},
-            {"parport", pixelsX(125), 140},
-            {"keys", pixelsX(223), 114},
-            {"settings", pixelsX(304), 92},
-            {"info", pixelsX(369), 72}};
+    return {{"configure", "Configure", Glyph::Gear, pixelsX(12), 162},
+            {"parport", "Parallel Port", Glyph::Connector, pixelsX(125), 140},
+            {"keys", "Keys", Glyph::Remote, pixelsX(223), 114},
+            {"settings", "Settings", Glyph::Sliders, pixelsX(304), 92},
+            {"info", "Info", Glyph::Info, pixelsX(369), 72}};
 }
 
 QList<ButtonSpec> buttonSpecs() {
-    return {{"keys_new", "New", {74, 23}},
-            {"keys_delete", "Delete", {74, 23}},
-            {"keys_add", "Add", {74, 19}},
-            {"keys_load_from_file", "Load From File", {72, 26}},
-            {"configure_add", "Add", {74, 23}},
-            {"configure_delete", "Delete", {74, 23}},
-            {"parport_add", "Add", {68, 19}},
-            {"parport_delete", "Delete", {74, 23}},
-            {"settings_export_key_file", "Export Key File", {84, 20}},
-            {"settings_export_data_file", "Export Data File", {84, 20}},
-            {"settings_save", "Save", {61, 23}}};
+    return {{"keys_new", "New", Glyph::Spark, {74, 23}},
+            {"keys_delete", "Delete", Glyph::Cross, {74, 23}},
+            {"keys_add", "Add", Glyph::Plus, {74, 19}},
+            {"keys_load_from_file", "Load From File", Glyph::Open, {72, 26}},
+            {"configure_add", "Add", Glyph::Plus, {74, 23}},
+            {"configure_delete", "Delete", Glyph::Cross, {74, 23}},
+            {"parport_add", "Add", Glyph::Plus, {68, 19}},
+            {"parport_delete", "Delete", Glyph::Cross, {74, 23}},
+            {"settings_export_key_file", "Export Key File", Glyph::Export, {84, 20}},
+            {"settings_export_data_file", "Export Data File", Glyph::Export, {84, 20}},
+            {"settings_save", "Save", Glyph::Tick, {61, 23}}};
 }
 
 QSize buttonSize(const ButtonSpec& spec) {
@@ -98,10 +65,8 @@ QList<Resource> renderResources() {
     out.append({"skins/page.png", pageSkin(), true});
 
     for (const TabPlace& tab : tabPlaces()) {
-        const Glyph glyph = tabGlyph(tab.name);
-        const QString word = tabWord(tab.name);
-        addPair(out, "icons/tab_" + tab.name, tabFace(word, glyph, tab.width, false),
-                tabFace(word, glyph, tab.width, true));
+        addPair(out, "icons/tab_" + tab.name, tabFace(tab.word, tab.glyph, tab.width, false),
+                tabFace(tab.word, tab.glyph, tab.width, true));
     }
     addPair(out, "icons/minimise", minimiseFace(false), minimiseFace(true));
     addPair(out, "icons/close", closeFace(false), closeFace(true));
@@ -130,9 +95,11 @@ QList<Resource> renderResources() {
     out.append({"images/connector.png", connectorPicture(), true});
 
     for (const ButtonSpec& spec : buttonSpecs()) {
-        const Glyph glyph = buttonGlyph(spec.words);
-        addPair(out, "buttons/" + spec.name, buttonFace(spec.words, glyph, buttonSize(spec), false),
-                buttonFace(spec.words, glyph, buttonSize(spec), true));
+        const QSize size = buttonSize(spec);
+        const double textSize = sharedTextSize(size);
+        addPair(out, "buttons/" + spec.name,
+                buttonFace(spec.words, spec.glyph, size, textSize, false),
+                buttonFace(spec.words, spec.glyph, size, textSize, true));
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // Every image the program loads, by the path it has under src/gui/resources/.
 #pragma once
 
+#include "glyphs.h"
+
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -17,6 +19,8 @@ struct Resource {
 // The five tabs in order, with where they sit in the main window.
 struct TabPlace {
     QString name;
+    QString word;
+    Glyph glyph;
     int left;
     int width;
 };
@@ -26,6 +30,7 @@ QList<TabPlace> tabPlaces();
 struct ButtonSpec {
     QString name;
     QString words;
+    Glyph glyph;
     QSize dialogUnits;
 };
 QList<ButtonSpec> buttonSpecs();

@@ -14,14 +14,14 @@ QPainterPath mainOutline(double inset) {
     const double h = layout::kMainSize.height() - inset;
     const double r = 20 - inset;
     const double top = inset;
-    const double dip = 8 + inset;
+    const double dip = 12 + inset;
     QPainterPath path;
     path.moveTo(inset, top + r);
     path.arcTo(QRectF(inset, top, 2 * r, 2 * r), 180, -90);
-    path.lineTo(198, top);
-    path.cubicTo(212, top, 212, dip, 226, dip);
-    path.lineTo(530, dip);
-    path.cubicTo(544, dip, 544, top, 558, top);
+    path.lineTo(170, top);
+    path.cubicTo(190, top, 190, dip, 210, dip);
+    path.lineTo(518, dip);
+    path.cubicTo(538, dip, 538, top, 558, top);
     path.lineTo(w - r, top);
     path.arcTo(QRectF(w - 2 * r, top, 2 * r, 2 * r), 90, -90);
     path.lineTo(w, h - r);
@@ -54,8 +54,6 @@ void drawTitle(QPainter& painter) {
     const QPainterPath title = font.path("Zorvane", {48, 25});
     painter.fillPath(title.translated(0, 1), QColor(0, 0, 0, 110));
     painter.fillPath(title, palette::kText);
-    const TextFont small(false, 10);
-    painter.fillPath(small.path("IR remote keys", {126, 24}), QColor(170, 177, 208));
 
     // The recess that holds the minimise and close buttons.
     const QRectF pill(566, 2, 73, 34);
@@ -117,8 +115,8 @@ QImage mainSkin() {
         drawBody(painter);
         drawTitle(painter);
         drawRecess(painter, kConsole, 12, palette::kPage);
-        drawValuePanel(painter, QRectF(172, 501, 127, 60));
-        drawValuePanel(painter, QRectF(359, 501, 131, 60));
+        drawValuePanel(painter, QRectF(175, 501, 124, 60));
+        drawValuePanel(painter, QRectF(362, 501, 128, 60));
         drawIndicatorSocket(painter);
         drawReceiverWindow(painter);
     }
