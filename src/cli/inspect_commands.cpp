@@ -87,9 +87,12 @@ void PrintEntry(const json& record) {
 }  // namespace
 
 int ShowKeys(const std::string& file, bool asJson) {
-    if (ReadKeyFile(file) == KeyFileRead::Missing)
+    const KeyFileRead read = ReadKeyFile(file);
+    if (read == KeyFileRead::Missing)
         return MissingFile(file);
     const int exitCode = ReportReadProblem(file) ? 0 : 1;
+    if (read == KeyFileRead::Unreadable)
+        return exitCode;
     json keys = json::array();
     {
         std::shared_lock lock(g_libraryLock);

@@ -70,11 +70,12 @@ std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** 
 
 // Output that could not be written is a failure: a listing cut short must not look complete.
 int CheckedOutput(int exitCode) {
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout))
         return exitCode;
-    const int error = errno != 0 ? errno : EIO;
-    PrintProblem(std::string("cannot write the output: ") + std::strerror(error));
+    // An earlier write may have failed: its reason is gone by now.
+    PrintProblem(flushed ? std::string("cannot write the output")
+                         : std::string("cannot write the output: ") + std::strerror(errno));
     return exitCode == 0 ? 1 : exitCode;
 }
 

@@ -37,7 +37,7 @@ class CaptureTest : public testing::Test {
     ScriptedSource* Start(bool startSucceeds = true) {
         auto source = std::make_unique<ScriptedSource>(&host.clock, startSucceeds);
         ScriptedSource* raw = source.get();
-        StartCapture(std::move(source), false);
+        StartCapture(std::move(source), Recognition::NotStarted);
         return raw;
     }
     HostFixture host;
@@ -98,18 +98,36 @@ TEST_F(CaptureTest, FailedWaitIsReportedOnceAndEndsCapture) {
     ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Unable to read port COM1"});
     EXPECT_EQ(source->Waits(), 1);
+    EXPECT_TRUE(CaptureFailed());
+}
+
+TEST_F(CaptureTest, RestartedCaptureStartsWithAFirstChangeAgain) {
+    ScriptedSource* first = Start();
+    first->PushClockEdge(1000);
+    first->PushClockEdge(1500);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 2; }));
+    first->PushKind(Edge::Kind::End);
+    ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
+    EXPECT_FALSE(CaptureFailed());
+
+    ScriptedSource* second = Start();
+    second->PushClockEdge(90000);  // long after the first run: measures nothing
+    second->PushClockEdge(90700);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 2; }));
+    EXPECT_EQ(RecognitionQueue(), (std::vector<std::uint32_t>{500, 700}));
 }
 
 TEST_F(CaptureTest, LineThatCannotBeWatchedEndsCapture) {
     Start(false);
     ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Unable to set mask"});
+    EXPECT_TRUE(CaptureFailed());
 }
 
 TEST_F(CaptureTest, StopEndsASilentCaptureAndWakesTheWorker) {
     auto source = std::make_unique<ScriptedSource>(&host.clock);
     ScriptedSource* raw = source.get();
-    StartCapture(std::move(source), true);
+    StartCapture(std::move(source), Recognition::Worker);
     ASSERT_TRUE(Eventually([&] { return raw->Waits() == 1; }));
     StopCapture();  // joins both threads: returning at all is the check
     EXPECT_TRUE(CaptureThreadEnded());
@@ -127,7 +145,7 @@ TEST_F(CaptureTest, StopEndsAReceiverWaitingForTheWorker) {
             return ScriptedSource::WaitForEdge();
         }
     };
-    StartCapture(std::make_unique<PacedSource>(&host.clock), false);
+    StartCapture(std::make_unique<PacedSource>(&host.clock), Recognition::NotStarted);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     StopCapture();
     EXPECT_TRUE(CaptureThreadEnded());

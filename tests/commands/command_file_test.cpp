@@ -282,6 +282,30 @@ TEST_F(CommandFile, GroupsLoadAtTheirTreePositionsWhenStoredRowsHaveAGap) {
                                   "entry Louder"}));
 }
 
+// Removing a group that held only port bytes and adding one of the same name leaves two runs
+// that differ only in their stored group index.
+TEST_F(CommandFile, SameNameWithAnotherStoredGroupStartsANewGroup) {
+    const std::string bytes =
+        FileOf({{0, 3, PortMapping("TV", "K3", 7)}, {1, 3, Command("TV", "Power")}});
+
+    EXPECT_EQ(LoadCommandTable(bytes, &views), CommandFileLoad::Loaded);
+    EXPECT_EQ(g_commandTable[0][3], PortMapping("TV", "K3", 7));
+    EXPECT_EQ(g_commandTable[1][3], Command("TV", "Power"));
+    EXPECT_EQ(views.groupCount, 2);
+    EXPECT_EQ(SerializeCommandTable(), bytes);
+}
+
+TEST_F(CommandFile, SecondRecordForTheSameSlotIsCorrupted) {
+    std::string one = FileOf({{0, 3, Command("TV", "First")}});
+    std::string record = one.substr(8);
+    std::string bytes = one + record;
+    PutUint32(bytes, 4, 2);
+
+    EXPECT_EQ(LoadCommandTable(bytes, &views), CommandFileLoad::Corrupted);
+    EXPECT_EQ(host.messages.Texts(), Lines{kCorrupted});
+    EXPECT_EQ(g_commandTable[0][3], Command("TV", "First"));
+}
+
 TEST_F(CommandFile, FirstRecordStartsAGroupEvenWithoutAName) {
     const std::string bytes = FileOf({{0, 0, Command("", "A")}, {0, 1, Command("TV", "B")}});
 

@@ -98,7 +98,9 @@ FileRead PosixFileStore::ReadFile(const std::string& path, std::size_t maxBytes)
         result.reason = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "not a regular file";
         return result;
     }
-    const std::string tooLarge = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    const std::string tooLarge =
+        "larger than " + (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MiB"
+                                                 : std::to_string(maxBytes) + " bytes");
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         result.reason = tooLarge;
         return result;
