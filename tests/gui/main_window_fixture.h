@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "devices/temp_folder.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/main_dialog.h"
 #include "support/recording_host.h"
 #include "support/scripted_source.h"
+#include "support/temp_folder.h"
 
 // Hot-keys that are granted or refused as the test says, pressed by the test.
 class FakeHotKeys : public HotKeyRegistrar {

@@ -43,6 +43,9 @@ InfoPanel::InfoPanel(QWidget& window) {
         auto* separator = new ColourLabel(":", &window);
         PlaceControl(*separator, row.separatorPlace);
         auto* label = new TransparentLabel(&window);
+        QFont bold = label->font();  // the green reads on the light inset only in bold
+        bold.setBold(true);
+        label->setFont(bold);
         PlaceControl(*label, row.valuePlace);
         values_[row.value] = label;
     }

@@ -8,9 +8,12 @@ TransparentLabel::TransparentLabel(QWidget* parent) : QWidget(parent) {
 
 void TransparentLabel::SetText(const QString& text) {
     text_ = text;
-    QString shown = fontMetrics().elidedText(text_, Qt::ElideRight, width());
-    setToolTip(shown == text_ ? QString() : text_);
+    setToolTip(ShownText() == text_ ? QString() : text_);
     repaint();
+}
+
+QString TransparentLabel::ShownText() const {
+    return fontMetrics().elidedText(text_, Qt::ElideRight, width() - kTextIndent);
 }
 
 void TransparentLabel::SetColourFlag(int flag) {
@@ -21,6 +24,6 @@ void TransparentLabel::SetColourFlag(int flag) {
 void TransparentLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(TextColour());
-    QString shown = fontMetrics().elidedText(text_, Qt::ElideRight, width());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(rect().adjusted(kTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     ShownText());
 }
