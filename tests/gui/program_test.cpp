@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -292,8 +293,12 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
                       "100", "--height", "32"},
                      "trayer");
     std::this_thread::sleep_for(500ms);
-    // Play, pressed once the window has gone into the tray and the group has changed.
-    Program program(Installation(), {"--replay", Recording("--gap 6000000 0x10"), "--dry-run"});
+    // The receiver is a pipe that stays silent until the test presses Play.
+    fs::path receiver = folder_.Path() / "receiver";
+    ASSERT_EQ(mkfifo(receiver.c_str(), 0600), 0);
+    int feed = open(receiver.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(feed, 0);
+    Program program(Installation(), {"--replay", receiver.string(), "--dry-run"});
     std::string window = WaitForMainWindow();
     ASSERT_FALSE(window.empty()) << program.Err();
     Geometry g = WindowGeometry(window);
@@ -302,7 +307,11 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
     ASSERT_TRUE(WaitFor([] { return MainWindow().empty(); })) << "the window stays on screen";
 
     Shell("xdotool key " + XdotoolKeys(next));
-    // Group 1 ("Slides") gives Play the Page Down key; group 0 would press Play/Pause.
+    // Play, a second after the hot-key (a line that arrives late is played at once). Group 1
+    // ("Slides") gives Play the Page Down key; group 0 would press Play/Pause.
+    std::this_thread::sleep_for(1s);
+    std::string press = ReadFile(Recording("0x10"));
+    ASSERT_EQ(write(feed, press.data(), press.size()), ssize_t(press.size()));
     EXPECT_TRUE(
         WaitFor([&] { return program.Out().find("keys press") != std::string::npos; }, 10s));
     EXPECT_EQ(program.Out().rfind("keys press 34 Page Down", 0), 0u) << program.Out();
@@ -321,6 +330,7 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
     std::this_thread::sleep_for(500ms);
     Shell("xdotool key Up Return");
     EXPECT_EQ(program.WaitForExit(), 0) << program.Err();
+    close(feed);
 }
 
 }  // namespace
