@@ -1,5 +1,7 @@
 // FindMatchingKey over 100 learned NEC keys of 67 durations, window of up to 5000 durations,
-// measured per received duration.
+// measured per received duration. BM_ToggleStream: 100 RC-6 keys of a media-PC remote, each
+// with a toggle twin, pressed with the toggle flipping at every press; argument 1 with the
+// twins, 0 without (--exact).
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@
 
 #include "core/program_state.h"
 #include "keys/key_library.h"
+#include "keys/rc6_code.h"
 #include "nec/nec_encoder.h"
 #include "recognition/key_matcher.h"
 
@@ -88,6 +91,31 @@ void BM_AdversarialStream(benchmark::State& state) {
 
 }  // namespace
 
+Rc6Frame MediaPcFrame(int command, bool toggle) {
+    return {6, false, 0x800F0400u | (toggle ? kMediaPcToggleBit : 0u) | std::uint32_t(command)};
+}
+
+void BM_ToggleStream(benchmark::State& state) {
+    ResetProgramState();
+    {
+        std::unique_lock lock(g_libraryLock);
+        for (int k = 0; k < kKeys; ++k)
+            AppendKey("K" + std::to_string(k), EncodeRc6(MediaPcFrame(k, k % 2 == 0)));
+    }
+    g_bToggleTwins = static_cast<int>(state.range(0));
+    std::mt19937 random(1);
+    std::vector<std::uint32_t> stream;
+    for (bool toggle = false; stream.size() < 200000; toggle = !toggle) {
+        stream.push_back(40000);
+        auto frame = Jitter(EncodeRc6(MediaPcFrame(random() % kKeys, toggle)), 10, random);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    int recognised = Recognise(stream, state);
+    state.counters["recognised"] = recognised;
+    g_bToggleTwins = 1;
+}
+
 BENCHMARK(BM_RealisticStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToggleStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdversarialStream)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
 #include "platform/linux/files/installation_lock.h"
+#include "recognition/key_matcher.h"
 
 using json = nlohmann::ordered_json;
 
@@ -72,6 +73,20 @@ json EntryJson(int group, int slot, const CommandEntry& e) {
             {"repeatDelayEnabled", e.repeatDelayEnabled}};
 }
 
+// What key k's learned durations were read as (RC-5, RC-6); null for other keys.
+json RemoteCodeJson(int k) {
+    if (k >= static_cast<int>(g_keyTwins.size()) || !g_keyTwins[k])
+        return nullptr;
+    const RemoteCode& code = g_keyTwins[k]->learned;
+    json document = {{"protocol", code.protocol}};
+    if (code.customer)
+        document["customer"] = *code.customer;
+    document["address"] = code.address;
+    document["command"] = code.command;
+    document["toggle"] = code.toggle ? json(*code.toggle ? 1 : 0) : json(nullptr);
+    return document;
+}
+
 void PrintEntry(const json& record) {
     std::printf("group %d slot %d\n", record["group"].get<int>(), record["slot"].get<int>());
     for (const auto& [field, value] : record.items()) {
@@ -102,7 +117,10 @@ int ShowKeys(const std::string& file, bool asJson) {
                 {{"index", k},
                  {"name", g_keyNames[k]},
                  {"sampleCount", samples.size()},
-                 {"durations", std::vector<std::uint32_t>(samples.begin(), samples.end())}});
+                 {"durations", std::vector<std::uint32_t>(samples.begin(), samples.end())},
+                 {"code", RemoteCodeJson(k)},
+                 {"twin", ToggleTwinInUse(k)},
+                 {"note", ToggleTwinNote(k)}});
         }
     }
     if (asJson) {
@@ -117,6 +135,8 @@ int ShowKeys(const std::string& file, bool asJson) {
         for (const json& duration : key["durations"])
             std::printf(" %u", duration.get<std::uint32_t>());
         std::printf("\n");
+        if (std::string note = key["note"].get<std::string>(); !note.empty())
+            std::printf("     %s\n", EscapeControls(note).c_str());
     }
     return exitCode;
 }

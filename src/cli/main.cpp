@@ -109,12 +109,15 @@ int main(int argc, char** argv) {
         "rewrite", "Read the three data files and write back those that loaded without a message");
 
     ReceiverOptions receiver;
-    bool dryRun = false, debugTrace = false;
+    bool dryRun = false, debugTrace = false, exact = false;
     CLI::App* run = app.add_subcommand(
         "run", "Receive and run the active group's command of every recognised key");
     AddReceiverOptions(*run, receiver, true);
     run->add_flag("--dry-run", dryRun, "Print each action instead of doing it");
     run->add_flag("--debug-trace", debugTrace, "Write Zorvane_Debug.txt in the working directory");
+    run->add_flag("--exact", exact,
+                  "Recognise keys by their learned durations only: RC-5 and RC-6 keys then answer "
+                  "only the toggle state they were learned in");
 
     std::string keyName;
     int seconds = 10;
@@ -168,6 +171,8 @@ int main(int argc, char** argv) {
     host.files = &files;
     host.raiseThreadPriority = RaiseCurrentThreadPriority;
     SetHost(host);
+    if (exact)
+        g_bToggleTwins = 0;
 
     auto fileOr = [&](const char* name) { return file.empty() ? DataFilePath(name) : file; };
     auto dispatch = [&] {

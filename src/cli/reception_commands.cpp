@@ -30,6 +30,7 @@
 #include "platform/linux/receivers/recording_source.h"
 #include "platform/linux/x11/x11_keyboard_injector.h"
 #include "platform/linux/x11/x11_window_finder.h"
+#include "recognition/key_matcher.h"
 #include "recognition/recognition_worker.h"
 #include "settings/settings_file.h"
 
@@ -261,6 +262,8 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
     std::shared_lock libraryLock(g_libraryLock);
     std::printf("learned key %d \"%s\" with %u durations\n", g_nKeyCount - 1,
                 EscapeControls(name).c_str(), g_keySampleCounts.back());
+    if (std::string note = ToggleTwinNote(g_nKeyCount - 1); !note.empty())
+        std::printf("recognised as %s\n", note.c_str());
     return 0;
 }
 

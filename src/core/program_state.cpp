@@ -30,6 +30,8 @@ std::vector<std::uint32_t> g_keySampleCounts;
 std::vector<std::uint32_t> g_keySampleOffsets{0};
 std::vector<std::uint32_t> g_samplePool;
 int g_nKeyCount = 0;
+std::vector<std::optional<ToggleTwin>> g_keyTwins;
+std::atomic<int> g_bToggleTwins{1};
 
 CommandTable g_commandTable;
 CommandEntry g_emptyEntry;
@@ -78,6 +80,7 @@ void ResetProgramState() {
         g_keySampleOffsets.assign(1, 0);
         g_samplePool.clear();
         g_nKeyCount = 0;
+        g_keyTwins.clear();
         for (CommandGroup& group : g_commandTable)
             group.fill(CommandEntry{});
     }
@@ -90,6 +93,7 @@ void ResetProgramState() {
     ForgetDataFiles();
     g_strWorkDir.clear();
     g_bDebugMode = 0;
+    g_bToggleTwins = 1;
     g_debugFile.Close();
     g_bIoLibraryPending = 1;
 

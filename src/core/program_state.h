@@ -18,6 +18,7 @@
 #include "core/debug_trace.h"
 #include "core/host.h"
 #include "core/recognition_window.h"
+#include "keys/toggle_twin.h"
 
 class EdgeSource;
 
@@ -54,6 +55,10 @@ extern std::vector<std::uint32_t> g_keySampleCounts;
 extern std::vector<std::uint32_t> g_keySampleOffsets;
 extern std::vector<std::uint32_t> g_samplePool;
 extern int g_nKeyCount;
+// Element k: key k's toggle twin, derived with every change of the library under the same hold
+// of g_libraryLock (keys/toggle_twin.h). Never stored in the key file.
+extern std::vector<std::optional<ToggleTwin>> g_keyTwins;
+extern std::atomic<int> g_bToggleTwins;  // 0 switches the matcher's twin pass off (--exact)
 
 extern CommandTable g_commandTable;  // 30 groups of 100 slots; editors write, recognition reads
 extern CommandEntry g_emptyEntry;    // all empty; copied into the last slot on key deletion

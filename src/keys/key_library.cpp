@@ -10,6 +10,7 @@ void ClearKeyLibrary() {
     g_keyNames.clear();
     g_keySampleCounts.clear();
     g_samplePool.clear();
+    g_keyTwins.clear();
     g_keySampleOffsets.assign(1, 0);
     g_nKeyCount = 0;
     ++g_libraryGeneration;
@@ -19,6 +20,7 @@ void AppendKey(const std::string& name, std::span<const std::uint32_t> durations
     g_keyNames.push_back(name);
     g_samplePool.insert(g_samplePool.end(), durations.begin(), durations.end());
     g_keySampleCounts.push_back(static_cast<std::uint32_t>(durations.size()));
+    g_keyTwins.push_back(MakeToggleTwin(durations));
     g_keySampleOffsets.push_back(static_cast<std::uint32_t>(g_samplePool.size()));
     ++g_nKeyCount;
     ++g_libraryGeneration;
@@ -30,6 +32,7 @@ void RemoveKey(int k) {
     auto first = g_samplePool.begin() + g_keySampleOffsets[k];
     g_samplePool.erase(first, first + g_keySampleCounts[k]);
     g_keySampleCounts.erase(g_keySampleCounts.begin() + k);
+    g_keyTwins.erase(g_keyTwins.begin() + k);
     RebuildSampleOffsets();
 }
 

@@ -8,7 +8,8 @@
 // The learned keys, kept column by column in the process-wide members g_keyNames,
 // g_keySampleCounts, g_keySampleOffsets, g_samplePool and g_nKeyCount (core/program_state.h).
 // Every operation here changes the library; the caller holds g_libraryLock exclusively around
-// the whole change, so the recognition worker never sees a change half made.
+// the whole change, so the recognition worker never sees a change half made. Each operation
+// keeps g_keyTwins in step: appending a key derives its toggle twin.
 
 // The upper bound on keys that can carry commands: the command table has this many slots.
 constexpr int kMaxKeys = 100;

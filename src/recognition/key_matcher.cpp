@@ -37,17 +37,71 @@ std::uint64_t FirstDifferenceWith(bool wanted, std::uint32_t learned, int tolera
     return low;
 }
 
-// Bounds of every learned sample for one tolerance, rebuilt when the library or the tolerance
-// changes. Only the matcher uses it.
+// A twin that takes part in matching: key `key`'s twin, its bounds from `offset` on.
+struct TwinBounds {
+    int key = 0;
+    std::size_t offset = 0;
+    std::size_t count = 0;
+};
+
+// Bounds of every learned sample and of every twin in use, for one tolerance, rebuilt when the
+// library or the tolerance changes. Only the matcher uses it.
 struct BoundsCache {
     std::mutex mutex;
     std::vector<SampleBounds> bounds;
+    std::vector<SampleBounds> twinBounds;
+    std::vector<TwinBounds> twins;  // in key order
     std::uint64_t generation = ~std::uint64_t{0};
     std::size_t poolSize = 0;
     int tolerance = 0;
 };
 
 BoundsCache g_boundsCache;
+
+// The innermost loop of every search, kept inline in each of its callers.
+[[gnu::always_inline]] inline bool BoundsMatch(const SampleBounds* samples, std::size_t n,
+                                               std::span<const std::uint32_t> window) {
+    std::size_t w = window.size();
+    if (n == 0 || w < n)
+        return false;
+    const std::uint32_t* received = window.data() + (w - n);
+    for (std::size_t i = n; i-- > 0;) {
+        if (!samples[i].Contains(received[i]))
+            return false;
+    }
+    return true;
+}
+
+bool KeyMatchesWithBounds(int k, std::span<const std::uint32_t> window,
+                          const std::vector<SampleBounds>& bounds) {
+    return BoundsMatch(bounds.data() + g_keySampleOffsets[k], g_keySampleCounts[k], window);
+}
+
+// Whether another key's learned durations match the twin of key k.
+bool TwinEqualsAnotherKey(int k, std::span<const std::uint32_t> twin,
+                          const std::vector<SampleBounds>& bounds) {
+    for (int other = 0; other < g_nKeyCount; ++other) {
+        if (other != k && g_keySampleCounts[other] == twin.size() &&
+            KeyMatchesWithBounds(other, twin, bounds))
+            return true;
+    }
+    return false;
+}
+
+void RefreshTwins(BoundsCache& cache, int tolerance) {
+    cache.twinBounds.clear();
+    cache.twins.clear();
+    for (int k = 0; k < g_nKeyCount && k < static_cast<int>(g_keyTwins.size()); ++k) {
+        if (!g_keyTwins[k] || g_keyTwins[k]->durations.empty())
+            continue;
+        const std::vector<std::uint32_t>& twin = g_keyTwins[k]->durations;
+        if (TwinEqualsAnotherKey(k, twin, cache.bounds))
+            continue;
+        cache.twins.push_back({k, cache.twinBounds.size(), twin.size()});
+        for (std::uint32_t duration : twin)
+            cache.twinBounds.push_back(ComputeSampleBounds(duration, tolerance));
+    }
+}
 
 void RefreshBounds(BoundsCache& cache, int tolerance) {
     std::uint64_t generation = KeyLibraryGeneration();
@@ -57,6 +111,7 @@ void RefreshBounds(BoundsCache& cache, int tolerance) {
     cache.bounds.resize(g_samplePool.size());
     for (std::size_t i = 0; i < g_samplePool.size(); ++i)
         cache.bounds[i] = ComputeSampleBounds(g_samplePool[i], tolerance);
+    RefreshTwins(cache, tolerance);
     cache.generation = generation;
     cache.tolerance = tolerance;
     cache.poolSize = g_samplePool.size();
@@ -95,18 +150,31 @@ bool KeyMatchesTraced(int k, std::span<const std::uint32_t> window) {
     return true;
 }
 
-bool KeyMatchesWithBounds(int k, std::span<const std::uint32_t> window,
-                          const std::vector<SampleBounds>& bounds) {
-    std::size_t n = g_keySampleCounts[k], w = window.size();
-    if (n == 0 || w < n)
-        return false;
-    const SampleBounds* sample = bounds.data() + g_keySampleOffsets[k];
-    const std::uint32_t* received = window.data() + (w - n);
-    for (std::size_t i = n; i-- > 0;) {
-        if (!sample[i].Contains(received[i]))
-            return false;
+std::optional<int> FindMatchingLearnedKey(std::span<const std::uint32_t> window,
+                                          const BoundsCache& cache) {
+    if (g_bDebugMode) {
+        for (int k = 0; k < g_nKeyCount; ++k) {
+            g_debugFile.Write("*** Checking for key = " + g_keyNames[k] + " ****\n");
+            if (KeyMatchesTraced(k, window))
+                return k;
+        }
+        return std::nullopt;
     }
-    return true;
+    for (int k = 0; k < g_nKeyCount; ++k) {
+        if (KeyMatchesWithBounds(k, window, cache.bounds))
+            return k;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> FindMatchingTwin(std::span<const std::uint32_t> window,
+                                    const BoundsCache& cache) {
+    for (const TwinBounds& twin : cache.twins) {
+        if (twin.key < g_nKeyCount &&
+            BoundsMatch(cache.twinBounds.data() + twin.offset, twin.count, window))
+            return twin.key;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -160,19 +228,32 @@ bool KeyMatches(int k, std::span<const std::uint32_t> window) {
 }
 
 std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window) {
-    if (g_bDebugMode) {
-        for (int k = 0; k < g_nKeyCount; ++k) {
-            g_debugFile.Write("*** Checking for key = " + g_keyNames[k] + " ****\n");
-            if (KeyMatchesTraced(k, window))
-                return k;
-        }
-        return std::nullopt;
-    }
     std::lock_guard lock(g_boundsCache.mutex);
     RefreshBounds(g_boundsCache, g_nErrorTolerance);
-    for (int k = 0; k < g_nKeyCount; ++k) {
-        if (KeyMatchesWithBounds(k, window, g_boundsCache.bounds))
-            return k;
-    }
-    return std::nullopt;
+    std::optional<int> key = FindMatchingLearnedKey(window, g_boundsCache);
+    if (key || g_boundsCache.twins.empty() || !g_bToggleTwins)
+        return key;
+    key = FindMatchingTwin(window, g_boundsCache);
+    if (key && g_bDebugMode)
+        g_debugFile.Write("*** Key = " + g_keyNames[*key] +
+                          " matched by its other toggle state ****\n");
+    return key;
+}
+
+bool ToggleTwinInUse(int k) {
+    std::lock_guard lock(g_boundsCache.mutex);
+    RefreshBounds(g_boundsCache, g_nErrorTolerance);
+    return std::any_of(g_boundsCache.twins.begin(), g_boundsCache.twins.end(),
+                       [k](const TwinBounds& twin) { return twin.key == k; });
+}
+
+std::string ToggleTwinNote(int k) {
+    if (k >= static_cast<int>(g_keyTwins.size()) || !g_keyTwins[k])
+        return {};
+    std::string note = DescribeRemoteCode(g_keyTwins[k]->learned);
+    if (g_keyTwins[k]->durations.empty())
+        return note + ": no toggle bit";
+    if (!ToggleTwinInUse(k))
+        return note + ": its other toggle state is another key's";
+    return note + ": answers both toggle states";
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 // Decides whether the newest received durations are the pulse train of a learned key. The
 // caller holds g_libraryLock (shared at least) around every call.
@@ -20,8 +21,18 @@ bool SampleMatches(std::uint32_t learned, std::uint32_t received);
 // first). A key without samples never matches.
 bool KeyMatches(int k, std::span<const std::uint32_t> window);
 
-// The first key, in key order, whose samples all match; none when no key matches.
+// The first key, in key order, whose samples all match. When none does and twins are on
+// (g_bToggleTwins), the first key, in key order, whose toggle twin matches by the same rules;
+// the debug trace then gets one line naming it. None when nothing matches.
 std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window);
+
+// Whether key k's toggle twin takes part in matching: the key has one, and no other key's
+// learned durations match it at the tolerance in force (that key answers those presses).
+bool ToggleTwinInUse(int k);
+
+// For people: what key k's learned durations were read as and what that means for its presses,
+// e.g. "RC-5 address 0 command 12: answers both toggle states"; empty for other keys.
+std::string ToggleTwinNote(int k);
 
 // The received durations that match one learned sample at one tolerance: the durations from
 // low to low + width, or, when outside is set, all the others. SampleMatches(a, b) is
