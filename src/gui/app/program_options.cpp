@@ -1,0 +1,77 @@
+#include "gui/app/program_options.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace {
+
+std::optional<std::string> ValueOf(const QCommandLineParser& parser,
+                                   const QCommandLineOption& option) {
+    if (!parser.isSet(option))
+        return std::nullopt;
+    return parser.value(option).toStdString();
+}
+
+void Print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const QStringList& arguments,
+                                   const std::function<QString()>& hotKeyTexts) {
+    QCommandLineParser parser;
+    QCommandLineOption help({"h", "help"}, "Show this help.");
+    QCommandLineOption version("version", "Show the version.");
+    QCommandLineOption device("device",
+                              "Receive from this device (a LIRC device such as /dev/lirc0 or a "
+                              "serial line) instead of the configured port.",
+                              "PATH");
+    QCommandLineOption replay("replay",
+                              "Receive from a recording (one 'pulse N' or 'space N' line per "
+                              "edge), played in real time.",
+                              "FILE");
+    QCommandLineOption dryRun("dry-run",
+                              "Print each action on standard output instead of doing it.");
+    QCommandLineOption dataDir("data-dir", "Use this folder as the data directory.", "DIR");
+    parser.addOptions({help, version, device, replay, dryRun, dataDir});
+
+    ParsedCommandLine result;
+    if (!parser.parse(arguments)) {
+        Print(stderr, "zorvane: " + parser.errorText() + "\n");
+        result.exitCode = 2;
+        return result;
+    }
+    if (parser.isSet(help)) {
+        parser.setApplicationDescription(
+            "Zorvane: an infrared remote control as a command keyboard.\n"
+            "Reads Zorvane.ini, Remote.dat and Zorvane.bin from the working directory.\n"
+            "Group hot-keys: " +
+            hotKeyTexts());
+        Print(stdout, parser.helpText().replace("<executable_name>", "zorvane"));
+        result.exitCode = 0;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        Print(stdout, "zorvane " ZORVANE_VERSION "\n");
+        result.exitCode = 0;
+        return result;
+    }
+    if (parser.isSet(device) && parser.isSet(replay)) {
+        Print(stderr, "zorvane: --device and --replay exclude each other\n");
+        result.exitCode = 2;
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Print(stderr,
+              "zorvane: unexpected argument " + parser.positionalArguments().front() + "\n");
+        result.exitCode = 2;
+        return result;
+    }
+    result.options.device = ValueOf(parser, device);
+    result.options.replay = ValueOf(parser, replay);
+    result.options.dataDir = ValueOf(parser, dataDir);
+    result.options.dryRun = parser.isSet(dryRun);
+    return result;
+}

@@ -1,0 +1,128 @@
+#include "gui/app/qt_message_host.h"
+
+#include <QMessageBox>
+#include <QThread>
+#include <cstdio>
+
+#include "cli/terminal_text.h"
+
+struct QtMessageHost::Request {
+    MessageButtons buttons = MessageButtons::Ok;
+    bool done = false;
+    MessageAnswer answer = MessageAnswer::Ok;
+};
+
+namespace {
+
+QMessageBox::StandardButtons BoxButtons(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageAnswer AnswerOf(int button, MessageButtons buttons) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        case QMessageBox::Cancel:
+            return MessageAnswer::Cancel;
+        default:
+            return DefaultAnswer(buttons);
+    }
+}
+
+}  // namespace
+
+QtMessageHost::QtMessageHost(QObject* parent) : QObject(parent) {}
+
+QtMessageHost::~QtMessageHost() {
+    Close();
+}
+
+MessageAnswer QtMessageHost::ShowMessage(const std::string& text, MessageButtons buttons,
+                                         MessageIcon icon) {
+    std::fprintf(stderr, "%s\n", EscapeControls(text).c_str());
+    std::fflush(stderr);
+    if (QThread::currentThread() == thread())
+        return Ask(text, buttons, icon);
+
+    auto request = std::make_shared<Request>();
+    request->buttons = buttons;
+    std::unique_lock lock(mutex_);
+    if (closed_)
+        return DefaultAnswer(buttons);
+    waiting_.push_back(request);
+    QMetaObject::invokeMethod(
+        this,
+        [this, request, text, buttons, icon] {
+            MessageAnswer answer = Ask(text, buttons, icon);
+            std::lock_guard lock(mutex_);
+            if (!request->done) {
+                request->done = true;
+                request->answer = answer;
+                waiting_.remove(request);
+            }
+            answered_.notify_all();
+        },
+        Qt::QueuedConnection);
+    answered_.wait(lock, [&] { return request->done; });
+    return request->answer;
+}
+
+MessageAnswer QtMessageHost::Ask(const std::string& text, MessageButtons buttons,
+                                 MessageIcon icon) {
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return DefaultAnswer(buttons);
+    }
+    QMessageBox box(BoxIcon(icon), "Zorvane", QString::fromStdString(text), BoxButtons(buttons),
+                    parentWindow_);
+    QPointer<QMessageBox> open(&box);
+    openBoxes_.push_back(open);
+    int button = box.exec();
+    openBoxes_.remove(open);
+    return AnswerOf(button, buttons);
+}
+
+void QtMessageHost::Close() {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        for (const auto& request : waiting_) {
+            request->done = true;
+            request->answer = DefaultAnswer(request->buttons);
+        }
+        waiting_.clear();
+    }
+    answered_.notify_all();
+    for (const QPointer<QMessageBox>& box : openBoxes_)
+        if (box)
+            box->reject();
+}

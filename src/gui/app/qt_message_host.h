@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <condition_variable>
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include "core/host.h"
+
+class QMessageBox;
+class QWidget;
+
+// Messages of the engine as modal message boxes on the user-interface thread, each text also
+// written to standard error. A message asked for on another thread is shown on the
+// user-interface thread while the asking thread waits for the answer. Close() answers every
+// waiting and every open message with the cautious answer, so a worker is never left waiting
+// for a window that is going away.
+class QtMessageHost : public QObject, public MessageHost {
+    Q_OBJECT
+  public:
+    explicit QtMessageHost(QObject* parent = nullptr);
+    ~QtMessageHost() override;
+
+    // The window the boxes belong to; none before it exists.
+    void SetParentWindow(QWidget* window) { parentWindow_ = window; }
+
+    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
+                              MessageIcon icon) override;
+
+    void Close();
+
+  private:
+    struct Request;
+    MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon);
+
+    QPointer<QWidget> parentWindow_;
+    std::mutex mutex_;  // guards closed_ and waiting_
+    std::condition_variable answered_;
+    bool closed_ = false;
+    std::list<std::shared_ptr<Request>> waiting_;
+    std::list<QPointer<QMessageBox>> openBoxes_;  // user-interface thread only
+};

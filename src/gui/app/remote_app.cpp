@@ -1,0 +1,105 @@
+#include "gui/app/remote_app.h"
+
+#include <QFont>
+#include <QSocketNotifier>
+#include <memory>
+
+#include "cli/dry_run_actions.h"
+#include "core/program_state.h"
+#include "gui/app/qt_message_host.h"
+#include "gui/app/receiver_choice.h"
+#include "gui/app/resources.h"
+#include "gui/main_window/group_hot_keys.h"
+#include "gui/main_window/main_dialog.h"
+#include "platform/linux/devices/launcher.h"
+#include "platform/linux/devices/parport_device.h"
+#include "platform/linux/devices/termination_signals.h"
+#include "platform/linux/devices/thread_priority.h"
+#include "platform/linux/files/posix_file_store.h"
+#include "platform/linux/receivers/clock_monotonic.h"
+#include "platform/linux/x11/x11_keyboard_injector.h"
+#include "platform/linux/x11/x11_window_finder.h"
+
+namespace {
+
+struct SystemActions {
+    X11KeyboardInjector keyboard;
+    X11WindowFinder windows;
+    SystemLauncher launcher;
+    PpdevParallelPort parallelPort;
+};
+
+// The hosts of the engine for the desktop program.
+struct ProgramHosts {
+    explicit ProgramHosts(const ProgramOptions& options) : receivers(options) {
+        Host host;
+        host.messages = &messages;
+        host.clock = &clock;
+        host.receivers = &receivers;
+        host.files = &files;
+        host.raiseThreadPriority = RaiseCurrentThreadPriority;
+        if (options.dryRun) {
+            host.keyboard = &dryRun;
+            host.windows = &dryRun;
+            host.launcher = &dryRun;
+            host.parallelPort = &dryRun;
+        } else {
+            system = std::make_unique<SystemActions>();
+            host.keyboard = &system->keyboard;
+            host.windows = &system->windows;
+            host.launcher = &system->launcher;
+            host.parallelPort = &system->parallelPort;
+        }
+        SetHost(host);
+    }
+    ~ProgramHosts() { SetHost(Host{}); }
+
+    QtMessageHost messages;
+    MonotonicClock clock;
+    ReceiverChoice receivers;
+    PosixFileStore files;
+    DryRunActions dryRun;
+    std::unique_ptr<SystemActions> system;
+};
+
+}  // namespace
+
+CRemoteApp::CRemoteApp(int& argc, char** argv, ProgramOptions options)
+    : QApplication(argc, argv), options_(std::move(options)) {
+    setApplicationName("Zorvane");
+    setApplicationVersion(ZORVANE_VERSION);
+    setQuitOnLastWindowClosed(false);
+    QFont font("DejaVu Sans");
+    font.setPointSize(8);
+    setFont(font);
+    InitResources();
+}
+
+int CRemoteApp::InitInstance() {
+    ProgramHosts hosts(options_);
+    std::unique_ptr<HotKeyRegistrar> hotKeys = MakeX11GroupHotKeys();
+    CMainDialog dialog(hotKeys.get(), ReceiverOverride(options_));
+    hosts.messages.SetParentWindow(&dialog);
+    connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });
+    connect(&dialog, &CMainDialog::Destroyed, this, &QApplication::quit, Qt::QueuedConnection);
+
+    LetOversizedWritesFail();
+    int terminations = WatchTerminationSignals();
+    std::unique_ptr<QSocketNotifier> terminationNotifier;
+    if (terminations >= 0) {
+        terminationNotifier =
+            std::make_unique<QSocketNotifier>(terminations, QSocketNotifier::Read);
+        connect(terminationNotifier.get(), &QSocketNotifier::activated, &dialog,
+                [&dialog, terminations] {
+                    DrainTerminationSignals(terminations);
+                    dialog.EndSession();
+                });
+    }
+
+    if (dialog.OnInitDialog()) {
+        dialog.show();
+        exec();
+    }
+    g_pMainDialog = nullptr;
+    return 0;
+}

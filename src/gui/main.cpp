@@ -1,0 +1,43 @@
+// zorvane: the desktop program. A skinned window with five pages, an info panel that shows what
+// every recognised key did, a tray icon and two hot-keys that step through the command groups.
+
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "gui/app/program_options.h"
+#include "gui/app/remote_app.h"
+#include "platform/linux/x11/x11_hot_keys.h"
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    ParsedCommandLine commandLine = ParseCommandLine(arguments, [] {
+        GroupHotKeys pair = X11HotKeys().ChooseGroupHotKeys();
+        return QString::fromStdString(pair.next.text + " (next), " + pair.previous.text +
+                                      " (previous)");
+    });
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    if (commandLine.options.dataDir) {
+        std::error_code error;
+        std::filesystem::current_path(*commandLine.options.dataDir, error);
+        if (error) {
+            std::fprintf(stderr, "zorvane: cannot use %s as the data directory: %s\n",
+                         commandLine.options.dataDir->c_str(), error.message().c_str());
+            return 1;
+        }
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr,
+                     "zorvane: no display to open the window on (DISPLAY is not set); "
+                     "zorvane-cli works without one\n");
+        return 1;
+    }
+    CRemoteApp app(argc, argv, commandLine.options);
+    return app.InitInstance();
+}

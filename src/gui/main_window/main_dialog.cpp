@@ -1,0 +1,411 @@
+#include "gui/main_window/main_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+#include <mutex>
+#include <shared_mutex>
+
+#include "capture/edge_capture.h"
+#include "commands/command_table.h"
+#include "commands/command_table_views.h"
+#include "core/program_state.h"
+#include "gui/app/resources.h"
+#include "gui/main_window/group_hot_keys.h"
+#include "gui/main_window/info_panel.h"
+#include "gui/main_window/save_data_files.h"
+#include "gui/main_window/tray_icon.h"
+#include "gui/pages/configure_page.h"
+#include "gui/pages/info_page.h"
+#include "gui/pages/keys_page.h"
+#include "gui/pages/parallel_port_page.h"
+#include "gui/pages/settings_page.h"
+#include "gui/widgets/colour_label.h"
+#include "gui/widgets/dialog_units.h"
+#include "gui/widgets/icon_button.h"
+#include "gui/widgets/image_combo_box.h"
+#include "recognition/keystroke_commands.h"
+
+namespace {
+
+struct TabPlace {
+    const char* icon;  // icons/tab_NAME_{highlighted,normal}.png
+    DialogRect place;
+};
+
+// Tab buttons 1163, 1025, 1027, 1161 and 1162, in page order.
+constexpr TabPlace kTabs[CMainDialog::kPageCount] = {
+    {"configure", {12, 26}}, {"parport", {125, 26}}, {"keys", {223, 26}},
+    {"settings", {304, 26}}, {"info", {369, 26}},
+};
+constexpr DialogRect kMinimisePlace{381, 3};              // 1179
+constexpr DialogRect kClosePlace{403, 3};                 // 1180
+constexpr DialogRect kIndicatorPlace{36, 321};            // 1023
+constexpr DialogRect kActiveGroupCaption{349, 310};       // 1181
+constexpr DialogRect kActiveGroupPlace{329, 322, 92, 0};  // 1115
+constexpr QPoint kPagePlace{18, 73};
+// A press here does not drag the window.
+const QRect kNoDragArea{QPoint(334, 55), QPoint(353, 76)};
+
+constexpr int kGroupImage = 1;  // of images/group_items.png: 0 entry, 1 group, 2 root
+
+// The Active Group selector and the pages that show the command table as it is loaded.
+class CommandTableViewsOfWindow : public CommandTableViews {
+  public:
+    explicit CommandTableViewsOfWindow(ImageComboBox& activeGroup) : activeGroup_(activeGroup) {}
+    void AppendGroup(const std::string& groupName) override {
+        activeGroup_.AddImageItem(QString::fromStdString(groupName), kGroupImage, kGroupImage);
+    }
+    void AppendEntry(const std::string&) override {}
+    void AppendPortMapping(int, int, const CommandEntry&) override {}
+
+  private:
+    ImageComboBox& activeGroup_;
+};
+
+QPixmap TabIcon(const char* name, const char* state) {
+    return ResourcePixmap(QString("icons/tab_%1_%2.png").arg(name, state));
+}
+
+}  // namespace
+
+CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> receiverOverride,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint),
+      skin_(ResourcePath("skins/main.png")),
+      hotKeys_(hotKeys) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    skin_.ApplyTo(*this);
+    m_pages = {new CConfigurePage(this), new CParallelPortPage(this), new CKeysPage(this),
+               new CSettingsPage(std::move(receiverOverride), this), new CInfoPage(this)};
+    infoPage_ = static_cast<CInfoPage*>(m_pages[InfoPage]);
+    for (CSkinnedPage* page : m_pages)
+        page->hide();
+    CreateControls();
+
+    blinkTimer_.setInterval(50);
+    connect(&blinkTimer_, &QTimer::timeout, this, &CMainDialog::OnBlinkTick);
+    repeatDelayTimer_.setSingleShot(false);
+    connect(&repeatDelayTimer_, &QTimer::timeout, this, &CMainDialog::OnRepeatDelayTick);
+    qApp->installEventFilter(this);
+}
+
+CMainDialog::~CMainDialog() {
+    qApp->removeEventFilter(this);
+    DestroyWindow();
+    StopCapture();  // a start-up cut short by the end of the session may have started it late
+    CloseCapturePort();
+}
+
+void CMainDialog::CreateControls() {
+    for (int page = 0; page < kPageCount; ++page) {
+        tabs_[page] = new IconButton(this);
+        tabIcons_[page] = {TabIcon(kTabs[page].icon, "highlighted"),
+                           TabIcon(kTabs[page].icon, "normal")};
+        connect(tabs_[page], &IconButton::clicked, this, [this, page] { SwitchToPage(page); });
+    }
+    minimise_ = new IconButton(this);
+    connect(minimise_, &IconButton::clicked, this, &CMainDialog::Minimise);
+    close_ = new IconButton(this);
+    connect(close_, &IconButton::clicked, this, &CMainDialog::OnCloseButton);
+    indicator_ = new IconButton(this);
+    infoPanel_ = std::make_unique<InfoPanel>(*this);
+    PlaceControl(*new ColourLabel("Active Group", this), kActiveGroupCaption);
+    activeGroup_ = new ImageComboBox(this);
+    PlaceControl(*activeGroup_, kActiveGroupPlace);
+    connect(activeGroup_, &ImageComboBox::activated, this, &CMainDialog::OnActiveGroupChanged);
+}
+
+bool CMainDialog::OnInitDialog() {
+    setWindowTitle("Zorvane");
+    for (int page = 0; page < kPageCount; ++page) {
+        tabs_[page]->SetIcons(tabIcons_[page].first, tabIcons_[page].second);
+        PlaceControl(*tabs_[page], kTabs[page].place);
+    }
+    minimise_->SetIcons(ResourcePixmap("icons/minimise_highlighted.png"),
+                        ResourcePixmap("icons/minimise_normal.png"));
+    minimise_->setToolTip("Minimise");
+    PlaceControl(*minimise_, kMinimisePlace);
+    close_->SetIcons(ResourcePixmap("icons/close_highlighted.png"),
+                     ResourcePixmap("icons/close_normal.png"));
+    close_->setToolTip("Close");
+    PlaceControl(*close_, kClosePlace);
+
+    // Each step that may show a message may see the session end meanwhile: then start-up stops.
+    RegisterHotKeys();
+    if (destroyed_)
+        return false;
+    activeGroup_->SetImageStrip(ResourcePixmap("images/group_items.png"));
+    QIcon programIcon(ResourcePixmap("icons/zorvane.png"));
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
+        programIcon.addPixmap(ResourcePixmap(QString("icons/zorvane-%1.png").arg(size)));
+    setWindowIcon(programIcon);
+    g_pMainDialog = this;
+
+    for (CSkinnedPage* page : m_pages) {
+        page->OnInitDialog();
+        page->move(kPagePlace);
+        page->raise();
+        if (destroyed_)
+            return false;
+    }
+    m_pages[ConfigurePage]->show();
+    tabs_[ConfigurePage]->SetIcons(tabIcons_[ConfigurePage].first, QPixmap());
+    g_nCurrentPage = ConfigurePage;
+
+    {
+        std::unique_lock lock(g_libraryLock);
+        CreateCommandTable();
+    }
+    tray_ = new TrayIcon(this);
+    connect(tray_, &TrayIcon::ShowRequested, this, &CMainDialog::ShowFromTray);
+    connect(tray_, &TrayIcon::ExitRequested, this, &CMainDialog::ExitProgram);
+    indicatorIcons_ = {ResourcePixmap("icons/indicator_blink_a.png"),
+                       ResourcePixmap("icons/indicator_blink_b.png"),
+                       ResourcePixmap("icons/indicator_spare.png"),
+                       ResourcePixmap("icons/indicator_idle.png")};
+    m_bIndicatorActive = 0;
+
+    LoadDataFiles();
+    if (destroyed_)
+        return false;
+
+    indicator_->SetIcons(indicatorIcons_.idle, indicatorIcons_.idle);
+    indicator_->setToolTip("Signal Indicator");
+    PlaceControl(*indicator_, kIndicatorPlace);
+    tray_->SetIcon(indicatorIcons_.idle);
+    SelectActiveGroup();
+    return true;
+}
+
+void CMainDialog::RegisterHotKeys() {
+    for (int id : {HOTKEY_NEXT_GROUP, HOTKEY_PREV_GROUP}) {
+        if (!hotKeys_ || !hotKeys_->Register(id, [this, id] { OnHotKey(id); }))
+            ShowMessage("Unable to register hotkey");
+    }
+    if (hotKeys_)
+        infoPage_->SetHotKeyTexts(hotKeys_->Text(HOTKEY_NEXT_GROUP),
+                                  hotKeys_->Text(HOTKEY_PREV_GROUP));
+}
+
+void CMainDialog::LoadDataFiles() {
+    CommandTableViewsOfWindow views(*activeGroup_);
+    LoadDataFilesAtStart(&views);
+}
+
+void CMainDialog::SelectActiveGroup() {
+    int count = activeGroup_->count();
+    int group = g_nActiveGroup;
+    if (group >= 0 && group < count) {
+        activeGroup_->setCurrentIndex(group);
+    } else if (count > 0) {
+        activeGroup_->setCurrentIndex(0);
+        g_nActiveGroup = 0;
+    } else {
+        activeGroup_->setCurrentIndex(-1);
+    }
+}
+
+bool CMainDialog::IsIndicatorActive() {
+    return m_bIndicatorActive != 0;
+}
+
+void CMainDialog::StartIndicatorBlink() {
+    m_bIndicatorActive = 1;
+    m_nBlinkTick = 0;
+    QMetaObject::invokeMethod(
+        this, [this] { blinkTimer_.start(); }, Qt::QueuedConnection);
+}
+
+void CMainDialog::SetInfoTexts(const InfoTexts& texts, int colourFlag) {
+    QMetaObject::invokeMethod(
+        this, [this, texts, colourFlag] { infoPanel_->Show(texts, colourFlag); },
+        Qt::QueuedConnection);
+}
+
+void CMainDialog::StartRepeatDelayTimer(int milliseconds) {
+    QMetaObject::invokeMethod(
+        this, [this, milliseconds] { repeatDelayTimer_.start(milliseconds); },
+        Qt::QueuedConnection);
+}
+
+void CMainDialog::OnBlinkTick() {
+    int tick = m_nBlinkTick++;
+    switch (tick) {
+        case 0:
+        case 2:
+        case 4:
+            ShowIndicator(indicatorIcons_.blinkA);
+            break;
+        case 1:
+        case 3:
+        case 5:
+            ShowIndicator(indicatorIcons_.blinkB);
+            break;
+        case 6:
+            ShowIndicator(indicatorIcons_.idle);
+            break;
+        case 8:
+            blinkTimer_.stop();
+            m_bIndicatorActive = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainDialog::ShowIndicator(const QPixmap& icon) {
+    indicator_->SetIcons(icon, icon);
+    tray_->SetIcon(icon);
+}
+
+void CMainDialog::OnRepeatDelayTick() {
+    repeatDelayTimer_.stop();
+    g_bRepeatDelayActive = 0;
+}
+
+void CMainDialog::SwitchToPage(int page) {
+    if (page < 0 || page >= kPageCount || !m_pages[page]->isHidden())
+        return;
+    int current = g_nCurrentPage;
+    m_pages[current]->hide();
+    tabs_[current]->SetIcons(tabIcons_[current].first, tabIcons_[current].second);
+    m_pages[page]->show();
+    tabs_[page]->SetIcons(tabIcons_[page].first, QPixmap());
+    m_pages[page]->setFocus();
+    g_nCurrentPage = page;
+}
+
+void CMainDialog::OnHotKey(int id) {
+    int selection = SelectionAfterHotKey(id, activeGroup_->currentIndex(), activeGroup_->count());
+    if (selection < 0)
+        return;
+    activeGroup_->setCurrentIndex(selection);
+    g_nActiveGroup = selection;
+}
+
+void CMainDialog::OnActiveGroupChanged(int index) {
+    if (index >= 0)
+        g_nActiveGroup = index;
+}
+
+void CMainDialog::Minimise() {
+    showMinimized();
+}
+
+void CMainDialog::ShowFromTray() {
+    showNormal();
+    raise();
+    activateWindow();
+    setFocus();
+}
+
+void CMainDialog::OnCloseButton() {
+    if (CloseSteps(false))
+        DestroyWindow();
+}
+
+void CMainDialog::ExitProgram() {
+    tray_->Remove();
+    DestroyWindow();
+}
+
+void CMainDialog::EndSession() {
+    if (destroyed_)
+        return;
+    emit Destroying();
+    if (g_bModified)
+        SaveDataFilesAtSessionEnd();
+    ExitProgram();
+}
+
+bool CMainDialog::CloseSteps(bool closeMessage) {
+    if (closeMessage && g_bDebugMode)
+        g_debugFile.Close();
+    if (g_bModified) {
+        MessageAnswer answer = ShowMessage("Do you want to save changes ? ",
+                                           MessageButtons::YesNoCancel, MessageIcon::Question);
+        if (answer == MessageAnswer::Cancel)
+            return false;
+        if (answer == MessageAnswer::Yes)
+            SaveDataFilesOnRequest(this, false);
+    }
+    ReleaseSystemKeyHold();
+    return true;
+}
+
+void CMainDialog::DestroyWindow() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    OnDestroy();
+    hide();
+    emit Destroyed();
+}
+
+void CMainDialog::OnDestroy() {
+    emit Destroying();
+    StopCapture();
+    g_pMainDialog = nullptr;
+    if (hotKeys_)
+        hotKeys_->Stop();
+    if (tray_)
+        tray_->Remove();
+    blinkTimer_.stop();
+    repeatDelayTimer_.stop();
+}
+
+void CMainDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    skin_.Paint(painter);
+}
+
+void CMainDialog::closeEvent(QCloseEvent* event) {
+    if (destroyed_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (CloseSteps(true))
+        DestroyWindow();
+}
+
+void CMainDialog::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    ReleaseSystemKeyHold();
+    if (g_settingsPage.m_chkMinimizeToTray && TrayIcon::TrayAvailable())
+        QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
+}
+
+void CMainDialog::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || kNoDragArea.contains(event->position().toPoint()))
+        return;
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void CMainDialog::mouseMoveEvent(QMouseEvent* event) {
+    if (dragOffset_)
+        move(event->globalPosition().toPoint() - *dragOffset_);
+}
+
+void CMainDialog::mouseReleaseEvent(QMouseEvent*) {
+    dragOffset_.reset();
+}
+
+bool CMainDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        int key = static_cast<QKeyEvent*>(event)->key();
+        bool enterOrEscape = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+        if (enterOrEscape && widget && widget->window() == this)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/host.h"
+#include "gui/shaping/skin.h"
+
+class CSkinnedPage;
+class CInfoPage;
+class HotKeyRegistrar;
+class IconButton;
+class ImageComboBox;
+class InfoPanel;
+class TrayIcon;
+
+// The main window: a frameless window cut to its skin, five pages behind five tab buttons, the
+// info panel, the Active Group selector, the signal indicator, the tray icon and the group
+// hot-keys. It is the engine's main-window host: the workers reach it from their threads and
+// their calls are carried over to the user-interface thread.
+class CMainDialog : public QWidget, public MainWindowHost {
+    Q_OBJECT
+  public:
+    static constexpr int kPageCount = 5;
+    enum Page { ConfigurePage, ParallelPortPage, KeysPage, SettingsPage, InfoPage };
+
+    // receiverOverride: a device path or recording opened instead of the configured port.
+    // hotKeys: where the group hot-keys are registered (may be null: none).
+    CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> receiverOverride = {},
+                QWidget* parent = nullptr);
+    ~CMainDialog() override;
+
+    // The start-up, in order: hot-keys, pages (the data directory, the settings, the receiver
+    // and the workers), the command table, the tray icon, the data files, the indicator and the
+    // active group. False when the window was destroyed meanwhile (the session ended while a
+    // message was shown).
+    bool OnInitDialog();
+
+    // The engine's main-window host; safe to call from any thread.
+    bool IsIndicatorActive() override;
+    void StartIndicatorBlink() override;
+    void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
+    void StartRepeatDelayTimer(int milliseconds) override;
+
+    void SwitchToPage(int page);
+    void OnHotKey(int id);
+    void OnBlinkTick();
+    void OnRepeatDelayTick();
+    void OnActiveGroupChanged(int index);
+    // The close button: the save question, then the window goes.
+    void OnCloseButton();
+    // "Exit Zorvane": the window goes at once, without the save question.
+    void ExitProgram();
+    // The session ends (SIGTERM, SIGINT): nobody can be asked any more; unsaved changes are
+    // saved (SaveDataFilesAtSessionEnd), then the window goes as by "Exit Zorvane".
+    void EndSession();
+    // "Show Zorvane" and the tray icon's double-click.
+    void ShowFromTray();
+    void Minimise();
+
+    bool IsDestroyed() const { return destroyed_; }
+    IconButton& TabButton(int page) { return *tabs_[page]; }
+    IconButton& IndicatorButton() { return *indicator_; }
+    IconButton& MinimiseButton() { return *minimise_; }
+    IconButton& CloseButton() { return *close_; }
+    ImageComboBox& ActiveGroupCombo() { return *activeGroup_; }
+    InfoPanel& Info() { return *infoPanel_; }
+    CSkinnedPage& PageAt(int page) { return *m_pages[page]; }
+    TrayIcon& Tray() { return *tray_; }
+
+    struct IndicatorIcons {
+        QPixmap blinkA, blinkB, spare, idle;
+    };
+    const IndicatorIcons& Indicators() const { return indicatorIcons_; }
+
+  signals:
+    // The window is about to stop the workers: whatever they wait for must be let go now.
+    void Destroying();
+    // The window is gone; the program ends.
+    void Destroyed();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateControls();
+    void RegisterHotKeys();
+    void LoadDataFiles();
+    void SelectActiveGroup();
+    void ShowIndicator(const QPixmap& icon);
+    // The save question and the system-key release; false when the user cancelled.
+    bool CloseSteps(bool closeMessage);
+    void DestroyWindow();
+    void OnDestroy();
+
+    Skin skin_;
+    std::array<CSkinnedPage*, kPageCount> m_pages{};
+    CInfoPage* infoPage_ = nullptr;
+    HotKeyRegistrar* hotKeys_;
+
+    std::array<IconButton*, kPageCount> tabs_{};
+    std::array<std::pair<QPixmap, QPixmap>, kPageCount> tabIcons_;  // highlighted, normal
+    IconButton* minimise_ = nullptr;
+    IconButton* close_ = nullptr;
+    IconButton* indicator_ = nullptr;
+    ImageComboBox* activeGroup_ = nullptr;
+    std::unique_ptr<InfoPanel> infoPanel_;
+    TrayIcon* tray_ = nullptr;
+
+    IndicatorIcons indicatorIcons_;
+    std::atomic<int> m_bIndicatorActive{0};
+    std::atomic<int> m_nBlinkTick{0};
+    QTimer blinkTimer_;
+    QTimer repeatDelayTimer_;
+
+    std::optional<QPoint> dragOffset_;  // while dragged without the window manager's help
+    bool destroyed_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+class CommandTableViews;
+class QWidget;
+
+// The data files as the window reads and writes them. Every save holds the installation's lock,
+// so a zorvane-cli that changes the files meanwhile waits, and replaces each file atomically.
+// A file that could not be read at start-up, or that changed since (a zorvane-cli learn or entry
+// add meanwhile), is replaced only after the user agreed.
+
+// The start-up load: Remote.dat, then Zorvane.bin, reported to the views.
+void LoadDataFilesAtStart(CommandTableViews* views);
+
+// Writes the command table, then the key library. askForName: the command table's file is
+// chosen in a save dialog first (filter "BIN File (*.bin)", name "Zorvane"); cancelling it writes
+// nothing. Returns whether both files were written.
+bool SaveDataFilesOnRequest(QWidget* parent, bool askForName);
+
+// The session ends with unsaved changes and nobody can be asked: the data files are saved as
+// after a Yes, unless one of them needs the user's consent; then neither is replaced and the
+// changes are kept beside them, in Remote.dat.unsaved and Zorvane.bin.unsaved.
+void SaveDataFilesAtSessionEnd();

@@ -1,0 +1,48 @@
+#include "gui/pages/info_page.h"
+
+#include <QFont>
+
+#include "gui/app/resources.h"
+#include "gui/widgets/colour_label.h"
+#include "gui/widgets/dialog_units.h"
+#include "gui/widgets/transparent_picture.h"
+
+namespace {
+
+constexpr DialogRect kIconPlace{160, 40};
+constexpr DialogRect kNamePlace{0, 132, 405, 16};
+constexpr DialogRect kHotKeysPlace{0, 156, 405, 24};
+
+}  // namespace
+
+CInfoPage::CInfoPage(QWidget* parent) : CSkinnedPage(parent) {
+    auto* icon = new TransparentPicture(this);
+    icon->SetPicture(ResourcePixmap("icons/zorvane-128.png"));
+    PlaceControl(*icon, kIconPlace);
+    icon->move((width() - icon->width()) / 2, icon->y());
+
+    name_ = new ColourLabel("Zorvane " ZORVANE_VERSION " ", this);
+    QFont bold = name_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.5);
+    name_->setFont(bold);
+    name_->setAlignment(Qt::AlignCenter);
+    PlaceControl(*name_, kNamePlace);
+
+    hotKeys_ = new ColourLabel("", this);
+    hotKeys_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    PlaceControl(*hotKeys_, kHotKeysPlace);
+}
+
+void CInfoPage::SetHotKeyTexts(const std::string& next, const std::string& previous) {
+    hotKeys_->setText(QString("Next group: %1    Previous group: %2")
+                          .arg(QString::fromStdString(next), QString::fromStdString(previous)));
+}
+
+QString CInfoPage::ProgramText() const {
+    return name_->text();
+}
+
+QString CInfoPage::HotKeysText() const {
+    return hotKeys_->text();
+}

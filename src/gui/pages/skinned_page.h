@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+#include "gui/shaping/skin.h"
+
+// A page of the main window: a child window cut to the page skin and painted with it, placed
+// below the tabs. Each page does its share of the start-up in OnInitDialog.
+class CSkinnedPage : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CSkinnedPage(QWidget* parent = nullptr);
+
+    virtual void OnInitDialog() {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    // A press on a page stays there: the window is dragged by its own surface only.
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    Skin skin_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPixmap>
+#include <QVector>
+
+// A drop-down list whose items carry a small picture: one picture in the list, another while the
+// item is the highlighted one. The pictures come from one strip of square images side by side,
+// magenta transparent.
+class ImageComboBox : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit ImageComboBox(QWidget* parent = nullptr);
+
+    void SetImageStrip(const QPixmap& strip);
+    int ImageCount() const { return int(images_.size()); }
+    // Appends an item with image `image`, drawn as image `selectedImage` while highlighted.
+    void AddImageItem(const QString& text, int image, int selectedImage);
+
+  private:
+    QVector<QPixmap> images_;
+};

@@ -1,0 +1,488 @@
+// The main window on the offscreen platform, with recording hosts: start-up order, pages, the
+// indicator, the timers, the group hot-keys and closing.
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <fstream>
+#include <mutex>
+#include <shared_mutex>
+#include <sstream>
+#include <thread>
+
+#include "commands/command_file.h"
+#include "commands/command_table.h"
+#include "core/program_state.h"
+#include "gui/main_window/info_panel.h"
+#include "gui/main_window/tray_icon.h"
+#include "gui/pages/info_page.h"
+#include "gui/pages/skinned_page.h"
+#include "gui/widgets/icon_button.h"
+#include "gui/widgets/image_combo_box.h"
+#include "gui/widgets/transparent_label.h"
+#include "keys/key_file.h"
+#include "keys/key_library.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+const char kSaveQuestion[] = "Do you want to save changes ? ";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Writes Remote.dat with the keys and Zorvane.bin with one entry in each group and the active
+// group, through the engine's own writers, then forgets them again.
+void WriteInstallation(const std::vector<std::string>& keys, const std::vector<std::string>& groups,
+                       int activeGroup) {
+    {
+        std::unique_lock lock(g_libraryLock);
+        for (const std::string& key : keys) {
+            std::vector<std::uint32_t> durations = {560, 1690, 560};
+            AppendKey(key, durations);
+        }
+        for (int g = 0; g < int(groups.size()); ++g) {
+            CommandEntry entry;
+            entry.groupName = groups[g];
+            entry.entryName = "entry";
+            entry.keyName = keys.empty() ? "" : keys.front();
+            entry.commandInUse = 1;
+            StoreEntry(g, 0, entry);
+        }
+    }
+    g_nActiveGroup = activeGroup;
+    QVERIFY(WriteKeyFile(DataFilePath("Remote.dat")));
+    QVERIFY(WriteCommandTableFile(DataFilePath("Zorvane.bin")));
+    ResetProgramState();
+}
+
+// The file store with the permission bits enforced for everybody: root may write a read-only
+// file, a user may not.
+class ReadOnlyRespectingStore : public FileStore {
+  public:
+    explicit ReadOnlyRespectingStore(FileStore& files) : files_(files) {}
+    FileRead ReadFile(const std::string& path, std::size_t maxBytes) override {
+        return files_.ReadFile(path, maxBytes);
+    }
+    bool ReplaceFile(const std::string& path, std::string_view bytes,
+                     std::string& reason) override {
+        std::error_code error;
+        auto perms = std::filesystem::status(path, error).permissions();
+        if (!error &&
+            (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+            reason = "Permission denied";
+            return false;
+        }
+        return files_.ReplaceFile(path, bytes, reason);
+    }
+    std::optional<FileIdentity> Identify(const std::string& path) override {
+        return files_.Identify(path);
+    }
+
+  private:
+    FileStore& files_;
+};
+
+// A key learned while the window is open: an unsaved change.
+void LearnKeyMeanwhile(const std::string& name) {
+    std::unique_lock lock(g_libraryLock);
+    std::vector<std::uint32_t> durations = {560, 1690};
+    AppendKey(name, durations);
+}
+
+QImage ImageOf(const QPixmap& pixmap) {
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+class MainDialogTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { fixture_ = std::make_unique<MainWindowFixture>(); }
+    void cleanup() { fixture_.reset(); }
+
+    void StartUpReadsSettingsBeforeOpeningThePortAndLoadsFilesAfterTheWorkersStarted() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play", "Stop"}, {"Media"}, 0);
+        fixture_->folder.Write("Zorvane.ini",
+                               "[STARTUP]\r\nVERSION = 1.0\r\nPORT = COM3\r\nSIGNAL = CTS\r\n");
+        CMainDialog& dialog = fixture_->Start();
+
+        QCOMPARE(g_strWorkDir, fixture_->folder.Path().string());
+        QCOMPARE(fixture_->receivers.openedPort, std::string("COM3"));
+        QCOMPARE(fixture_->receivers.openedMask, std::uint32_t(0x08));
+        QCOMPARE(fixture_->receivers.keysWhenOpened, 0);
+        QCOMPARE(g_nKeyCount, 2);
+        QCOMPARE(dialog.ActiveGroupCombo().count(), 1);
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
+        QCOMPARE(fixture_->hotKeys.registered, (std::vector<int>{100, 200}));
+        QCOMPARE(g_pMainDialog, static_cast<MainWindowHost*>(&dialog));
+    }
+
+    void StartUpWithoutReceiverShowsTheMessageAndComesUp() {
+        fixture_->receivers.opens = false;
+        fixture_->hotKeys.grant = false;
+        CMainDialog& dialog = fixture_->Start();
+        QCOMPARE(fixture_->hosts.messages.Texts(),
+                 (std::vector<std::string>{"Unable to register hotkey", "Unable to register hotkey",
+                                           "Unable to open port COM1"}));
+        QVERIFY(!dialog.IsDestroyed());
+    }
+
+    void StoredActiveGroupBeyondTheGroupsSelectsTheFirst_data() {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("active");
+        QTest::newRow("within") << 3 << 2 << 2 << 2;
+        QTest::newRow("beyond") << 2 << 5 << 0 << 0;
+        QTest::newRow("negative") << 2 << -1 << 0 << 0;
+        QTest::newRow("no groups") << 0 << 4 << -1 << 4;
+    }
+    void StoredActiveGroupBeyondTheGroupsSelectsTheFirst() {
+        QFETCH(int, groups);
+        QFETCH(int, stored);
+        QFETCH(int, selected);
+        QFETCH(int, active);
+        g_strWorkDir = fixture_->folder.Path().string();
+        std::vector<std::string> names = {"TV", "Radio", "Lights"};
+        names.resize(groups);
+        WriteInstallation({"Play"}, names, stored);
+        CMainDialog& dialog = fixture_->Start();
+        QCOMPARE(dialog.ActiveGroupCombo().currentIndex(), selected);
+        QCOMPARE(g_nActiveGroup.load(), active);
+    }
+
+    void TabsSwitchPagesAndKeepOnlyTheShownTabHighlighted() {
+        CMainDialog& dialog = fixture_->Start();
+        auto pageShown = [&](int page) { return !dialog.PageAt(page).isHidden(); };
+        QVERIFY(pageShown(0));
+        QVERIFY(dialog.TabButton(0).NormalIcon().isNull());
+        QVERIFY(!dialog.TabButton(2).NormalIcon().isNull());
+
+        QTest::mouseClick(&dialog.TabButton(2), Qt::LeftButton);
+        QVERIFY(pageShown(2));
+        QVERIFY(!pageShown(0));
+        QCOMPARE(g_nCurrentPage.load(), 2);
+        QVERIFY(dialog.TabButton(2).NormalIcon().isNull());
+        QVERIFY(!dialog.TabButton(0).NormalIcon().isNull());
+        QVERIFY(!dialog.TabButton(2).HighlightedIcon().isNull());
+
+        dialog.SwitchToPage(2);  // the page already shown: nothing changes
+        QVERIFY(pageShown(2));
+        QCOMPARE(g_nCurrentPage.load(), 2);
+        for (int page : {0, 1, 3, 4})
+            QVERIFY(!pageShown(page));
+    }
+
+    void InfoPageNamesTheProgramAndItsHotKeys() {
+        CMainDialog& dialog = fixture_->Start();
+        auto& info = static_cast<CInfoPage&>(dialog.PageAt(CMainDialog::InfoPage));
+        QCOMPARE(info.ProgramText(), QString("Zorvane 1.0 "));
+        QVERIFY(info.HotKeysText().contains("Ctrl+Alt+F9"));
+        QVERIFY(info.HotKeysText().contains("Ctrl+Alt+F10"));
+    }
+
+    void WindowIsDraggedByAFreeSpotOnly() {
+        CMainDialog& dialog = fixture_->Start();
+        dialog.move(100, 100);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto drag = [&](QWidget& where, QPoint from) {
+            QPoint start = dialog.pos();
+            QTest::mousePress(&where, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&where, from + QPoint(40, 25));
+            QTest::mouseRelease(&where, Qt::LeftButton, {}, from + QPoint(40, 25));
+            return dialog.pos() - start;
+        };
+        QCOMPARE(drag(dialog, QPoint(320, 15)), QPoint(40, 25));  // the title bar of the skin
+        QCOMPARE(drag(dialog, QPoint(340, 60)), QPoint(0, 0));    // the spot that does not drag
+        QCOMPARE(drag(dialog.PageAt(0), QPoint(300, 200)), QPoint(0, 0));  // a page
+    }
+
+    void MinimisingReleasesTheSystemKeyHold() {
+        CMainDialog& dialog = fixture_->Start();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        g_settingsPage.m_chkAllowSystemKey = true;
+        QTest::mouseClick(&dialog.MinimiseButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialog.isMinimized());
+        QCOMPARE(fixture_->hosts.actions.Log(), std::vector<std::string>{"key 16 up"});
+        QVERIFY(!g_settingsPage.m_chkAllowSystemKey);
+        // Without a tray the window is not hidden: it could not come back.
+        QVERIFY(!TrayIcon::TrayAvailable());
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.isVisible());
+        emit dialog.Tray().ShowRequested();
+        QVERIFY(!dialog.isMinimized());
+    }
+
+    void BlinkFlashesThreeTimesThenRests() {
+        CMainDialog& dialog = fixture_->Start();
+        const CMainDialog::IndicatorIcons& icons = dialog.Indicators();
+        QCOMPARE(ImageOf(dialog.IndicatorButton().ShownIcon()), ImageOf(icons.idle));
+        QVERIFY(!dialog.IsIndicatorActive());
+
+        std::thread capture([&] { dialog.StartIndicatorBlink(); });
+        capture.join();
+        QVERIFY(dialog.IsIndicatorActive());
+        const QPixmap* expected[] = {&icons.blinkA, &icons.blinkB, &icons.blinkA,
+                                     &icons.blinkB, &icons.blinkA, &icons.blinkB,
+                                     &icons.idle,   &icons.idle,   &icons.idle};
+        for (int tick = 0; tick < 9; ++tick) {
+            dialog.OnBlinkTick();
+            QCOMPARE(ImageOf(dialog.IndicatorButton().ShownIcon()), ImageOf(*expected[tick]));
+            QCOMPARE(dialog.Tray()
+                         .Icon()
+                         .pixmap(icons.idle.size())
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32),
+                     ImageOf(*expected[tick]));
+            QCOMPARE(dialog.IsIndicatorActive(), tick < 8);
+        }
+        QVERIFY(ImageOf(icons.blinkA) != ImageOf(icons.idle));
+        QVERIFY(ImageOf(icons.blinkA) != ImageOf(icons.blinkB));
+    }
+
+    void RepeatDelayTickEndsTheDelay() {
+        CMainDialog& dialog = fixture_->Start();
+        g_bRepeatDelayActive = 1;
+        dialog.OnRepeatDelayTick();
+        QCOMPARE(g_bRepeatDelayActive.load(), 0);
+    }
+
+    void InfoTextsFromAWorkerLandInTheirLabels() {
+        CMainDialog& dialog = fixture_->Start();
+        InfoTexts texts{"Louder", "VolumeUp", "Media", "Volume Up", "0x1F", "TOP Window"};
+        std::thread worker([&] { dialog.SetInfoTexts(texts, 0); });
+        worker.join();
+        InfoPanel& info = dialog.Info();
+        QTRY_COMPARE(info.Label(InfoPanel::EntryName).Text(), QString("Louder"));
+        QCOMPARE(info.Label(InfoPanel::KeyName).Text(), QString("VolumeUp"));
+        QCOMPARE(info.Label(InfoPanel::GroupName).Text(), QString("Media"));
+        QCOMPARE(info.Label(InfoPanel::Command).Text(), QString("Volume Up"));
+        QCOMPARE(info.Label(InfoPanel::PortData).Text(), QString("0x1F"));
+        QCOMPARE(info.Label(InfoPanel::Window).Text(), QString("TOP Window"));
+        QCOMPARE(info.Label(InfoPanel::Window).TextColour(), QColor(20, 217, 0));
+    }
+
+    void HotKeySelectionTable_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("next from the last wraps") << 100 << 2 << 3 << 0;
+        QTest::newRow("next from none") << 100 << -1 << 3 << 0;
+        QTest::newRow("next") << 100 << 0 << 3 << 1;
+        QTest::newRow("previous from the first wraps") << 200 << 0 << 3 << 2;
+        QTest::newRow("previous from none") << 200 << -1 << 3 << 0;
+        QTest::newRow("previous") << 200 << 2 << 3 << 1;
+        QTest::newRow("one group, next") << 100 << 0 << 1 << 0;
+        QTest::newRow("one group, previous") << 200 << 0 << 1 << 0;
+        QTest::newRow("no groups") << 100 << -1 << 0 << -1;
+    }
+    void HotKeySelectionTable() {
+        QFETCH(int, id);
+        QFETCH(int, selection);
+        QFETCH(int, count);
+        QFETCH(int, expected);
+        QCOMPARE(SelectionAfterHotKey(id, selection, count), expected);
+    }
+
+    void HotKeysStepThroughTheGroupsWithoutShowingTheWindow() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play"}, {"TV", "Radio", "Lights"}, 2);
+        CMainDialog& dialog = fixture_->Start();
+        QVERIFY(!dialog.isVisible());
+        fixture_->hotKeys.callbacks[HOTKEY_NEXT_GROUP]();
+        QCOMPARE(g_nActiveGroup.load(), 0);
+        QCOMPARE(dialog.ActiveGroupCombo().currentIndex(), 0);
+        fixture_->hotKeys.callbacks[HOTKEY_PREV_GROUP]();
+        QCOMPARE(g_nActiveGroup.load(), 2);
+        QCOMPARE(dialog.ActiveGroupCombo().currentText(), QString("Lights"));
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void HotKeysWithoutGroupsDoNothing() {
+        CMainDialog& dialog = fixture_->Start();
+        g_nActiveGroup = 3;
+        dialog.OnHotKey(HOTKEY_NEXT_GROUP);
+        dialog.OnHotKey(HOTKEY_PREV_GROUP);
+        QCOMPARE(g_nActiveGroup.load(), 3);
+        QCOMPARE(dialog.ActiveGroupCombo().currentIndex(), -1);
+    }
+
+    void ChoosingAGroupMakesItActive() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play"}, {"TV", "Radio"}, 0);
+        CMainDialog& dialog = fixture_->Start();
+        emit dialog.ActiveGroupCombo().activated(1);
+        QCOMPARE(g_nActiveGroup.load(), 1);
+    }
+
+    void EnterAndEscapeAreSwallowed() {
+        CMainDialog& dialog = fixture_->Start();
+        auto* edit = new QLineEdit(&dialog.PageAt(0));
+        QSignalSpy returnPressed(edit, &QLineEdit::returnPressed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Enter);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(returnPressed.count(), 0);
+        QTest::keyClick(edit, Qt::Key_A);
+        QCOMPARE(edit->text(), QString("a"));
+        QVERIFY(!dialog.IsDestroyed());
+    }
+
+    void ClosePromptAnswers_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("yes") << int(MessageAnswer::Yes) << true << true;
+        QTest::newRow("no") << int(MessageAnswer::No) << false << true;
+        QTest::newRow("cancel") << int(MessageAnswer::Cancel) << false << false;
+    }
+    void ClosePromptAnswers() {
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        QFETCH(bool, closed);
+        CMainDialog& dialog = fixture_->Start();
+        QSignalSpy destroyed(&dialog, &CMainDialog::Destroyed);
+        g_bModified = 1;
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer(answer)});
+        QTest::mouseClick(&dialog.CloseButton(), Qt::LeftButton);
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{kSaveQuestion});
+        QCOMPARE(fixture_->hosts.messages.Icons(), std::vector<MessageIcon>{MessageIcon::Question});
+        QCOMPARE(std::filesystem::exists(fixture_->File("Zorvane.bin")), saved);
+        QCOMPARE(std::filesystem::exists(fixture_->File("Remote.dat")), saved);
+        QCOMPARE(dialog.IsDestroyed(), closed);
+        QCOMPARE(destroyed.count(), closed ? 1 : 0);
+        QCOMPARE(fixture_->hotKeys.stopped, closed);
+    }
+
+    void CloseWithoutChangesAsksNothing() {
+        CMainDialog& dialog = fixture_->Start();
+        dialog.OnCloseButton();
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
+        QVERIFY(dialog.IsDestroyed());
+        QVERIFY(!g_hCommPort || !g_bCaptureRunning);
+    }
+
+    void CloseMessageClosesTheDebugFileEvenWhenCancelled() {
+        CMainDialog& dialog = fixture_->Start();
+        std::string trace = fixture_->File("Zorvane_Debug.txt");
+        QVERIFY(g_debugFile.Open(trace));
+        g_bDebugMode = 1;
+        g_debugFile.Write("before");
+        g_bModified = 1;
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Cancel});
+        QVERIFY(!dialog.close());
+        QVERIFY(!dialog.IsDestroyed());
+        g_debugFile.Write("after");
+        QCOMPARE(ReadFile(trace), std::string("before"));
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{kSaveQuestion});
+    }
+
+    void CloseButtonLeavesTheDebugFileOpenOnCancel() {
+        CMainDialog& dialog = fixture_->Start();
+        std::string trace = fixture_->File("Zorvane_Debug.txt");
+        QVERIFY(g_debugFile.Open(trace));
+        g_bDebugMode = 1;
+        g_bModified = 1;
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Cancel});
+        dialog.OnCloseButton();
+        g_debugFile.Write("still open");
+        g_debugFile.Close();
+        QCOMPARE(ReadFile(trace), std::string("still open"));
+    }
+
+    void ExitWithUnsavedChangesClosesWithoutAsking() {
+        CMainDialog& dialog = fixture_->Start();
+        g_bModified = 1;
+        emit dialog.Tray().ExitRequested();
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
+        QVERIFY(dialog.IsDestroyed());
+        QVERIFY(!dialog.Tray().IsShown());
+        QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.bin")));
+    }
+
+    void SaveIntoAReadOnlyCommandTableStillWritesTheKeyFile() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play"}, {"TV"}, 0);
+        std::filesystem::permissions(fixture_->File("Zorvane.bin"), std::filesystem::perms(0444));
+        ReadOnlyRespectingStore store(fixture_->hosts.files);
+        Host host = GetHost();
+        host.files = &store;
+        SetHost(host);
+        CMainDialog& dialog = fixture_->Start();
+        LearnKeyMeanwhile("Stop");
+        g_bModified = 1;
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
+        dialog.OnCloseButton();
+        QCOMPARE(fixture_->hosts.messages.Texts(),
+                 (std::vector<std::string>{kSaveQuestion, "Unable to write Zorvane.bin file"}));
+        QVERIFY(ReadFile(fixture_->File("Remote.dat")).find("Stop") != std::string::npos);
+        QVERIFY(dialog.IsDestroyed());
+    }
+
+    void FileChangedBehindTheWindowIsReplacedOnlyWithConsent_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(MessageAnswer::Yes);
+        QTest::newRow("no") << int(MessageAnswer::No);
+    }
+    void FileChangedBehindTheWindowIsReplacedOnlyWithConsent() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play"}, {"TV"}, 0);
+        CMainDialog& dialog = fixture_->Start();
+        std::string learnedMeanwhile = ReadFile(fixture_->File("Remote.dat")) + "# more\r\n";
+        fixture_->folder.Write("Remote.dat", learnedMeanwhile);
+        std::string table = ReadFile(fixture_->File("Zorvane.bin"));
+        g_bModified = 1;
+        QFETCH(int, answer);
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes, MessageAnswer(answer)});
+        dialog.OnCloseButton();
+        std::vector<std::string> texts = fixture_->hosts.messages.Texts();
+        QVERIFY(texts.size() >= 2);
+        QVERIFY(texts[1].find("Remote.dat") != std::string::npos);
+        QVERIFY(texts[1].find("changed since it was read") != std::string::npos);
+        bool replaced = MessageAnswer(answer) == MessageAnswer::Yes;
+        QCOMPARE(ReadFile(fixture_->File("Remote.dat")) == learnedMeanwhile, !replaced);
+        QVERIFY(dialog.IsDestroyed());
+        if (!replaced)
+            QCOMPARE(ReadFile(fixture_->File("Zorvane.bin")), table);
+    }
+
+    void SessionEndSavesWithoutAsking() {
+        CMainDialog& dialog = fixture_->Start();
+        LearnKeyMeanwhile("Play");
+        g_bModified = 1;
+        dialog.EndSession();
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
+        QVERIFY(ReadFile(fixture_->File("Remote.dat")).find("Play") != std::string::npos);
+        QVERIFY(std::filesystem::exists(fixture_->File("Zorvane.bin")));
+        QVERIFY(dialog.IsDestroyed());
+    }
+
+    void SessionEndKeepsChangesBesideAFileThatCouldNotBeRead() {
+        fixture_->folder.Write("Remote.dat", "not a key file\r\n");
+        CMainDialog& dialog = fixture_->Start();
+        LearnKeyMeanwhile("Play");
+        g_bModified = 1;
+        dialog.EndSession();
+        QCOMPARE(ReadFile(fixture_->File("Remote.dat")), std::string("not a key file\r\n"));
+        QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.bin")));
+        QVERIFY(ReadFile(fixture_->File("Remote.dat.unsaved")).find("Play") != std::string::npos);
+        QVERIFY(std::filesystem::exists(fixture_->File("Zorvane.bin.unsaved")));
+        QVERIFY(dialog.IsDestroyed());
+    }
+
+  private:
+    std::unique_ptr<MainWindowFixture> fixture_;
+};
+
+QTEST_MAIN(MainDialogTest)
+#include "main_dialog_test.moc"

@@ -1,0 +1,336 @@
+// zorvane end to end on a virtual X server (xvfb-run, white root window): the program is started
+// in a fresh installation folder and looked at from outside, with xdotool and screenshots.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs a shell command line of the test (xdotool, nec-encode) and returns its standard output.
+std::string Shell(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The visible top-level windows called "Zorvane": the main window and its message boxes.
+std::vector<std::string> VisibleZorvaneWindows() {
+    std::istringstream ids(Shell("xdotool search --onlyvisible --name '^Zorvane$' 2>/dev/null"));
+    std::vector<std::string> windows;
+    for (std::string id; ids >> id;)
+        windows.push_back(id);
+    return windows;
+}
+
+Geometry WindowGeometry(const std::string& window) {
+    Geometry g;
+    std::istringstream lines(Shell("xdotool getwindowgeometry --shell " + window));
+    for (std::string line; std::getline(lines, line);) {
+        auto value = [&](const char* key) {
+            return line.rfind(key, 0) == 0 ? std::stoi(line.substr(std::string(key).size())) : -1;
+        };
+        if (int v = value("X="); v >= 0)
+            g.x = v;
+        if (int v = value("Y="); v >= 0)
+            g.y = v;
+        if (int v = value("WIDTH="); v >= 0)
+            g.width = v;
+        if (int v = value("HEIGHT="); v >= 0)
+            g.height = v;
+    }
+    return g;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds timeout = 10s) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+QImage Screenshot(const fs::path& folder) {
+    fs::path file = folder / "screen.png";
+    Shell(std::string(SCREEN_GRAB) + " " + file.string());
+    return QImage(QString::fromStdString(file.string()));
+}
+
+// A program started in a folder with its output kept in out.txt and err.txt there.
+class Program {
+  public:
+    Program(const fs::path& folder, const std::vector<std::string>& arguments,
+            const char* executable = ZORVANE)
+        : folder_(folder) {
+        std::vector<std::string> argv = {executable};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> pointers;
+        for (std::string& argument : argv)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, (folder / "out.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder / "err.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawnp(&pid_, executable, &actions, nullptr, pointers.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // The exit code, or -1 when it did not end in time or ended by a signal.
+    int WaitForExit(std::chrono::milliseconds timeout = 10s) {
+        int status = 0;
+        bool ended = WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout);
+        if (!ended)
+            return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int Terminate() {
+        kill(pid_, SIGTERM);
+        return WaitForExit();
+    }
+
+    std::string Out() const { return ReadFile(folder_ / "out.txt"); }
+    std::string Err() const { return ReadFile(folder_ / "err.txt"); }
+
+  private:
+    fs::path folder_;
+    pid_t pid_ = -1;
+};
+
+// The visible main window: the Zorvane window of the skin's size; "" when there is none.
+std::string MainWindow() {
+    for (const std::string& window : VisibleZorvaneWindows())
+        if (WindowGeometry(window).width == 647)
+            return window;
+    return "";
+}
+
+std::string WaitForMainWindow() {
+    std::string found;
+    WaitFor([&] { return !(found = MainWindow()).empty(); });
+    return found;
+}
+
+// "Ctrl+Alt+Shift+F9" as xdotool names it: "ctrl+alt+shift+F9".
+std::string XdotoolKeys(const std::string& hotKey) {
+    std::string keys;
+    std::istringstream parts(hotKey);
+    for (std::string part; std::getline(parts, part, '+');) {
+        if (part.size() < 2 || part[0] != 'F' || !std::isdigit(static_cast<unsigned char>(part[1])))
+            for (char& c : part)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+        keys += (keys.empty() ? "" : "+") + part;
+    }
+    return keys;
+}
+
+bool HasColour(const QImage& image, const QRect& area, std::initializer_list<QRgb> colours) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (QRgb colour : colours)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                    return true;
+    return false;
+}
+
+class ProgramTest : public testing::Test {
+  protected:
+    ProgramTest() {
+        setenv("XDG_RUNTIME_DIR", (folder_.Path() / "runtime").c_str(), 1);
+        fs::create_directory(folder_.Path() / "runtime");
+        fs::permissions(folder_.Path() / "runtime", fs::perms::owner_all);
+        fs::create_directory(Installation());
+    }
+    fs::path Installation() const { return folder_.Path() / "installation"; }
+    void CopyDemo() {
+        for (const char* name : {"Remote.dat", "Zorvane.bin", "Zorvane.ini"})
+            fs::copy_file(fs::path(DEMO_FOLDER) / name, Installation() / name);
+    }
+    std::string Recording(const std::string& arguments) {
+        fs::path file = folder_.Path() / "presses.rec";
+        Shell(std::string(NEC_ENCODE) + " " + arguments + " > " + file.string());
+        return file.string();
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(ProgramTest, ReplayOnAnEmptyFolderShowsNoMessageAndTheWindowIsShaped) {
+    Program program(Installation(), {"--replay", Recording("0x10"), "--dry-run"});
+    std::string window = WaitForMainWindow();
+    ASSERT_FALSE(window.empty()) << program.Err();
+    EXPECT_EQ(VisibleZorvaneWindows().size(), 1u);
+    EXPECT_EQ(program.Err().find("Unable"), std::string::npos) << program.Err();
+
+    Geometry g = WindowGeometry(window);
+    ASSERT_EQ(g.height, 594);
+    QImage screen = Screenshot(folder_.Path());
+    QImage skin(QString(SKIN_FOLDER) + "/main.png");
+    ASSERT_FALSE(skin.isNull());
+    int holes = 0, painted = 0;
+    for (int y = 0; y < skin.height(); y += 3)
+        for (int x = 0; x < skin.width(); x += 3) {
+            QRgb seen = screen.pixel(g.x + x, g.y + y) & 0xFFFFFF;
+            if ((skin.pixel(x, y) & 0xFFFFFF) == 0xFF00FF) {
+                EXPECT_EQ(seen, 0xFFFFFFu) << "the desktop shows through at " << x << "," << y;
+                ++holes;
+            } else if (seen == (skin.pixel(x, y) & 0xFFFFFF)) {
+                ++painted;
+            }
+        }
+    EXPECT_GT(holes, 20);
+    EXPECT_GT(painted, skin.width() * skin.height() / 9 / 2);
+    EXPECT_EQ(program.Terminate(), 0);
+}
+
+TEST_F(ProgramTest, DeviceThatCannotBeOpenedIsNamedInAMessage) {
+    Program program(Installation(), {"--device", "/nonexistent"});
+    std::string box;
+    ASSERT_TRUE(WaitFor([&] {
+        std::vector<std::string> windows = VisibleZorvaneWindows();
+        box = windows.empty() ? "" : windows.front();
+        return !box.empty();
+    }));
+    EXPECT_EQ(program.Err(), "Unable to open port /nonexistent\n");
+    EXPECT_LT(WindowGeometry(box).width, 647);
+    Shell("xdotool windowfocus --sync " + box + " key Return");
+    EXPECT_FALSE(WaitForMainWindow().empty());
+    EXPECT_EQ(program.Terminate(), 0);
+}
+
+TEST_F(ProgramTest, ReplayFillsTheInfoPanelAndBlinksTheIndicator) {
+    CopyDemo();
+    Program program(Installation(),
+                    {"--replay", (fs::path(DEMO_FOLDER) / "presses.rec").string(), "--dry-run"});
+    std::string window = WaitForMainWindow();
+    ASSERT_FALSE(window.empty()) << program.Err();
+    Geometry g = WindowGeometry(window);
+    const QRect indicator(g.x + 54, g.y + 522, 32, 32);
+    const QRect values(g.x + 173, g.y + 503, 316, 57);
+    QImage idle = Screenshot(folder_.Path()).copy(indicator);
+
+    bool blinked = false, filled = false;
+    WaitFor(
+        [&] {
+            QImage screen = Screenshot(folder_.Path());
+            blinked |= screen.copy(indicator) != idle;
+            filled |= HasColour(screen, values, {qRgb(5, 5, 255), qRgb(20, 217, 0)});
+            return blinked && filled;
+        },
+        15s);
+    EXPECT_TRUE(blinked);
+    EXPECT_TRUE(filled);
+    EXPECT_NE(program.Out().find("keys press 179 Play/Pause Media"), std::string::npos);
+    EXPECT_EQ(program.Terminate(), 0);
+    EXPECT_EQ(program.Err().find("Unable"), std::string::npos) << program.Err();
+}
+
+TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) {
+    CopyDemo();
+    std::string ini = ReadFile(Installation() / "Zorvane.ini");
+    ini.replace(ini.find("MINIMIZE_TO_SYSTEM_TRAY = NO"), 28, "MINIMIZE_TO_SYSTEM_TRAY = YES");
+    std::ofstream(Installation() / "Zorvane.ini", std::ios::binary) << ini;
+    // The hot-key pair in use, as --help names it: "Group hot-keys: NEXT (next), ...".
+    std::string help = Shell(std::string(ZORVANE) + " --help");
+    std::size_t named = help.find("Group hot-keys: ");
+    ASSERT_NE(named, std::string::npos) << help;
+    std::string next = help.substr(named + 16, help.find(' ', named + 16) - named - 16);
+
+    Program trayHost(folder_.Path(),
+                     {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
+                      "100", "--height", "32"},
+                     "trayer");
+    std::this_thread::sleep_for(500ms);
+    // The receiver is a pipe that stays silent until the test presses Play.
+    fs::path receiver = folder_.Path() / "receiver";
+    ASSERT_EQ(mkfifo(receiver.c_str(), 0600), 0);
+    int feed = open(receiver.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(feed, 0);
+    Program program(Installation(), {"--replay", receiver.string(), "--dry-run"});
+    std::string window = WaitForMainWindow();
+    ASSERT_FALSE(window.empty()) << program.Err();
+    Geometry g = WindowGeometry(window);
+    Shell("xdotool mousemove " + std::to_string(g.x + 586) + " " + std::to_string(g.y + 19) +
+          " click 1");
+    ASSERT_TRUE(WaitFor([] { return MainWindow().empty(); })) << "the window stays on screen";
+
+    Shell("xdotool key " + XdotoolKeys(next));
+    // Play, a second after the hot-key (a line that arrives late is played at once). Group 1
+    // ("Slides") gives Play the Page Down key; group 0 would press Play/Pause.
+    std::this_thread::sleep_for(1s);
+    std::string press = ReadFile(Recording("0x10"));
+    ASSERT_EQ(write(feed, press.data(), press.size()), ssize_t(press.size()));
+    EXPECT_TRUE(
+        WaitFor([&] { return program.Out().find("keys press") != std::string::npos; }, 10s));
+    EXPECT_EQ(program.Out().rfind("keys press 34 Page Down", 0), 0u) << program.Out();
+    EXPECT_TRUE(MainWindow().empty());
+
+    // "Exit Zorvane", the last item of the tray icon's menu.
+    std::istringstream ids(Shell("xdotool search --class zorvane"));
+    std::string icon;
+    for (std::string id; ids >> id;)
+        if (WindowGeometry(id).width < 64 && WindowGeometry(id).width > 0)
+            icon = id;
+    ASSERT_FALSE(icon.empty());
+    Geometry iconPlace = WindowGeometry(icon);
+    Shell("xdotool mousemove " + std::to_string(iconPlace.x + iconPlace.width / 2) + " " +
+          std::to_string(iconPlace.y + iconPlace.height / 2) + " click 3");
+    std::this_thread::sleep_for(500ms);
+    Shell("xdotool key Up Return");
+    EXPECT_EQ(program.WaitForExit(), 0) << program.Err();
+    close(feed);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Messages of the engine as message boxes: asked from a worker, answered on the user-interface
+// thread, and let go when the window closes meanwhile.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "gui/app/qt_message_host.h"
+
+namespace {
+
+QMessageBox* OpenBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// Runs the action on the user-interface thread once a box is open (inside the box's own loop).
+void WhenABoxIsOpen(std::function<void(QMessageBox&)> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QMessageBox* box = OpenBox()) {
+            timer->stop();
+            timer->deleteLater();
+            action(*box);
+        }
+    });
+    timer->start(10);
+}
+
+}  // namespace
+
+class QtMessageHostTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void WorkerWaitsForTheAnswerGivenOnTheUserInterfaceThread() {
+        QtMessageHost host;
+        std::atomic<int> answer{-1};
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenABoxIsOpen([&](QMessageBox& box) {
+            text = box.text();
+            title = box.windowTitle();
+            icon = box.icon();
+            box.button(QMessageBox::Yes)->click();
+        });
+        std::thread worker([&] {
+            answer = int(host.ShowMessage("Cannot find target-window", MessageButtons::YesNo,
+                                          MessageIcon::Question));
+        });
+        QTRY_VERIFY(answer != -1);
+        worker.join();
+        QCOMPARE(answer.load(), int(MessageAnswer::Yes));
+        QCOMPARE(text, QString("Cannot find target-window"));
+        QCOMPARE(title, QString("Zorvane"));
+        QCOMPARE(icon, QMessageBox::Question);
+    }
+
+    void ClosingLetsAWaitingWorkerGoWithTheCautiousAnswer() {
+        QtMessageHost host;
+        std::atomic<int> answer{-1};
+        WhenABoxIsOpen([&](QMessageBox&) { host.Close(); });  // the window goes meanwhile
+        std::thread worker([&] {
+            answer =
+                int(host.ShowMessage("Save?", MessageButtons::YesNoCancel, MessageIcon::Question));
+        });
+        QTRY_VERIFY(answer != -1);
+        worker.join();
+        QCOMPARE(answer.load(), int(MessageAnswer::Cancel));
+        QTRY_VERIFY(!OpenBox());
+        // Afterwards nobody is asked.
+        QCOMPARE(host.ShowMessage("Later", MessageButtons::YesNo, MessageIcon::None),
+                 MessageAnswer::No);
+    }
+
+    void ClosingBeforeTheBoxIsShownLetsTheWorkerGo() {
+        QtMessageHost host;
+        std::atomic<bool> asked{false};
+        std::atomic<int> answer{-1};
+        std::thread worker([&] {
+            asked = true;
+            answer = int(host.ShowMessage("Unable to read port COM1", MessageButtons::Ok,
+                                          MessageIcon::None));
+        });
+        while (!asked)
+            std::this_thread::yield();
+        host.Close();  // no event processed yet: the box is never shown
+        worker.join();
+        QCOMPARE(answer.load(), int(MessageAnswer::Ok));
+        QCoreApplication::processEvents();
+        QVERIFY(!OpenBox());
+    }
+};
+
+QTEST_MAIN(QtMessageHostTest)
+#include "qt_message_host_test.moc"

@@ -1,0 +1,127 @@
+// Draws Zorvane's skins and icons and writes them, with their resource collection, into the
+// program's resource folder. With --check it draws them again and compares them with the files
+// there instead, so a drawing changed without rendering again is found.
+#include "art_kit.h"
+#include "preview.h"
+#include "resource_set.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+const char* const kCollectionName = "zorvane.qrc";
+
+void say(const QString& text) {
+    std::fprintf(stderr, "render-art: %s\n", qPrintable(text));
+}
+
+bool checkEdges(const QList<art::Resource>& resources) {
+    bool ok = true;
+    for (const art::Resource& resource : resources) {
+        if (resource.keyed && !art::hasHardKeyEdge(resource.image)) {
+            say(resource.path + ": pixels blend into the key colour at the outline");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool writeText(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        say("cannot write " + path);
+        return false;
+    }
+    file.write(text.toUtf8());
+    return true;
+}
+
+bool writeAll(const QDir& folder, const QList<art::Resource>& resources,
+              const QString& previewPath) {
+    for (const art::Resource& resource : resources) {
+        const QString path = folder.filePath(resource.path);
+        QDir().mkpath(QFileInfo(path).path());
+        if (!resource.image.save(path, "PNG")) {
+            say("cannot write " + path);
+            return false;
+        }
+    }
+    if (!writeText(folder.filePath(kCollectionName), art::resourceCollection(resources))) {
+        return false;
+    }
+    if (previewPath.isEmpty()) {
+        return true;
+    }
+    // The Keys page in the preview itself, the Parallel-port page beside it.
+    const QString parallelPortPath = QString(previewPath).replace(".png", "-parport.png");
+    if (!art::windowPreview(resources, art::PreviewPage::Keys).save(previewPath, "PNG") ||
+        !art::windowPreview(resources, art::PreviewPage::ParallelPort)
+             .save(parallelPortPath, "PNG")) {
+        say("cannot write the previews");
+        return false;
+    }
+    return true;
+}
+
+bool samePixels(const QImage& drawn, const QImage& stored) {
+    return drawn.size() == stored.size() && drawn.convertToFormat(QImage::Format_ARGB32) ==
+                                                stored.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool compareAll(const QDir& folder, const QList<art::Resource>& resources) {
+    bool ok = true;
+    for (const art::Resource& resource : resources) {
+        const QImage stored(folder.filePath(resource.path));
+        if (!samePixels(resource.image, stored)) {
+            say(resource.path + " differs from its drawing; run tools/art/render");
+            ok = false;
+        }
+    }
+    QFile collection(folder.filePath(kCollectionName));
+    if (!collection.open(QIODevice::ReadOnly) ||
+        QString::fromUtf8(collection.readAll()) != art::resourceCollection(resources)) {
+        say(QString(kCollectionName) +
+            " does not list exactly the drawn images; run tools/art/render");
+        ok = false;
+    }
+    return ok;
+}
+
+int usage() {
+    say("usage: render-art RESOURCE_FOLDER [PREVIEW.png] | render-art --check RESOURCE_FOLDER");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    const bool check = !arguments.isEmpty() && arguments.first() == "--check";
+    if (check) {
+        arguments.removeFirst();
+    }
+    if (arguments.isEmpty() || arguments.size() > (check ? 1 : 2)) {
+        return usage();
+    }
+    try {
+        const QDir folder(arguments[0]);
+        const QList<art::Resource> resources = art::renderResources();
+        if (!checkEdges(resources)) {
+            return 1;
+        }
+        if (check) {
+            return compareAll(folder, resources) ? 0 : 1;
+        }
+        return writeAll(folder, resources, arguments.value(1)) ? 0 : 1;
+    } catch (const std::exception& error) {
+        say(error.what());
+        return 1;
+    }
+}
