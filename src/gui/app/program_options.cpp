@@ -35,7 +35,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     QCommandLineOption dryRun("dry-run",
                               "Print each action on standard output instead of doing it.");
     QCommandLineOption dataDir("data-dir", "Use this folder as the data directory.", "DIR");
-    parser.addOptions({help, version, device, replay, dryRun, dataDir});
+    QCommandLineOption exact("exact",
+                             "Match the learned durations only: RC-5 and RC-6 keys do not also "
+                             "answer their other toggle state.");
+    parser.addOptions({help, version, device, replay, dryRun, dataDir, exact});
 
     ParsedCommandLine result;
     if (!parser.parse(arguments)) {
@@ -73,5 +76,6 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     result.options.replay = ValueOf(parser, replay);
     result.options.dataDir = ValueOf(parser, dataDir);
     result.options.dryRun = parser.isSet(dryRun);
+    result.options.exact = parser.isSet(exact);
     return result;
 }

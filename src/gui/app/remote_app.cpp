@@ -51,6 +51,7 @@ struct ProgramHosts {
             host.parallelPort = &system->parallelPort;
         }
         SetHost(host);
+        g_bToggleTwins = options.exact ? 0 : 1;
     }
     ~ProgramHosts() { SetHost(Host{}); }
 

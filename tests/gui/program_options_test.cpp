@@ -1,0 +1,35 @@
+// The desktop program's command line.
+
+#include <QTest>
+
+#include "gui/app/program_options.h"
+
+class ProgramOptionsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void OptionsAreTaken() {
+        ParsedCommandLine parsed = Parse({"--replay", "a.rec", "--dry-run", "--exact"});
+        QVERIFY(!parsed.exitCode);
+        QCOMPARE(parsed.options.replay.value_or(""), std::string("a.rec"));
+        QVERIFY(parsed.options.dryRun);
+        QVERIFY(parsed.options.exact);
+        QVERIFY(!Parse({}).options.exact);
+    }
+
+    void WrongUsageEndsWithTwo() {
+        QCOMPARE(Parse({"--device", "/dev/lirc0", "--replay", "a.rec"}).exitCode.value_or(-1), 2);
+        QCOMPARE(Parse({"--frobnicate"}).exitCode.value_or(-1), 2);
+        QCOMPARE(Parse({"stray"}).exitCode.value_or(-1), 2);
+        QCOMPARE(Parse({"--version"}).exitCode.value_or(-1), 0);
+    }
+
+  private:
+    static ParsedCommandLine Parse(QStringList arguments) {
+        arguments.prepend("zorvane");
+        return ParseCommandLine(arguments, [] { return QString("Ctrl+Alt+F9"); });
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramOptionsTest)
+#include "program_options_test.moc"
