@@ -1,5 +1,6 @@
 #include "commands/command_file.h"
 
+#include <bitset>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,8 +50,30 @@ void WriteRecord(ArchiveWriter& out, int group, int slot, const CommandEntry& en
 }
 
 struct Record {
+    int group = 0;  // as stored; the record goes to the row of the group it belongs to
     int slot = 0;
     CommandEntry entry;
+};
+
+// The group being loaded. It goes on while the records keep its name and stored group index and
+// fill slots it does not hold yet, so that no record overwrites another.
+class GroupRun {
+  public:
+    bool Continues(const Record& record) const {
+        return record.entry.groupName == name_ && record.group == storedGroup_ &&
+               !slots_[record.slot];
+    }
+    void Start(const Record& record) {
+        name_ = record.entry.groupName;
+        storedGroup_ = record.group;
+        slots_.reset();
+    }
+    void Add(const Record& record) { slots_.set(record.slot); }
+
+  private:
+    std::string name_;
+    int storedGroup_ = 0;
+    std::bitset<kSlotCount> slots_;
 };
 
 // Reads one record whole. None when the data ends within it or breaks the format, or when its
@@ -78,7 +101,7 @@ std::optional<Record> ReadRecord(ArchiveReader& in) {
     if (in.Failed() || group >= static_cast<std::uint32_t>(kGroupCount) ||
         slot >= static_cast<std::uint32_t>(kSlotCount))
         return std::nullopt;
-    return Record{static_cast<int>(slot), std::move(entry)};
+    return Record{static_cast<int>(group), static_cast<int>(slot), std::move(entry)};
 }
 
 // Keeps the reports of a load until the lock is released, so that the views may read the table
@@ -116,7 +139,7 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
     g_nActiveGroup =
         activeGroup < static_cast<std::uint32_t>(kGroupCount) ? static_cast<int>(activeGroup) : 0;
     const std::uint32_t count = in.ReadUint32();
-    std::string previousGroupName;
+    GroupRun group;
     // Tree position of the group of the record read last. The first record starts a group even
     // when its name is empty, so that every record has a row and every entry a group.
     int row = -1;
@@ -125,13 +148,18 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
         if (!record)
             return false;
         const CommandEntry& entry = record->entry;
-        const bool startsGroup = row < 0 || entry.groupName != previousGroupName;
+        // A record with neither a command nor a port mapping is never written: it would take a
+        // row of the table and a group in the views that the next save drops again.
+        if (!IsSaved(entry))
+            continue;
+        const bool startsGroup = row < 0 || !group.Continues(*record);
         if (startsGroup) {
             if (row + 1 == kGroupCount)
                 return false;
             ++row;
-            previousGroupName = entry.groupName;
+            group.Start(*record);
         }
+        group.Add(*record);
         StoreEntry(row, record->slot, entry);
         if (entry.portInUse == 1)
             views.AppendPortMapping(row, record->slot, entry);

@@ -25,12 +25,13 @@ enum class CommandFileLoad {
 
 // Loads the file into the table as it is: the table is not cleared first, each record replaces
 // its slot (start-up loads into the empty table). Reads g_nActiveGroup, then the records; each
-// run of consecutive records with the same groupName becomes the group at the next tree position
-// 0, 1, 2, ... and its records go to that row (the group index stored in a record is only
-// checked to lie within the table). Holds g_libraryLock exclusively while the table changes;
-// then reports the records to the views (may be null) in file order, with the lock released.
-// A corrupted file shows "Unable to load Zorvane.bin, file is corrupted! " once, after the
-// views have been told the records read before the fault.
+// run of consecutive records with the same groupName and the same stored group index, each for
+// a slot the run does not hold yet, becomes the group at the next tree position 0, 1, 2, ... and
+// its records go to that row, so no record overwrites another. A record with neither a command
+// nor a port mapping in use is read and checked but skipped. Holds g_libraryLock exclusively while
+// the table changes; then reports the records to the views (may be null) in file order, with the
+// lock released. A corrupted file shows "Unable to load Zorvane.bin, file is corrupted! " once,
+// after the views have been told the records read before the fault.
 CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews* views);
 
 // The same load from the file's bytes.

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
+#include <sstream>
 #include <vector>
 
 #include "core/file_output.h"
@@ -177,9 +179,16 @@ std::string NextKeyFileToken(std::istream& in) {
 bool ReadKeyFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const bool opened = in.is_open();
-    std::vector<FileKey> keys;
+    std::string bytes;
     if (opened)
-        keys = ParseKeyFile(in);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    LoadKeyFileBytes(bytes);
+    return opened;
+}
+
+void LoadKeyFileBytes(std::string_view bytes) {
+    std::istringstream in{std::string(bytes)};
+    const std::vector<FileKey> keys = ParseKeyFile(in);
     {
         std::unique_lock lock(g_libraryLock);
         ClearKeyLibrary();
@@ -188,5 +197,4 @@ bool ReadKeyFile(const std::string& path) {
         RebuildSampleOffsets();
     }
     ShowKeys(keys);
-    return opened;
 }

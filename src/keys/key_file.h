@@ -31,3 +31,6 @@ std::string NextKeyFileToken(std::istream& in);
 // cannot be opened leaves the library and the views empty, without a message; returns whether
 // the file opened. Does not touch g_bModified, the command table or learning.
 bool ReadKeyFile(const std::string& path);
+
+// The same read from the file's bytes.
+void LoadKeyFileBytes(std::string_view bytes);
