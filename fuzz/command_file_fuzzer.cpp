@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MessageLog& messages = StartRun();
     ReportedViews views;
     const CommandFileLoad result = Load(AsText(data, size), views);
-    Require(result != CommandFileLoad::NotOpened, "loading bytes always opens");
+    Require(result == CommandFileLoad::Loaded || result == CommandFileLoad::Corrupted,
+            "bytes load or are corrupted");
     Require(messages.texts.empty() == (result == CommandFileLoad::Loaded),
             "a message is shown for a corrupted file only");
     Require(messages.texts.size() <= 1, "at most one message");

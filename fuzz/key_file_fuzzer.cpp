@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<LibraryKey> read = Library();
     const std::string text = KeyFileText();
     StartRun();
-    LoadKeyFileBytes(text);
+    Require(LoadKeyFileBytes(text), "the written file has a key block");
     CheckLibrary(views);
     Require(messages.texts.empty(), "the written file reads without a message");
     Require(Library() == read, "the written file reads back to the same library");

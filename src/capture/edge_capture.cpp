@@ -18,6 +18,8 @@ std::thread g_recognitionThread;
 std::mutex g_captureEndMutex;
 std::condition_variable g_captureEndChanged;
 bool g_captureEnded = true;
+// Set when the capture thread ended on a failure of its receiver.
+std::atomic<bool> g_captureFailed{false};
 
 std::atomic<std::uint64_t> g_queuedDurations{0};
 
@@ -74,6 +76,8 @@ void StartCapture(std::unique_ptr<EdgeSource> source, bool withRecognition) {
     }
     g_hCommPort = std::move(source);
     g_bCaptureRunning = 1;
+    g_nEdgeCount = 0;  // the first change of this run measures nothing
+    g_captureFailed = false;
     MarkCaptureEnded(false);
     EdgeSource* receiver = g_hCommPort.get();
     g_captureThread = std::thread([receiver] { CaptureThreadProc(*receiver); });
@@ -85,6 +89,7 @@ int CaptureThreadProc(EdgeSource& source) {
     RaisePriority();
     if (!source.Start()) {
         ShowMessage("Unable to set mask");
+        g_captureFailed = true;
         MarkCaptureEnded(true);
         return 1;
     }
@@ -95,6 +100,7 @@ int CaptureThreadProc(EdgeSource& source) {
             break;
         if (edge.kind == Edge::Kind::Failed) {
             ShowMessage(source.FailureMessage());
+            g_captureFailed = true;
             break;
         }
         if (edge.kind != Edge::Kind::Change)
@@ -149,6 +155,10 @@ std::uint32_t ReadMicroseconds() {
 bool CaptureThreadEnded() {
     std::lock_guard lock(g_captureEndMutex);
     return g_captureEnded;
+}
+
+bool CaptureFailed() {
+    return g_captureFailed;
 }
 
 bool WaitForCaptureThreadEnd(std::chrono::milliseconds timeout) {

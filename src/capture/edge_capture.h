@@ -15,7 +15,8 @@
 // cannot be opened; then no thread is started.
 void OpenCapturePort(const std::string& portName);
 
-// Starts the capture thread on an open receiver and, when asked, the recognition thread.
+// Starts the capture thread on an open receiver and, when asked, the recognition thread. The
+// first change it sees is a first change again: it measures nothing and is not queued.
 void StartCapture(std::unique_ptr<EdgeSource> source, bool withRecognition = true);
 
 // The capture thread's body; returns 1 when it ends.
@@ -36,6 +37,9 @@ std::uint32_t ReadMicroseconds();
 // bounded wait for that.
 bool CaptureThreadEnded();
 bool WaitForCaptureThreadEnd(std::chrono::milliseconds timeout);
+// Whether the capture thread of the last start ended on a failure of its receiver (its message
+// was shown).
+bool CaptureFailed();
 
 // Durations queued for recognition since the program started.
 std::uint64_t QueuedDurationCount();

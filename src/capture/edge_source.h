@@ -61,4 +61,7 @@ class ReceiverOpener {
     // Null when the device cannot be opened. commMask selects the watched modem line.
     virtual std::unique_ptr<EdgeSource> OpenPort(const std::string& portName,
                                                  std::uint32_t commMask) = 0;
+    // After an open that failed: what was opened and the system's reason, for people who need
+    // more than the message; empty when unknown.
+    virtual std::string LastFailure() const { return {}; }
 };

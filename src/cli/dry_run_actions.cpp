@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/terminal_text.h"
 #include "platform/linux/x11/x11_key_names.h"
 
 namespace {
@@ -26,8 +27,9 @@ void DryRunActions::SendKeyEvent(std::uint32_t virtualKey, bool release) {
 }
 
 WindowId DryRunActions::FindWindow(const std::string* windowClass, const std::string* title) {
-    PrintLine("window find class=" + (windowClass ? "\"" + *windowClass + "\"" : "any") +
-              " title=" + (title ? "\"" + *title + "\"" : "any"));
+    PrintLine("window find class=" +
+              (windowClass ? "\"" + EscapeControls(*windowClass) + "\"" : "any") +
+              " title=" + (title ? "\"" + EscapeControls(*title) + "\"" : "any"));
     return 1;
 }
 
@@ -37,7 +39,7 @@ bool DryRunActions::ActivateWindow(WindowId) {
 }
 
 int DryRunActions::OpenFile(const std::string& path) {
-    PrintLine("launch " + path);
+    PrintLine("launch " + EscapeControls(path));
     return 42;
 }
 

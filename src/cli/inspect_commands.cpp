@@ -1,18 +1,20 @@
 #include "cli/inspect_commands.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <shared_mutex>
 
+#include "cli/terminal_text.h"
 #include "commands/command_file.h"
+#include "core/data_file_io.h"
 #include "core/program_state.h"
 #include "core/text_rules.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
+#include "platform/linux/files/installation_lock.h"
 
 using json = nlohmann::ordered_json;
 
@@ -22,14 +24,18 @@ void PrintJson(const json& document) {
     std::cout << document.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+int MissingFile(const std::string& path) {
+    PrintProblem(EscapeControls(path) + ": no such file");
+    return 1;
 }
 
-int MissingFile(const std::string& path) {
-    std::fprintf(stderr, "zorvane-cli: %s: no such file\n", path.c_str());
-    return 1;
+// Says on standard error why the file read as it did, when it was not read cleanly; returns
+// whether it was.
+bool ReportReadProblem(const std::string& path) {
+    std::optional<std::string> concern = ReplacementConcern(path);
+    if (concern)
+        PrintProblem(EscapeControls(path) + ": " + *concern);
+    return !concern;
 }
 
 const char* ActionKindName(std::uint32_t kind) {
@@ -81,9 +87,12 @@ void PrintEntry(const json& record) {
 }  // namespace
 
 int ShowKeys(const std::string& file, bool asJson) {
-    if (!FileExists(file))
+    const KeyFileRead read = ReadKeyFile(file);
+    if (read == KeyFileRead::Missing)
         return MissingFile(file);
-    ReadKeyFile(file);
+    const int exitCode = ReportReadProblem(file) ? 0 : 1;
+    if (read == KeyFileRead::Unreadable)
+        return exitCode;
     json keys = json::array();
     {
         std::shared_lock lock(g_libraryLock);
@@ -98,23 +107,28 @@ int ShowKeys(const std::string& file, bool asJson) {
     }
     if (asJson) {
         PrintJson({{"file", file}, {"keys", keys}});
-        return 0;
+        return exitCode;
     }
-    std::printf("%zu keys in %s\n", keys.size(), file.c_str());
+    std::printf("%zu keys in %s\n", keys.size(), EscapeControls(file).c_str());
     for (const json& key : keys) {
         std::printf("%3d  %-20s %4zu samples:", key["index"].get<int>(),
-                    key["name"].get<std::string>().c_str(), key["sampleCount"].get<std::size_t>());
+                    EscapeControls(key["name"].get<std::string>()).c_str(),
+                    key["sampleCount"].get<std::size_t>());
         for (const json& duration : key["durations"])
             std::printf(" %u", duration.get<std::uint32_t>());
         std::printf("\n");
     }
-    return 0;
+    return exitCode;
 }
 
 int ShowCommands(const std::string& file, bool asJson) {
-    if (!FileExists(file))
-        return MissingFile(file);
     CommandFileLoad load = ReadCommandTableFile(file, nullptr);
+    if (load == CommandFileLoad::Missing)
+        return MissingFile(file);
+    if (load == CommandFileLoad::Unopenable) {
+        ReportReadProblem(file);
+        return 1;
+    }
     json records = json::array();
     int activeGroup = g_nActiveGroup;
     {
@@ -133,7 +147,7 @@ int ShowCommands(const std::string& file, bool asJson) {
                    {"records", records}});
     } else {
         std::printf("active group %d, %zu records in %s\n", activeGroup, records.size(),
-                    file.c_str());
+                    EscapeControls(file).c_str());
         for (const json& record : records)
             PrintEntry(record);
     }
@@ -141,9 +155,10 @@ int ShowCommands(const std::string& file, bool asJson) {
 }
 
 int ShowSettings(const std::string& file, bool asJson) {
-    bool found = FileExists(file);
     InitSettingsPageValues();
-    ReadSettingsFile(file);
+    const SettingsFileRead read = ReadSettingsFile(file);
+    const bool found = read != SettingsFileRead::Missing;
+    const int exitCode = !found || ReportReadProblem(file) ? 0 : 1;
     const SettingsPageValues& page = g_settingsPage;
     int signalIndex = SignalIndexForMask(g_dwCommMask);
     json inForce = {{"port", g_strPortName},
@@ -162,11 +177,16 @@ int ShowSettings(const std::string& file, bool asJson) {
                        {"parallelPortAccess", page.m_bParallelPortAccess.load() != 0},
                        {"titleClassEditing", page.m_bTitleClassEditing != 0}};
     if (asJson) {
-        PrintJson({{"file", file}, {"found", found}, {"inForce", inForce}, {"page", pageValues}});
-        return 0;
+        PrintJson({{"file", file},
+                   {"found", found},
+                   {"read", read == SettingsFileRead::Read},
+                   {"inForce", inForce},
+                   {"page", pageValues}});
+        return exitCode;
     }
-    if (!found)
-        std::printf("%s not found: the defaults are in force\n", file.c_str());
+    if (read != SettingsFileRead::Read)
+        std::printf("%s %s: the defaults are in force\n", EscapeControls(file).c_str(),
+                    found ? "was not read" : "not found");
     std::printf("In force\n");
     std::printf("  port                  %s\n", g_strPortName.c_str());
     std::printf("  signal                %s (mask 0x%X)\n", SignalNameForIndex(signalIndex),
@@ -176,45 +196,38 @@ int ShowSettings(const std::string& file, bool asJson) {
     std::printf("  repeat delay          %d ms\n", g_nRepeatDelay.load());
     std::printf("Settings page\n");
     for (const auto& [name, value] : pageValues.items())
-        std::printf("  %-21s %s\n", name.c_str(), value.dump().c_str());
-    return 0;
+        std::printf("  %-21s %s\n", name.c_str(),
+                    EscapeControls(value.dump(-1, ' ', false, json::error_handler_t::replace))
+                        .c_str());
+    return exitCode;
 }
 
 int RewriteDataFiles() {
+    InstallationLock lock(g_strWorkDir);
     int exitCode = 0;
-    auto leaveAlone = [&](const std::string& path, const char* why) {
-        std::fprintf(stderr, "zorvane-cli: %s left alone: %s\n", path.c_str(), why);
-        exitCode = 1;
+    // Writes the file back when it was read cleanly; otherwise says why it is left alone.
+    auto rewrite = [&](const std::string& path, bool missing, bool (*write)(const std::string&)) {
+        std::optional<std::string> concern =
+            missing ? std::optional<std::string>("missing") : ReplacementConcern(path);
+        if (concern) {
+            PrintProblem(EscapeControls(path) + " left alone: " + *concern);
+            exitCode = 1;
+        } else if (!write(path)) {
+            exitCode = 1;
+        }
     };
 
-    std::string settingsPath = DataFilePath("Zorvane.ini");
-    if (!FileExists(settingsPath)) {
-        leaveAlone(settingsPath, "missing");
-    } else {
-        InitSettingsPageValues();
-        SettingsFileRead read = ReadSettingsFile(settingsPath);
-        if (read == SettingsFileRead::FormatError)
-            leaveAlone(settingsPath, "it did not load cleanly");
-        else if (read != SettingsFileRead::Read)
-            leaveAlone(settingsPath, "it holds no settings this program reads");
-        else if (!WriteSettingsFile(settingsPath))
-            exitCode = 1;
-    }
+    const std::string settingsPath = DataFilePath("Zorvane.ini");
+    InitSettingsPageValues();
+    rewrite(settingsPath, ReadSettingsFile(settingsPath) == SettingsFileRead::Missing,
+            WriteSettingsFile);
 
-    std::string keysPath = DataFilePath("Remote.dat");
-    if (!FileExists(keysPath))
-        leaveAlone(keysPath, "missing");
-    else if (!ReadKeyFile(keysPath))
-        leaveAlone(keysPath, "it could not be read");
-    else if (!WriteKeyFile(keysPath))
-        exitCode = 1;
+    const std::string keysPath = DataFilePath("Remote.dat");
+    rewrite(keysPath, ReadKeyFile(keysPath) == KeyFileRead::Missing, WriteKeyFile);
 
-    std::string commandsPath = DataFilePath("Zorvane.bin");
-    if (!FileExists(commandsPath))
-        leaveAlone(commandsPath, "missing");
-    else if (ReadCommandTableFile(commandsPath, nullptr) != CommandFileLoad::Loaded)
-        leaveAlone(commandsPath, "it did not load cleanly");
-    else if (!WriteCommandTableFile(commandsPath))
-        exitCode = 1;
+    const std::string commandsPath = DataFilePath("Zorvane.bin");
+    rewrite(commandsPath,
+            ReadCommandTableFile(commandsPath, nullptr) == CommandFileLoad::Missing,
+            WriteCommandTableFile);
     return exitCode;
 }

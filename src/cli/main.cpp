@@ -3,13 +3,19 @@
 // delivers.
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "cli/inspect_commands.h"
 #include "cli/reception_commands.h"
 #include "cli/terminal_host.h"
+#include "cli/terminal_text.h"
 #include "core/program_state.h"
+#include "platform/linux/files/posix_file_store.h"
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/devices/thread_priority.h"
@@ -34,14 +40,55 @@ void AddReceiverOptions(CLI::App& command, ReceiverOptions& options, bool withRe
     device->excludes(replay);
 }
 
+// Accepts a whole number of at least 1 that fits an int; says what it wants otherwise.
+const CLI::Validator kPositiveWholeNumber(
+    [](std::string& text) -> std::string {
+        errno = 0;
+        char* end = nullptr;
+        long value = std::strtol(text.c_str(), &end, 10);
+        bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+        if (!digitsOnly || errno != 0 || *end != '\0' || value < 1 || value > 1 << 30)
+            return "wants a positive whole number of seconds, not '" + EscapeControls(text) + "'";
+        return {};
+    },
+    "SECONDS");
+
+// The first word that is not an option names the command; a word that names none is answered
+// here, before the parser would call it an unexpected argument.
+std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word.starts_with("-"))
+            continue;
+        for (const CLI::App* command : app.get_subcommands({}))
+            if (command->get_name() == word)
+                return std::nullopt;
+        return word;
+    }
+    return std::nullopt;
+}
+
+// Output that could not be written is a failure: a listing cut short must not look complete.
+int CheckedOutput(int exitCode) {
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout))
+        return exitCode;
+    // An earlier write may have failed: its reason is gone by now.
+    PrintProblem(flushed ? std::string("cannot write the output")
+                         : std::string("cannot write the output: ") + std::strerror(errno));
+    return exitCode == 0 ? 1 : exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{
         "zorvane-cli: the infrared remote-control command keyboard, without windows.\n"
         "Reads Zorvane.ini, Remote.dat and Zorvane.bin from the working directory.\n"
-        "Exit codes: 0 success, 1 a runtime failure, 2 wrong usage."};
+        "Exit codes: 0 success, 1 a runtime failure, 2 wrong usage, 130 and 143 after a clean "
+        "stop on SIGINT and SIGTERM."};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("zorvane-cli ") + ZORVANE_VERSION);
 
     std::string file;
     bool json = false;
@@ -76,49 +123,67 @@ int main(int argc, char** argv) {
     learn->add_option("NAME", keyName, "The key's name (no spaces)")->required();
     AddReceiverOptions(*learn, receiver, true);
     learn->add_option("--seconds", seconds, "Collect for at most this long (default 10)")
-        ->check(CLI::PositiveNumber);
+        ->check(kPositiveWholeNumber);
 
     CLI::App* record = app.add_subcommand(
         "record", "Print what the receiver delivers as a recording, until Ctrl+C or --seconds");
     AddReceiverOptions(*record, receiver, false);
     int recordSeconds = 0;
     record->add_option("--seconds", recordSeconds, "Stop after this many seconds")
-        ->check(CLI::PositiveNumber);
+        ->check(kPositiveWholeNumber);
 
+    if (std::optional<std::string> unknown = UnknownCommand(app, argc, argv)) {
+        PrintProblem("unknown command '" + EscapeControls(*unknown) +
+                     "' (zorvane-cli --help lists the commands)");
+        return 2;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
     } catch (const CLI::ParseError& error) {
         app.exit(error);
         return 2;
     }
 
-    g_strWorkDir = std::filesystem::current_path().string();
+    std::error_code noWorkDir;
+    g_strWorkDir = std::filesystem::current_path(noWorkDir).string();
+    if (noWorkDir) {
+        PrintProblem("the working directory cannot be used: " + noWorkDir.message());
+        return 1;
+    }
+    // A write beyond the file size limit fails with EFBIG instead of ending the process: the
+    // save then leaves the old file and says so.
+    std::signal(SIGXFSZ, SIG_IGN);
     TerminalMessages messages;
     MonotonicClock clock;
     LinuxReceiverOpener receivers;
+    PosixFileStore files;
     Host host;
     host.messages = &messages;
     host.clock = &clock;
     host.receivers = &receivers;
+    host.files = &files;
     host.raiseThreadPriority = RaiseCurrentThreadPriority;
     SetHost(host);
 
     auto fileOr = [&](const char* name) { return file.empty() ? DataFilePath(name) : file; };
-    if (*keys)
-        return ShowKeys(fileOr("Remote.dat"), json);
-    if (*commands)
-        return ShowCommands(fileOr("Zorvane.bin"), json);
-    if (*settings)
-        return ShowSettings(fileOr("Zorvane.ini"), json);
-    if (*rewrite)
-        return RewriteDataFiles();
-    if (*run)
-        return RunCommands(receiver, dryRun, debugTrace);
-    if (*learn)
-        return LearnKey(keyName, receiver, seconds);
-    if (*record)
+    auto dispatch = [&] {
+        if (*keys)
+            return ShowKeys(fileOr("Remote.dat"), json);
+        if (*commands)
+            return ShowCommands(fileOr("Zorvane.bin"), json);
+        if (*settings)
+            return ShowSettings(fileOr("Zorvane.ini"), json);
+        if (*rewrite)
+            return RewriteDataFiles();
+        if (*run)
+            return RunCommands(receiver, dryRun, debugTrace);
+        if (*learn)
+            return LearnKey(keyName, receiver, seconds);
         return RecordEdges(receiver, recordSeconds > 0 ? recordSeconds : 1 << 30);
-    return 2;
+    };
+    return CheckedOutput(dispatch());
 }

@@ -1,10 +1,12 @@
 #include "cli/reception_commands.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
@@ -13,12 +15,15 @@
 #include "capture/recording_format.h"
 #include "cli/dry_run_actions.h"
 #include "cli/terminal_host.h"
+#include "cli/terminal_text.h"
 #include "commands/command_table_views.h"
+#include "core/data_file_io.h"
 #include "core/program_state.h"
 #include "keys/data_files.h"
 #include "keys/key_file.h"
 #include "keys/learning.h"
 #include "platform/linux/devices/launcher.h"
+#include "platform/linux/files/installation_lock.h"
 #include "platform/linux/devices/parport_device.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/receivers/recording_source.h"
@@ -31,15 +36,40 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::atomic<bool> g_interrupted{false};
+// The signal (SIGINT or SIGTERM) that asked the command to stop; 0 while none did.
+std::atomic<int> g_interrupted{0};
 
-extern "C" void OnInterrupt(int) {
-    g_interrupted = true;
+extern "C" void OnInterrupt(int signal) {
+    g_interrupted = signal;
 }
 
 void CatchInterrupts() {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+}
+
+// The shell's convention for a command ended by a signal, after the clean stop.
+int InterruptedExitCode() {
+    return 128 + g_interrupted;
+}
+
+// The second line below a port message: the device and the system's reason.
+void PrintOpenFailureReason() {
+    if (std::string reason = GetHost().receivers->LastFailure(); !reason.empty())
+        PrintProblem(EscapeControls(reason));
+}
+
+void ReportOpenFailure(const std::string& name) {
+    ShowMessage("Unable to open port " + name);
+    PrintOpenFailureReason();
+}
+
+// Refuses to replace a data file that was not read cleanly; true when it refused.
+bool RefuseToReplace(const std::string& path) {
+    std::optional<std::string> concern = ReplacementConcern(path);
+    if (concern)
+        PrintProblem(EscapeControls(path) + " left alone: " + *concern);
+    return concern.has_value();
 }
 
 // Counts the groups a load reports, for the start-up rule on the active group.
@@ -77,7 +107,8 @@ bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hoo
             options.fast ? RecordingSource::Playback::Fast : RecordingSource::Playback::RealTime;
         auto source = RecordingSource::Open(*options.replay, playback, std::move(hook));
         if (!source) {
-            ShowMessage("Unable to open port " + *options.replay);
+            PrintProblem("Unable to open recording " + EscapeControls(*options.replay) + ": " +
+                         std::strerror(errno));
             return false;
         }
         StartCapture(std::move(source), withRecognition);
@@ -86,11 +117,13 @@ bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hoo
     std::string port = options.device.value_or(g_strPortName);
     if (withRecognition) {
         OpenCapturePort(port);
+        if (!g_hCommPort)
+            PrintOpenFailureReason();
         return g_hCommPort != nullptr;
     }
     std::unique_ptr<EdgeSource> source = GetHost().receivers->OpenPort(port, g_dwCommMask);
     if (!source) {
-        ShowMessage("Unable to open port " + port);
+        ReportOpenFailure(port);
         return false;
     }
     StartCapture(std::move(source), false);
@@ -158,15 +191,21 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
     CloseCapturePort();
     g_debugFile.Close();
     g_pMainDialog = nullptr;
+    if (g_interrupted)
+        return InterruptedExitCode();
     // A recording ends; a device that stops by itself has failed.
-    return endedByItself && !receiver.replay ? 1 : 0;
+    return CaptureFailed() || (endedByItself && !receiver.replay) ? 1 : 0;
 }
+
 
 int LearnKey(const std::string& name, const ReceiverOptions& receiver, int seconds) {
     CatchInterrupts();
     InitSettingsPageValues();
     ReadSettingsFile();
-    ReadKeyFile(DataFilePath("Remote.dat"));
+    const std::string keyFile = DataFilePath("Remote.dat");
+    ReadKeyFile(keyFile);
+    if (RefuseToReplace(keyFile))
+        return 1;
 
     // A recording ends the burst at its first pause of half a second, on its own clock.
     std::atomic<bool> burstOver{false};
@@ -207,14 +246,19 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
     StopCapture();
     CloseCapturePort();
     if (g_interrupted)
+        return InterruptedExitCode();
+    if (CaptureFailed())
+        return 1;  // a burst cut by a failure is no key
+
+    // Another program may have changed the key file while the burst was collected: add the key
+    // to the file as it is now, under the installation's lock.
+    InstallationLock lock(g_strWorkDir);
+    ReadKeyFile(keyFile);
+    if (RefuseToReplace(keyFile) || !OnAddKey(name) || !WriteKeyFile(keyFile))
         return 1;
-    if (!OnAddKey(name))
-        return 1;
-    if (!WriteKeyFile(DataFilePath("Remote.dat")))
-        return 1;
-    std::shared_lock lock(g_libraryLock);
-    std::printf("learned key %d \"%s\" with %u durations\n", g_nKeyCount - 1, name.c_str(),
-                g_keySampleCounts.back());
+    std::shared_lock libraryLock(g_libraryLock);
+    std::printf("learned key %d \"%s\" with %u durations\n", g_nKeyCount - 1,
+                EscapeControls(name).c_str(), g_keySampleCounts.back());
     return 0;
 }
 
@@ -225,7 +269,7 @@ int RecordEdges(const ReceiverOptions& receiver, int seconds) {
     std::string port = receiver.device.value_or(g_strPortName);
     std::unique_ptr<EdgeSource> source = GetHost().receivers->OpenPort(port, g_dwCommMask);
     if (!source) {
-        ShowMessage("Unable to open port " + port);
+        ReportOpenFailure(port);
         return 1;
     }
     if (!source->Start()) {
@@ -263,5 +307,5 @@ int RecordEdges(const ReceiverOptions& receiver, int seconds) {
     }
     done = true;
     stopper.join();
-    return exitCode;
+    return g_interrupted ? InterruptedExitCode() : exitCode;
 }

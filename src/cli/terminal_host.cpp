@@ -2,11 +2,16 @@
 
 #include <cstdio>
 
+#include "cli/terminal_text.h"
 #include "core/program_state.h"
 
 MessageAnswer TerminalMessages::ShowMessage(const std::string& text, MessageButtons buttons,
                                             MessageIcon) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    // Line breaks are part of some messages; other control characters come from the data.
+    std::string shown;
+    for (char c : text)
+        shown += c == '\n' ? std::string(1, c) : EscapeControls(std::string_view(&c, 1));
+    std::fprintf(stderr, "%s\n", shown.c_str());
     std::fflush(stderr);
     return DefaultAnswer(buttons);
 }
@@ -62,8 +67,10 @@ void RepeatDelayTimer::RunWallClock() {
 }
 
 void TerminalMainWindow::SetInfoTexts(const InfoTexts& texts, int) {
-    std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", texts.entryName.c_str(), texts.keyName.c_str(),
-                texts.groupName.c_str(), texts.command.c_str(), texts.portData.c_str(),
-                texts.window.c_str());
+    std::string line = EscapeControls(texts.entryName);
+    for (const std::string* text :
+         {&texts.keyName, &texts.groupName, &texts.command, &texts.portData, &texts.window})
+        line += "\t" + EscapeControls(*text);
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }

@@ -2,10 +2,7 @@
 
 #include <bitset>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -15,7 +12,7 @@
 #include "commands/binary_archive.h"
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
-#include "core/file_output.h"
+#include "core/data_file_io.h"
 #include "core/host.h"
 #include "core/program_state.h"
 
@@ -50,30 +47,9 @@ void WriteRecord(ArchiveWriter& out, int group, int slot, const CommandEntry& en
 }
 
 struct Record {
-    int group = 0;  // as stored; the record goes to the row of the group it belongs to
+    std::uint32_t group = 0;  // as stored: only its changes matter
     int slot = 0;
     CommandEntry entry;
-};
-
-// The group being loaded. It goes on while the records keep its name and stored group index and
-// fill slots it does not hold yet, so that no record overwrites another.
-class GroupRun {
-  public:
-    bool Continues(const Record& record) const {
-        return record.entry.groupName == name_ && record.group == storedGroup_ &&
-               !slots_[record.slot];
-    }
-    void Start(const Record& record) {
-        name_ = record.entry.groupName;
-        storedGroup_ = record.group;
-        slots_.reset();
-    }
-    void Add(const Record& record) { slots_.set(record.slot); }
-
-  private:
-    std::string name_;
-    int storedGroup_ = 0;
-    std::bitset<kSlotCount> slots_;
 };
 
 // Reads one record whole. None when the data ends within it or breaks the format, or when its
@@ -101,7 +77,7 @@ std::optional<Record> ReadRecord(ArchiveReader& in) {
     if (in.Failed() || group >= static_cast<std::uint32_t>(kGroupCount) ||
         slot >= static_cast<std::uint32_t>(kSlotCount))
         return std::nullopt;
-    return Record{static_cast<int>(group), static_cast<int>(slot), std::move(entry)};
+    return Record{group, static_cast<int>(slot), std::move(entry)};
 }
 
 // Keeps the reports of a load until the lock is released, so that the views may read the table
@@ -139,10 +115,12 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
     g_nActiveGroup =
         activeGroup < static_cast<std::uint32_t>(kGroupCount) ? static_cast<int>(activeGroup) : 0;
     const std::uint32_t count = in.ReadUint32();
-    GroupRun group;
+    std::string previousGroupName;
+    std::uint32_t previousGroupIndex = 0;
     // Tree position of the group of the record read last. The first record starts a group even
     // when its name is empty, so that every record has a row and every entry a group.
     int row = -1;
+    std::bitset<kSlotCount> filled;  // the slots of the current row that this load filled
     for (std::uint32_t i = 0; i < count; ++i) {
         std::optional<Record> record = ReadRecord(in);
         if (!record)
@@ -152,14 +130,19 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
         // row of the table and a group in the views that the next save drops again.
         if (!IsSaved(entry))
             continue;
-        const bool startsGroup = row < 0 || !group.Continues(*record);
+        const bool startsGroup = row < 0 || entry.groupName != previousGroupName ||
+                                 record->group != previousGroupIndex;
         if (startsGroup) {
             if (row + 1 == kGroupCount)
                 return false;
             ++row;
-            group.Start(*record);
+            previousGroupName = entry.groupName;
+            previousGroupIndex = record->group;
+            filled.reset();
         }
-        group.Add(*record);
+        if (filled.test(static_cast<std::size_t>(record->slot)))
+            return false;
+        filled.set(static_cast<std::size_t>(record->slot));
         StoreEntry(row, record->slot, entry);
         if (entry.portInUse == 1)
             views.AppendPortMapping(row, record->slot, entry);
@@ -199,18 +182,31 @@ bool WriteCommandTableFile(const std::string& path) {
         ShowMessage(kWriteFailed);
         return false;
     }
+    RememberDataFileSaved(path);
     return true;
 }
 
 CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews* views) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return CommandFileLoad::NotOpened;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return CommandFileLoad::NotOpened;
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return LoadCommandTable(bytes, views);
+    FileRead file = ReadDataFile(path);
+    switch (file.status) {
+        case FileRead::Status::Missing:
+            RememberDataFile(path, DataFileCondition::Missing);
+            return CommandFileLoad::Missing;
+        case FileRead::Status::Unopenable:
+            RememberDataFile(path, DataFileCondition::Unreadable, file.reason);
+            return CommandFileLoad::Unopenable;
+        case FileRead::Status::Unusable:
+            // Not a file this program could have written: as corrupted as a cut one.
+            RememberDataFile(path, DataFileCondition::LoadedWithMessage, file.reason);
+            ShowMessage(kLoadCorrupted);
+            return CommandFileLoad::Corrupted;
+        case FileRead::Status::Read:
+            break;
+    }
+    CommandFileLoad load = LoadCommandTable(file.bytes, views);
+    RememberDataFile(path, load == CommandFileLoad::Loaded ? DataFileCondition::Read
+                                                           : DataFileCondition::LoadedWithMessage);
+    return load;
 }
 
 CommandFileLoad LoadCommandTable(std::string_view bytes, CommandTableViews* views) {

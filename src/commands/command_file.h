@@ -12,27 +12,31 @@ class CommandTableViews;
 // (shared is enough).
 std::string SerializeCommandTable();
 
-// Writes the file, creating or truncating it in place (its permissions stay). Takes
-// g_libraryLock shared while serializing. On any failure (the file cannot be created, a write,
-// the flush or the close fails) it shows "Unable to write Zorvane.bin file" and returns false.
+// Replaces the file atomically (its permissions stay). Takes g_libraryLock shared while
+// serializing. On any failure it shows "Unable to write Zorvane.bin file", leaves the file as it
+// was and returns false.
 bool WriteCommandTableFile(const std::string& path);
 
 enum class CommandFileLoad {
-    Loaded,     // every record read
-    NotOpened,  // missing or unopenable file: nothing read, nothing shown
-    Corrupted,  // the data ended early or broke the format; the records before the fault stay
+    Loaded,      // every record read
+    Missing,     // no file: nothing read, nothing shown
+    Unopenable,  // it exists but could not be opened: nothing read, nothing shown
+    Corrupted,   // the data ended early or broke the format, or it is not a regular file of at
+                 // most 16 MiB; the records before the fault stay
 };
 
 // Loads the file into the table as it is: the table is not cleared first, each record replaces
 // its slot (start-up loads into the empty table). Reads g_nActiveGroup, then the records; each
-// run of consecutive records with the same groupName and the same stored group index, each for
-// a slot the run does not hold yet, becomes the group at the next tree position 0, 1, 2, ... and
-// its records go to that row, so no record overwrites another. A record with neither a command
-// nor a port mapping in use is read and checked but skipped. Holds g_libraryLock exclusively while
-// the table changes; then reports the records to the views (may be null) in file order, with the
-// lock released. A corrupted file shows "Unable to load Zorvane.bin, file is corrupted! " once,
-// after the views have been told the records read before the fault.
-CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews* views);
-
-// The same load from the file's bytes.
+// run of consecutive records with the same groupName and the same stored group index becomes
+// the group at the next tree position 0, 1, 2, ... and its records go to that row. A record for
+// a slot that an earlier record of its run already filled makes the file corrupted: no record
+// overwrites another. A record with neither a command nor a port mapping in use is read and
+// checked but skipped. Holds g_libraryLock exclusively while the table changes; then reports the
+// records to the views (may be null) in file order, with the lock released. A corrupted file
+// shows "Unable to load Zorvane.bin, file is corrupted! " once, after the views have been told
+// the records read before the fault.
 CommandFileLoad LoadCommandTable(std::string_view bytes, CommandTableViews* views);
+
+// Reads the file and loads it as LoadCommandTable does; remembers what the file was found to be
+// for later saves. A missing or unopenable file loads nothing and shows nothing.
+CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews* views);

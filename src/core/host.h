@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The engine reaches the user and the system only through these interfaces. Each program sets
 // its implementations once at start-up (SetHost); tests set recording ones.
@@ -89,6 +91,43 @@ class Clock {
     virtual std::int64_t Frequency() = 0;
 };
 
+// What tells one version of a file from another: a save can see that the file changed since it
+// was read.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileRead {
+    enum class Status {
+        Read,        // bytes holds the whole file
+        Missing,     // nothing at the path
+        Unopenable,  // it exists but could not be opened (reason says why)
+        Unusable,    // not a regular file, larger than the limit, or reading failed
+    };
+    Status status = Status::Missing;
+    std::string bytes;
+    std::string reason;  // the system's reason, for every status but Read and Missing
+    FileIdentity identity;
+};
+
+class FileStore {
+  public:
+    virtual ~FileStore() = default;
+    // Reads a regular file of at most maxBytes bytes.
+    virtual FileRead ReadFile(const std::string& path, std::size_t maxBytes) = 0;
+    // Replaces the file with the bytes so that it holds either its old or its new contents
+    // whatever happens meanwhile; a symbolic link is followed, the permissions stay. False, with
+    // the system's reason, when the file was left as it was.
+    virtual bool ReplaceFile(const std::string& path, std::string_view bytes,
+                             std::string& reason) = 0;
+    // The identity of the file as it is now; none when nothing is at the path.
+    virtual std::optional<FileIdentity> Identify(const std::string& path) = 0;
+};
+
 class ReceiverOpener;
 
 struct Host {
@@ -99,6 +138,7 @@ struct Host {
     ParallelPortDevice* parallelPort = nullptr;
     Clock* clock = nullptr;
     ReceiverOpener* receivers = nullptr;
+    FileStore* files = nullptr;
     // Gives the calling worker thread real-time priority where the process may use it.
     void (*raiseThreadPriority)() = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "core/program_state.h"
 
 #include "capture/edge_source.h"
+#include "core/data_file_io.h"
 
 std::atomic<int> g_nErrorTolerance{35};
 std::atomic<int> g_nRepeatDelay{500};
@@ -86,6 +87,7 @@ void ResetProgramState() {
     g_bRepeatDelayActive = 0;
     g_bModified = 0;
     g_nCurrentPage = 0;
+    ForgetDataFiles();
     g_strWorkDir.clear();
     g_bDebugMode = 0;
     g_debugFile.Close();

@@ -1,18 +1,22 @@
 #include "keys/data_files.h"
 
+#include "core/data_file_io.h"
 #include "core/program_state.h"
-#include "keys/key_file.h"
 
 DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     DataFilesLoad result;
-    result.keyFileRead = ReadKeyFile(DataFilePath("Remote.dat"));
+    result.keyFile = ReadKeyFile(DataFilePath("Remote.dat"));
     result.commandTable = ReadCommandTableFile(DataFilePath("Zorvane.bin"), views);
     return result;
 }
 
 bool SaveDataFiles(const std::string& commandTablePath) {
-    std::string path = commandTablePath.empty() ? DataFilePath("Zorvane.bin") : commandTablePath;
-    bool commandsWritten = WriteCommandTableFile(path);
-    bool keysWritten = WriteKeyFile(DataFilePath("Remote.dat"));
+    const std::string commandsPath =
+        commandTablePath.empty() ? DataFilePath("Zorvane.bin") : commandTablePath;
+    const std::string keysPath = DataFilePath("Remote.dat");
+    if (!ConsentToReplace({commandsPath, keysPath}))
+        return false;
+    const bool commandsWritten = WriteCommandTableFile(commandsPath);
+    const bool keysWritten = WriteKeyFile(keysPath);
     return commandsWritten && keysWritten;
 }

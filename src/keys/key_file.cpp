@@ -1,15 +1,13 @@
 #include "keys/key_file.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
-#include <sstream>
 #include <vector>
 
-#include "core/file_output.h"
+#include "core/data_file_io.h"
 #include "core/host.h"
 #include "core/program_state.h"
 #include "keys/key_library.h"
@@ -33,8 +31,6 @@ constexpr std::string_view kHeader =
 constexpr std::string_view kBlockBegins = "REMOTE_BEGINS";
 constexpr std::string_view kKeyName = "KEY_NAME";
 constexpr std::string_view kBlockEnds = "REMOTE_ENDS";
-
-// Writes the text and closes the file; false when any step fails.
 
 // The next character, a CR directly before an LF dropped; EOF at the end of the stream.
 int NextChar(std::istream& in) {
@@ -82,6 +78,7 @@ class KeyFileParser {
     void Take(const std::string& token) {
         if (token == kBlockBegins) {
             inBlock_ = true;
+            sawBlock_ = true;
         } else if (!inBlock_) {
             // Outside the block: the header and anything after REMOTE_ENDS.
         } else if (token == kKeyName) {
@@ -100,16 +97,17 @@ class KeyFileParser {
     }
 
     std::vector<FileKey>& Keys() { return keys_; }
+    bool SawBlock() const { return sawBlock_; }
 
   private:
+    bool sawBlock_ = false;
     bool inBlock_ = false;
     bool expectName_ = false;
     bool keyOpen_ = false;
     std::vector<FileKey> keys_;
 };
 
-std::vector<FileKey> ParseKeyFile(std::istream& in) {
-    KeyFileParser parser;
+void ParseKeyFile(std::istream& in, KeyFileParser& parser) {
     for (std::string token = NextKeyFileToken(in); token != kKeyFileEndToken;
          token = NextKeyFileToken(in)) {
         // The empty token only comes when the file ends among separators.
@@ -117,10 +115,16 @@ std::vector<FileKey> ParseKeyFile(std::istream& in) {
             break;
         parser.Take(token);
     }
-    return std::move(parser.Keys());
 }
 
-void ShowKeys(const std::vector<FileKey>& keys) {
+void ReplaceLibrary(const std::vector<FileKey>& keys) {
+    {
+        std::unique_lock lock(g_libraryLock);
+        ClearKeyLibrary();
+        for (const FileKey& key : keys)
+            AppendKey(key.name, key.durations);
+        RebuildSampleOffsets();
+    }
     KeyViews* views = GetKeyViews();
     if (views == nullptr)
         return;
@@ -156,10 +160,12 @@ std::string KeyFileText() {
 }
 
 bool WriteKeyFile(const std::string& path) {
-    if (WriteWholeFile(path, KeyFileText()))
-        return true;
-    ShowMessage("Unable to write " + path, MessageButtons::Ok);
-    return false;
+    if (!WriteWholeFile(path, KeyFileText())) {
+        ShowMessage("Unable to write " + path, MessageButtons::Ok);
+        return false;
+    }
+    RememberDataFileSaved(path);
+    return true;
 }
 
 std::string NextKeyFileToken(std::istream& in) {
@@ -176,25 +182,29 @@ std::string NextKeyFileToken(std::istream& in) {
     return token;
 }
 
-bool ReadKeyFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const bool opened = in.is_open();
-    std::string bytes;
-    if (opened)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    LoadKeyFileBytes(bytes);
-    return opened;
+bool LoadKeyFileBytes(std::string_view bytes) {
+    std::istringstream in{std::string(bytes)};
+    KeyFileParser parser;
+    ParseKeyFile(in, parser);
+    ReplaceLibrary(parser.Keys());
+    return parser.SawBlock();
 }
 
-void LoadKeyFileBytes(std::string_view bytes) {
-    std::istringstream in{std::string(bytes)};
-    const std::vector<FileKey> keys = ParseKeyFile(in);
-    {
-        std::unique_lock lock(g_libraryLock);
-        ClearKeyLibrary();
-        for (const FileKey& key : keys)
-            AppendKey(key.name, key.durations);
-        RebuildSampleOffsets();
+KeyFileRead ReadKeyFile(const std::string& path) {
+    FileRead file = ReadDataFile(path);
+    if (file.status != FileRead::Status::Read) {
+        ReplaceLibrary({});
+        if (file.status == FileRead::Status::Missing) {
+            RememberDataFile(path, DataFileCondition::Missing);
+            return KeyFileRead::Missing;
+        }
+        RememberDataFile(path, DataFileCondition::Unreadable, file.reason);
+        return KeyFileRead::Unreadable;
     }
-    ShowKeys(keys);
+    if (!LoadKeyFileBytes(file.bytes)) {
+        RememberDataFile(path, DataFileCondition::NothingRead, "it holds no key block");
+        return KeyFileRead::NoKeyBlock;
+    }
+    RememberDataFile(path, DataFileCondition::Read);
+    return KeyFileRead::Read;
 }

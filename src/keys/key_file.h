@@ -18,8 +18,8 @@ inline constexpr std::string_view kKeyFileEndToken =
 // The whole file for the library as it stands; takes g_libraryLock shared while it reads.
 std::string KeyFileText();
 
-// Writes KeyFileText() to the file, creating or replacing it. When the file cannot be opened or
-// written completely, shows "Unable to write " + path and returns false.
+// Replaces the file atomically with KeyFileText(). When it cannot be written completely, shows
+// "Unable to write " + path, leaves the file as it was and returns false.
 bool WriteKeyFile(const std::string& path);
 
 // The next token: a run of characters other than space and line feed (CR LF counts as a line
@@ -27,10 +27,18 @@ bool WriteKeyFile(const std::string& path);
 // is already at its end or in error.
 std::string NextKeyFileToken(std::istream& in);
 
-// Replaces the key library with the keys of the file and refills the key views. A file that
-// cannot be opened leaves the library and the views empty, without a message; returns whether
-// the file opened. Does not touch g_bModified, the command table or learning.
-bool ReadKeyFile(const std::string& path);
+// Replaces the key library with the keys of the file's bytes and refills the key views; returns
+// whether the bytes hold a key block (REMOTE_BEGINS). Does not touch g_bModified, the command
+// table or learning.
+bool LoadKeyFileBytes(std::string_view bytes);
 
-// The same read from the file's bytes.
-void LoadKeyFileBytes(std::string_view bytes);
+enum class KeyFileRead {
+    Read,        // the file holds a key block (perhaps with no key)
+    Missing,     // no file: the library is empty
+    Unreadable,  // it exists but could not be read: the library is empty
+    NoKeyBlock,  // read, but it holds no key block: the library is empty
+};
+
+// Reads the file (a regular file of at most 16 MiB) into the key library as LoadKeyFileBytes
+// does, without a message, and remembers what the file was found to be for later saves.
+KeyFileRead ReadKeyFile(const std::string& path);

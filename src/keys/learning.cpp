@@ -24,6 +24,13 @@ bool NameAlreadyPresent(const std::string& name) {
                        [&](const std::string& existing) { return TrimSpaces(existing) == name; });
 }
 
+// Spaces, control characters and DEL: the key file splits its tokens at white space, and the
+// names also travel in tab-separated lines. Bytes from 0x80 up belong to UTF-8 names.
+bool IsKeyNameSeparator(char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7F;
+}
+
 int KeyCount() {
     std::shared_lock lock(g_libraryLock);
     return g_nKeyCount;
@@ -61,7 +68,7 @@ std::string CheckNewKeyName(const std::string& name) {
         return "\"" + name + "\" Already Present ";
     if (name.empty())
         return "Key Name not specified";
-    if (name.find(' ') != std::string::npos)
+    if (std::any_of(name.begin(), name.end(), IsKeyNameSeparator))
         return "Key Name cannot contain spaces";
     if (IsKeyFileKeyword(name))
         return "Key Name is a reserved word";

@@ -1,9 +1,9 @@
 #include "settings/settings_file.h"
 
 #include <cstdint>
-#include <fstream>
+#include <sstream>
 
-#include "core/file_output.h"
+#include "core/data_file_io.h"
 #include "core/host.h"
 #include "core/program_state.h"
 #include "core/text_rules.h"
@@ -145,10 +145,30 @@ SettingsFileRead ReadSettingsFile() {
 
 SettingsFileRead ReadSettingsFile(const std::string& path) {
     ApplyPortAndLineDefaults();
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return SettingsFileRead::NotOpened;
-    return ReadSettingsLines(in);
+    FileRead file = ReadDataFile(path);
+    if (file.status == FileRead::Status::Missing) {
+        RememberDataFile(path, DataFileCondition::Missing);
+        return SettingsFileRead::Missing;
+    }
+    if (file.status != FileRead::Status::Read) {
+        RememberDataFile(path, DataFileCondition::Unreadable, file.reason);
+        return SettingsFileRead::Unreadable;
+    }
+    std::istringstream in(std::move(file.bytes));
+    SettingsFileRead read = ReadSettingsLines(in);
+    switch (read) {
+        case SettingsFileRead::Read:
+            RememberDataFile(path, DataFileCondition::Read);
+            break;
+        case SettingsFileRead::NoSettings:
+            RememberDataFile(path, DataFileCondition::NothingRead,
+                             "it holds no [STARTUP] section with VERSION = 1.0");
+            break;
+        default:
+            RememberDataFile(path, DataFileCondition::LoadedWithMessage);
+            break;
+    }
+    return read;
 }
 
 SettingsFileRead ReadSettingsFile(std::istream& in) {
@@ -205,8 +225,10 @@ bool WriteSettingsFile() {
 }
 
 bool WriteSettingsFile(const std::string& path) {
-    if (WriteWholeFile(path, SettingsFileText()))
-        return true;
-    ShowMessage("Unable to save settings to the ini file", MessageButtons::Ok);
-    return false;
+    if (!WriteWholeFile(path, SettingsFileText())) {
+        ShowMessage("Unable to save settings to the ini file", MessageButtons::Ok);
+        return false;
+    }
+    RememberDataFileSaved(path);
+    return true;
 }

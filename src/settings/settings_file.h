@@ -26,12 +26,15 @@ void InitSettingsPageValues();
 
 // Reads DataFilePath("Zorvane.ini"), or the given file or stream. Port and line first go back to
 // COM1 and DCD; a missing file leaves the defaults without a message. A setting line without an
-// equals sign shows "ini file has error at line no N" once and ends reading. Opens no port.
+// equals sign shows "ini file has error at line no N" once and ends reading. Opens no port. A
+// file read by path is remembered for later saves as what it was found to be.
 enum class SettingsFileRead {
     Read,         // the section and the version line were found: the settings were read
     NoSettings,   // no "[STARTUP]" section or no "VERSION = 1.0": nothing was read
     FormatError,  // a line without an equals sign stopped reading (the message was shown)
-    NotOpened,    // missing or unreadable: the defaults stay
+    Missing,      // no file: the defaults stay
+    Unreadable,   // it exists but could not be read, or it is not a regular file of at most
+                  // 16 MiB: the defaults stay
 };
 SettingsFileRead ReadSettingsFile();
 SettingsFileRead ReadSettingsFile(const std::string& path);
@@ -41,8 +44,8 @@ SettingsFileRead ReadSettingsFile(std::istream& in);
 // page values, tolerance and repeat delay from the values in force.
 std::string SettingsFileText();
 
-// Writes SettingsFileText() to DataFilePath("Zorvane.ini") or to the given file. When the file
-// cannot be opened or written completely, shows "Unable to save settings to the ini file" and
-// returns false.
+// Replaces DataFilePath("Zorvane.ini") or the given file atomically with SettingsFileText().
+// When it cannot be written completely, shows "Unable to save settings to the ini file", leaves
+// the file as it was and returns false.
 bool WriteSettingsFile();
 bool WriteSettingsFile(const std::string& path);

@@ -98,12 +98,30 @@ TEST_F(CaptureTest, FailedWaitIsReportedOnceAndEndsCapture) {
     ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Unable to read port COM1"});
     EXPECT_EQ(source->Waits(), 1);
+    EXPECT_TRUE(CaptureFailed());
+}
+
+TEST_F(CaptureTest, RestartedCaptureStartsWithAFirstChangeAgain) {
+    ScriptedSource* first = Start();
+    first->PushClockEdge(1000);
+    first->PushClockEdge(1500);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 2; }));
+    first->PushKind(Edge::Kind::End);
+    ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
+    EXPECT_FALSE(CaptureFailed());
+
+    ScriptedSource* second = Start();
+    second->PushClockEdge(90000);  // long after the first run: measures nothing
+    second->PushClockEdge(90700);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 2; }));
+    EXPECT_EQ(RecognitionQueue(), (std::vector<std::uint32_t>{500, 700}));
 }
 
 TEST_F(CaptureTest, LineThatCannotBeWatchedEndsCapture) {
     Start(false);
     ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Unable to set mask"});
+    EXPECT_TRUE(CaptureFailed());
 }
 
 TEST_F(CaptureTest, StopEndsASilentCaptureAndWakesTheWorker) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -45,7 +48,7 @@ class CliTest : public testing::Test {
 
     Result Run(const std::string& arguments) {
         std::string command =
-            "cd '" + folder_.string() + "' && " + arguments + " >out.txt 2>err.txt";
+            "cd '" + folder_.string() + "' && { " + arguments + "; } >out.txt 2>err.txt";
         int status = std::system(command.c_str());
         Result result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -72,6 +75,18 @@ class CliTest : public testing::Test {
             if (line.find('\t') != std::string::npos)
                 entries.push_back(line.substr(0, line.find('\t')));
         return entries;
+    }
+
+    // The command as the unprivileged user 65534, owner of the folder: permission bits do not
+    // stop root.
+    std::string AsNobody(const std::string& command) {
+        if (geteuid() != 0)
+            return command;
+        fs::permissions(folder_, fs::perms(0777));
+        for (const auto& entry : fs::directory_iterator(folder_))
+            lchown(entry.path().c_str(), 65534, 65534);
+        chown(folder_.c_str(), 65534, 65534);
+        return "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
     }
 
     fs::path folder_;
@@ -173,10 +188,13 @@ TEST_F(CliTest, UsageAndDeviceErrors) {
     EXPECT_NE(help.out.find("learn"), std::string::npos);
     Result missing = Cli("run --device /dev/zorvane-missing --dry-run");
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "Unable to open port /dev/zorvane-missing\n");
+    EXPECT_EQ(missing.err,
+              "Unable to open port /dev/zorvane-missing\n"
+              "zorvane-cli: /dev/zorvane-missing: No such file or directory\n");
     EXPECT_EQ(Cli("keys").exitCode, 1);  // no Remote.dat here
     EXPECT_EQ(Cli("learn Power --device /dev/zorvane-missing").err,
-              "Unable to open port /dev/zorvane-missing\n");
+              "Unable to open port /dev/zorvane-missing\n"
+              "zorvane-cli: /dev/zorvane-missing: No such file or directory\n");
 
     // A terminal without modem lines cannot be watched.
     int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -198,4 +216,167 @@ TEST_F(CliTest, InspectionAsJson) {
     Result settings = Cli("settings --json");
     EXPECT_NE(settings.out.find("\"port\": \"COM1\""), std::string::npos);
     EXPECT_NE(settings.out.find("\"parallelPortAccess\": true"), std::string::npos);
+}
+
+// What a user meets when things go wrong: the exit code, the message, and a key file that
+// stays exactly as it was.
+TEST_F(CliTest, FailuresExitWithTheirCodeAndLeaveTheKeyFile) {
+    const std::string cli = ZORVANE_CLI;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> prepare;
+        std::string command;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"write cut by the file size limit",
+         {},
+         "(ulimit -f 1; " + cli + " learn Extra --replay k.rec --fast)",
+         1,
+         "Unable to write "},
+        {"unreadable key file",
+         [](const fs::path& folder) { fs::permissions(folder / "Remote.dat", fs::perms::none); },
+         "NOBODY " + cli + " learn Extra --replay k.rec --fast", 1,
+         "Remote.dat left alone: it could not be read (Permission denied)"},
+        {"key file that is a folder",
+         [](const fs::path& folder) {
+             fs::remove(folder / "Remote.dat");
+             fs::create_directory(folder / "Remote.dat");
+         },
+         cli + " learn Extra --replay k.rec --fast", 1, "it could not be read (Is a directory)"},
+        {"huge sparse key file",
+         [](const fs::path& folder) { fs::resize_file(folder / "Remote.dat", 1u << 30); },
+         cli + " learn Extra --replay k.rec --fast", 1,
+         "it could not be read (larger than 16 MiB)"},
+        {"key file linked to /dev/zero",
+         [](const fs::path& folder) {
+             fs::remove(folder / "Remote.dat");
+             fs::create_symlink("/dev/zero", folder / "Remote.dat");
+         },
+         cli + " learn Extra --replay k.rec --fast", 1,
+         "it could not be read (not a regular file)"},
+        {"key file with CR line ends",
+         [](const fs::path& folder) {
+             WriteFile(folder / "Remote.dat", "REMOTE_BEGINS\rKEY_NAME A\r1 2\rREMOTE_ENDS\r");
+         },
+         cli + " learn Extra --replay k.rec --fast", 1, "left alone: it holds no key block"},
+        {"rewrite of a key file with CR line ends",
+         [](const fs::path& folder) {
+             WriteFile(folder / "Remote.dat", "REMOTE_BEGINS\rKEY_NAME A\r1 2\rREMOTE_ENDS\r");
+         },
+         cli + " rewrite", 1, "Remote.dat left alone: it holds no key block"},
+        {"inspection of an unreadable key file",
+         [](const fs::path& folder) { fs::permissions(folder / "Remote.dat", fs::perms::none); },
+         "NOBODY " + cli + " keys", 1, "it could not be read (Permission denied)"},
+        {"recording with a bad line",
+         {},
+         cli + " learn Extra --replay bad.rec --fast",
+         1,
+         "Recording line 4 is not a pulse, space or timeout line: bogus"},
+        {"name with a line feed",
+         {},
+         cli + " learn \"$(printf 'Vol\\nUp')\" --replay k.rec --fast",
+         1,
+         "Key Name cannot contain spaces"},
+        {"name with a tab",
+         {},
+         cli + " learn \"$(printf 'Vol\\tUp')\" --replay k.rec --fast",
+         1,
+         "Key Name cannot contain spaces"},
+        {"replay of a bad recording",
+         {},
+         cli + " run --replay bad.rec --fast --dry-run",
+         1,
+         "Recording line 4"},
+        {"replay of a missing recording",
+         {},
+         cli + " run --replay nosuch.rec --dry-run",
+         1,
+         "zorvane-cli: Unable to open recording nosuch.rec: No such file or directory"},
+        {"output that cannot be written",
+         {},
+         cli + " keys --json >/dev/full",
+         1,
+         "zorvane-cli: cannot write the output"},
+        {"misspelt command", {}, cli + " lern", 2, "zorvane-cli: unknown command 'lern'"},
+        {"seconds that are no number",
+         {},
+         cli + " learn X --seconds abc",
+         2,
+         "wants a positive whole number of seconds, not 'abc'"},
+        {"removed working directory",
+         {},
+         "mkdir gone && cd gone && rmdir ../gone && " + cli + " keys",
+         1,
+         "zorvane-cli: the working directory cannot be used: No such file or directory"},
+        {"version", {}, cli + " --version", 0, ""},
+        {"encoder given no byte", {}, std::string(NEC_ENCODE) + " abc", 2, "is not a byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        CopyDemo();
+        Encode("0x40", "k.rec");
+        WriteFile(folder_ / "bad.rec", "space 100\npulse 9000\npulse 4500\nbogus\n");
+        if (c.prepare)
+            c.prepare(folder_);
+        const fs::path keyFile = folder_ / "Remote.dat";
+        const bool regular = fs::is_regular_file(fs::symlink_status(keyFile));
+        const std::uintmax_t sizeBefore = regular ? fs::file_size(keyFile) : 0;
+        const std::string before = regular && sizeBefore < (1u << 20) ? ReadFile(keyFile) : "";
+        std::string command = c.command;
+        if (command.starts_with("NOBODY "))
+            command = AsNobody(command.substr(7));
+        Result result = Run(command);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        if (regular) {
+            EXPECT_EQ(fs::file_size(keyFile), sizeBefore);
+            if (!before.empty()) {
+                EXPECT_TRUE(ReadFile(keyFile) == before);
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(folder_))
+            EXPECT_EQ(entry.path().filename().string().find(".Remote.dat."), std::string::npos);
+    }
+    EXPECT_EQ(Cli("--version").out, "zorvane-cli 1.0\n");
+}
+
+// SIGINT and SIGTERM stop a waiting run cleanly, with the shell's codes.
+TEST_F(CliTest, InterruptedRunExitsWithTheSignalsCode) {
+    CopyDemo();
+    const fs::path fifo = folder_ / "live.rec";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (int signal : {SIGINT, SIGTERM}) {
+        pid_t child = fork();
+        if (child == 0) {
+            chdir(folder_.c_str());
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            execl(ZORVANE_CLI, ZORVANE_CLI, "run", "--replay", "live.rec", "--dry-run", nullptr);
+            _exit(127);
+        }
+        // Opening the writing end waits until the program has opened the recording.
+        int writer = open(fifo.c_str(), O_WRONLY);
+        ASSERT_GE(writer, 0);
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(writer);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    }
+}
+
+TEST_F(CliTest, LearnsStartedTogetherKeepBothKeys) {
+    Encode("0x40", "a.rec");
+    Encode("0x41", "b.rec");
+    const std::string cli = ZORVANE_CLI;
+    Result both = Run(cli + " learn A --replay a.rec --fast & " + cli +
+                      " learn B --replay b.rec --fast; status=$?; wait $! && exit $status");
+    EXPECT_EQ(both.exitCode, 0) << both.err;
+    const std::string keys = ReadFile(folder_ / "Remote.dat");
+    EXPECT_NE(keys.find("KEY_NAME A\r\n"), std::string::npos);
+    EXPECT_NE(keys.find("KEY_NAME B\r\n"), std::string::npos);
 }

@@ -99,7 +99,7 @@ void ExpectSafeLoad(const std::string& bytes) {
     RecordingViews views;
     const CommandFileLoad result = LoadCommandTable(bytes, &views);
 
-    ASSERT_NE(result, CommandFileLoad::NotOpened);
+    ASSERT_TRUE(result == CommandFileLoad::Loaded || result == CommandFileLoad::Corrupted);
     const std::size_t messages = host.messages.Texts().size();
     ASSERT_EQ(messages, result == CommandFileLoad::Corrupted ? 1u : 0u);
     ASSERT_LE(views.groupCount, kGroupCount);

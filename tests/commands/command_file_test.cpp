@@ -1,4 +1,5 @@
 #include "commands/command_file.h"
+#include "core/data_file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,30 @@ TEST_F(CommandFile, GroupsLoadAtTheirTreePositionsWhenStoredRowsHaveAGap) {
                                   "entry Louder"}));
 }
 
+// Removing a group that held only port bytes and adding one of the same name leaves two runs
+// that differ only in their stored group index.
+TEST_F(CommandFile, SameNameWithAnotherStoredGroupStartsANewGroup) {
+    const std::string bytes =
+        FileOf({{0, 3, PortMapping("TV", "K3", 7)}, {1, 3, Command("TV", "Power")}});
+
+    EXPECT_EQ(LoadCommandTable(bytes, &views), CommandFileLoad::Loaded);
+    EXPECT_EQ(g_commandTable[0][3], PortMapping("TV", "K3", 7));
+    EXPECT_EQ(g_commandTable[1][3], Command("TV", "Power"));
+    EXPECT_EQ(views.groupCount, 2);
+    EXPECT_EQ(SerializeCommandTable(), bytes);
+}
+
+TEST_F(CommandFile, SecondRecordForTheSameSlotIsCorrupted) {
+    std::string one = FileOf({{0, 3, Command("TV", "First")}});
+    std::string record = one.substr(8);
+    std::string bytes = one + record;
+    PutUint32(bytes, 4, 2);
+
+    EXPECT_EQ(LoadCommandTable(bytes, &views), CommandFileLoad::Corrupted);
+    EXPECT_EQ(host.messages.Texts(), Lines{kCorrupted});
+    EXPECT_EQ(g_commandTable[0][3], Command("TV", "First"));
+}
+
 TEST_F(CommandFile, FirstRecordStartsAGroupEvenWithoutAName) {
     const std::string bytes = FileOf({{0, 0, Command("", "A")}, {0, 1, Command("TV", "B")}});
 
@@ -288,22 +313,6 @@ TEST_F(CommandFile, FirstRecordStartsAGroupEvenWithoutAName) {
     EXPECT_EQ(views.lines, (Lines{"group ", "entry A", "group TV", "entry B"}));
     EXPECT_EQ(g_commandTable[0][0], Command("", "A"));
     EXPECT_EQ(g_commandTable[1][1], Command("TV", "B"));
-}
-
-TEST_F(CommandFile, RecordsThatWouldOverwriteEachOtherLoadAsGroupsOfTheirOwn) {
-    const std::string otherStoredGroup =
-        FileOf({{0, 1, Command("TV", "A")}, {1, 1, Command("TV", "B")}});
-    std::string repeatedSlot = FileOf({{0, 1, Command("TV", "A")}, {0, 2, Command("TV", "B")}});
-    PutUint32(repeatedSlot, 8 + (repeatedSlot.size() - 8) / 2 + 4, 1);  // second record: slot 1
-
-    for (const std::string& bytes : {otherStoredGroup, repeatedSlot}) {
-        views = RecordingViews{};
-        CreateCommandTable();
-        EXPECT_EQ(LoadCommandTable(bytes, &views), CommandFileLoad::Loaded);
-        EXPECT_EQ(views.lines, (Lines{"group TV", "entry A", "group TV", "entry B"}));
-        EXPECT_EQ(g_commandTable[0][1], Command("TV", "A"));
-        EXPECT_EQ(g_commandTable[1][1], Command("TV", "B"));
-    }
 }
 
 TEST_F(CommandFile, RecordWithNeitherCommandNorMappingIsSkipped) {
@@ -385,17 +394,30 @@ TEST_F(CommandFile, WrittenFileReplacesALongerOneAndReadsBack) {
     EXPECT_TRUE(host.messages.Texts().empty());
 }
 
-TEST_F(CommandFile, MissingFileOrDirectoryLoadsNothingAndSaysNothing) {
+TEST_F(CommandFile, MissingFileLoadsNothingAndSaysNothing) {
     TempDirectory directory;
     StoreEntry(0, 0, Command("TV", "Kept"));
     g_nActiveGroup = 5;
-    for (const std::string& path : {directory.File("Zorvane.bin"), directory.Path()}) {
-        EXPECT_EQ(ReadCommandTableFile(path, &views), CommandFileLoad::NotOpened);
-    }
+    EXPECT_EQ(ReadCommandTableFile(directory.File("Zorvane.bin"), &views),
+              CommandFileLoad::Missing);
     EXPECT_EQ(g_commandTable[0][0], Command("TV", "Kept"));
     EXPECT_EQ(g_nActiveGroup.load(), 5);
     EXPECT_TRUE(views.lines.empty());
     EXPECT_TRUE(host.messages.Texts().empty());
+}
+
+TEST_F(CommandFile, SomethingOtherThanARegularFileIsCorrupted) {
+    TempDirectory directory;
+    StoreEntry(0, 0, Command("TV", "Kept"));
+    for (const std::string& path : {directory.Path(), std::string("/dev/zero")}) {
+        host.messages.Clear();
+        EXPECT_EQ(ReadCommandTableFile(path, &views), CommandFileLoad::Corrupted) << path;
+        EXPECT_EQ(host.messages.Texts(),
+                  std::vector<std::string>{"Unable to load Zorvane.bin, file is corrupted! "});
+        EXPECT_EQ(ReplacementConcern(path), "it was read only in part");
+    }
+    EXPECT_EQ(g_commandTable[0][0], Command("TV", "Kept"));
+    EXPECT_TRUE(views.lines.empty());
 }
 
 TEST_F(CommandFile, FailedWriteIsReportedAndNotCountedAsSaved) {

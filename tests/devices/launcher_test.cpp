@@ -18,7 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "devices/temp_folder.h"
+#include "support/as_nobody.h"
+#include "support/temp_folder.h"
 #include "platform/linux/devices/thread_priority.h"
 
 namespace {
@@ -256,10 +257,8 @@ TEST_F(Launcher, FailuresGiveTheirResults) {
 }
 
 TEST_F(Launcher, UnreadableFileIsDenied) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root from reading";
     const std::string secret = folder.Write("secret.txt", "text", fs::perms::owner_write);
-    EXPECT_EQ(SystemLauncher().OpenFile(secret), 5);
+    EXPECT_EQ(RunAsNobody([&] { return SystemLauncher().OpenFile(secret); }), 5);
 }
 
 TEST_F(Launcher, DocumentsAndFoldersGoToXdgOpenAsOneArgument) {

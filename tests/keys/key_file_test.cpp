@@ -79,7 +79,8 @@ class KeyFileTest : public ::testing::Test {
     void ReadText(const std::string& bytes) {
         std::string path = PathOf("input.dat");
         std::ofstream(path, std::ios::binary) << bytes;
-        ASSERT_TRUE(ReadKeyFile(path));
+        KeyFileRead read = ReadKeyFile(path);
+        ASSERT_TRUE(read == KeyFileRead::Read || read == KeyFileRead::NoKeyBlock);
     }
 
     static std::string FileBytes(const std::string& path) {
@@ -141,7 +142,7 @@ TEST_F(KeyFileTest, WhatTheWriterWritesReadsBackExactly) {
     ASSERT_TRUE(WriteKeyFile(path));
 
     ClearKeyLibrary();
-    ASSERT_TRUE(ReadKeyFile(path));
+    ASSERT_EQ(ReadKeyFile(path), KeyFileRead::Read);
     EXPECT_EQ(CurrentLibrary(), written);
     ExpectLibraryConsistent();
     EXPECT_EQ(views.log, (std::vector<std::string>{"clear", "Play 4", "Empty 1", "Extremes 5",
@@ -229,7 +230,7 @@ TEST_F(KeyFileTest, TokenReader) {
 
 TEST_F(KeyFileTest, MissingFileEmptiesLibraryAndViewsSilently) {
     AppendKey("Old", Durations{1, 2});
-    EXPECT_FALSE(ReadKeyFile(PathOf("missing.dat")));
+    EXPECT_EQ(ReadKeyFile(PathOf("missing.dat")), KeyFileRead::Missing);
     EXPECT_EQ(CurrentLibrary(), Library{});
     ExpectLibraryConsistent();
     EXPECT_EQ(views.log, std::vector<std::string>{"clear"});

@@ -73,13 +73,20 @@ TEST_F(LearningTest, NameChecksInOrder) {
     Changes({90000, 560});
     ASSERT_TRUE(OnAddKey("Mute"));
     struct Case {
-        const char* name;
+        std::string name;
         const char* message;
     } cases[] = {
         {"Mute", "\"Mute\" Already Present "},
         {"   ", "Key Name not specified"},
         {"", "Key Name not specified"},  // a second Add after the edit was cleared
         {"Vol Up", "Key Name cannot contain spaces"},
+        // The key file splits at line ends; the CLI's lines at tabs.
+        {"Vol\nUp", "Key Name cannot contain spaces"},
+        {"Vol\rUp", "Key Name cannot contain spaces"},
+        {"Vol\tUp", "Key Name cannot contain spaces"},
+        {std::string("Vol\0Up", 6), "Key Name cannot contain spaces"},
+        {"Vol\x1FUp", "Key Name cannot contain spaces"},
+        {"Vol\x7FUp", "Key Name cannot contain spaces"},
         {"KEY_NAME", "Key Name is a reserved word"},
         {"END_OF_FILE_ENCOUNTERED_PLEASE_TERMINATE_READ", "Key Name is a reserved word"},
     };
@@ -89,7 +96,10 @@ TEST_F(LearningTest, NameChecksInOrder) {
         EXPECT_EQ(host.messages.Texts(), Texts{c.message});
     }
     EXPECT_TRUE(OnAddKey("mute"));  // another letter case is another key
-    EXPECT_EQ(g_nKeyCount, 2);
+    OnNewKey();
+    Changes({90000, 560});
+    EXPECT_TRUE(OnAddKey("Lautst\xC3\xA4rke"));  // UTF-8 names stay allowed
+    EXPECT_EQ(g_nKeyCount, 3);
 }
 
 TEST_F(LearningTest, HundredAndFirstKeyIsRefused) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "capture/edge_source.h"
-#include "platform/linux/receivers/receiver_fd.h"
+#include "platform/linux/unique_fd.h"
 
 using namespace std::chrono_literals;
 

@@ -153,7 +153,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackToEveryValue) {
 TEST_F(SettingsFileTest, MissingEmptyAndUnreadFilesGiveTheDefaults) {
     g_strPortName = "COM2";
     g_dwCommMask = 0x08;
-    EXPECT_EQ(ReadSettingsFile(PathOf("missing.ini")), SettingsFileRead::NotOpened);
+    EXPECT_EQ(ReadSettingsFile(PathOf("missing.ini")), SettingsFileRead::Missing);
     EXPECT_EQ(CurrentValues(), Values{});
     EXPECT_FALSE(std::filesystem::exists(PathOf("missing.ini")));
 

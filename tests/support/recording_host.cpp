@@ -126,6 +126,7 @@ HostFixture::HostFixture() {
     host.launcher = &actions;
     host.parallelPort = &actions;
     host.clock = &clock;
+    host.files = &files;
     SetHost(host);
     g_pMainDialog = &mainWindow;
 }

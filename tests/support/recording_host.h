@@ -10,6 +10,7 @@
 
 #include "core/host.h"
 #include "core/program_state.h"
+#include "platform/linux/files/posix_file_store.h"
 
 // Host implementations for tests: they record what the engine asks of them and answer from a
 // script. Every method may be called from any thread.
@@ -105,4 +106,5 @@ class HostFixture {
     RecordingMainWindow mainWindow;
     RecordingActions actions;
     FakeClock clock;
+    PosixFileStore files;
 };

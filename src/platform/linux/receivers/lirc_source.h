@@ -6,7 +6,7 @@
 #include <string>
 
 #include "capture/edge_source.h"
-#include "platform/linux/receivers/receiver_fd.h"
+#include "platform/linux/unique_fd.h"
 #include "platform/linux/receivers/receiver_release_event.h"
 
 // A receiver the kernel drives (/dev/lircN) in mode2: it reads 32-bit values, each pulse or space

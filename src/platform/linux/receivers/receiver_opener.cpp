@@ -1,22 +1,24 @@
 #include "platform/linux/receivers/receiver_opener.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/lirc.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 
 #include "platform/linux/receivers/lirc_source.h"
-#include "platform/linux/receivers/receiver_fd.h"
+#include "platform/linux/unique_fd.h"
 #include "platform/linux/receivers/serial_line_source.h"
 
 namespace {
 
-enum class DeviceKind { Lirc, Terminal, Other };
+enum class DeviceKind { Lirc, Terminal, Other, Unopenable };
 
 DeviceKind ProbeDevice(const std::string& path) {
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
-        return DeviceKind::Other;
+        return DeviceKind::Unopenable;
     }
     std::uint32_t features = 0;
     if (ioctl(fd.Get(), LIRC_GET_FEATURES, &features) == 0) {
@@ -43,16 +45,31 @@ std::string ComPortDevicePath(const std::string& portName) {
 std::unique_ptr<EdgeSource> LinuxReceiverOpener::OpenPort(const std::string& portName,
                                                           std::uint32_t commMask) {
     const std::string comPath = ComPortDevicePath(portName);
+    const std::string path = comPath.empty() ? portName : comPath;
+    errno = 0;
+    std::unique_ptr<EdgeSource> source;
+    std::string reason = "it cannot be used as a receiver";
     if (!comPath.empty()) {
-        return SerialLineSource::Open(comPath, portName, commMask);
+        source = SerialLineSource::Open(comPath, portName, commMask);
+    } else {
+        switch (ProbeDevice(portName)) {
+            case DeviceKind::Lirc:
+                source = LircSource::Open(portName);  // a LIRC device has no comm mask
+                reason = "the LIRC device cannot deliver pulse timings (mode2)";
+                break;
+            case DeviceKind::Terminal:
+                source = SerialLineSource::Open(portName, portName, commMask);
+                break;
+            case DeviceKind::Other:
+                errno = 0;
+                reason = "neither a LIRC device nor a serial line";
+                break;
+            case DeviceKind::Unopenable:
+                break;
+        }
     }
-    switch (ProbeDevice(portName)) {
-        case DeviceKind::Lirc:
-            return LircSource::Open(portName);  // a LIRC device has no comm mask
-        case DeviceKind::Terminal:
-            return SerialLineSource::Open(portName, portName, commMask);
-        case DeviceKind::Other:
-            break;
+    if (!source) {
+        lastFailure_ = path + ": " + (errno != 0 ? std::strerror(errno) : reason);
     }
-    return nullptr;
+    return source;
 }

@@ -13,6 +13,12 @@ class LinuxReceiverOpener : public ReceiverOpener {
   public:
     std::unique_ptr<EdgeSource> OpenPort(const std::string& portName,
                                          std::uint32_t commMask) override;
+    // After an open that failed: the device path and the system's reason, as
+    // "/dev/ttyS3: Permission denied".
+    std::string LastFailure() const override { return lastFailure_; }
+
+  private:
+    std::string lastFailure_;
 };
 
 // "/dev/ttyS0".."/dev/ttyS3" for "COM1".."COM4"; empty for any other name.

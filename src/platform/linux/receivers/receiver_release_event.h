@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/linux/receivers/receiver_fd.h"
+#include "platform/linux/unique_fd.h"
 
 // Releases a receiver that waits with poll(): Request() makes the event descriptor readable for
 // good, so a pending poll and every later one return.

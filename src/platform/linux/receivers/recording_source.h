@@ -7,7 +7,7 @@
 #include <string>
 
 #include "capture/edge_source.h"
-#include "platform/linux/receivers/receiver_fd.h"
+#include "platform/linux/unique_fd.h"
 #include "platform/linux/receivers/receiver_release_event.h"
 
 // Plays a recording (capture/recording_format.h) back as a receiver. The input is read as a

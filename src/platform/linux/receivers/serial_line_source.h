@@ -8,7 +8,7 @@
 #include <string>
 
 #include "capture/edge_source.h"
-#include "platform/linux/receivers/receiver_fd.h"
+#include "platform/linux/unique_fd.h"
 #include "platform/linux/receivers/serial_release_signal.h"
 
 // A receiver wired to one modem-status input (DCD, DSR or CTS) of a serial line. The line is

@@ -13,6 +13,8 @@ class TempFolder {
         std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path_ = std::filesystem::canonical(pattern);
+        // Reachable for tests that run a part as another user.
+        std::filesystem::permissions(path_, std::filesystem::perms(0755));
     }
     ~TempFolder() {
         std::error_code ignored;

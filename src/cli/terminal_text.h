@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text from the data files and the user, made safe for a terminal: control characters and DEL
+// become \n, \r, \t or \xNN; everything else (UTF-8 included) stays as it is.
+std::string EscapeControls(std::string_view text);
+
+// Writes "zorvane-cli: " and the text as one line to standard error.
+void PrintProblem(const std::string& text);

@@ -1,0 +1,192 @@
+#include "platform/linux/files/posix_file_store.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/linux/unique_fd.h"
+
+namespace {
+
+std::string SystemReason(int error) {
+    return std::strerror(error);
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The path a replacement must write: a symbolic link is followed to its target (which need not
+// exist yet), so the link stays a link.
+bool ResolveLinks(std::string path, std::string& target, std::string& reason) {
+    for (int depth = 0; depth < 40; ++depth) {
+        char link[PATH_MAX];
+        ssize_t length = readlink(path.c_str(), link, sizeof link);
+        if (length < 0) {
+            if (errno != EINVAL && errno != ENOENT) {
+                reason = SystemReason(errno);
+                return false;
+            }
+            target = path;
+            return true;
+        }
+        if (static_cast<std::size_t>(length) == sizeof link) {
+            reason = SystemReason(ENAMETOOLONG);
+            return false;
+        }
+        std::string next(link, static_cast<std::size_t>(length));
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    reason = SystemReason(ELOOP);
+    return false;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The mode a new file gets from open(0666) under the process's umask.
+mode_t NewFileMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+FileRead PosixFileStore::ReadFile(const std::string& path, std::size_t maxBytes) {
+    FileRead result;
+    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd) {
+        bool missing = errno == ENOENT;
+        result.status = missing ? FileRead::Status::Missing : FileRead::Status::Unopenable;
+        if (!missing)
+            result.reason = SystemReason(errno);
+        return result;
+    }
+    struct stat info {};
+    result.status = FileRead::Status::Unusable;
+    if (fstat(fd.Get(), &info) != 0) {
+        result.reason = SystemReason(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.reason = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "not a regular file";
+        return result;
+    }
+    const std::string tooLarge =
+        "larger than " + (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MiB"
+                                                 : std::to_string(maxBytes) + " bytes");
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        result.reason = tooLarge;
+        return result;
+    }
+    result.identity = IdentityOf(info);
+    // The file may grow while it is read: never take more than the limit.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (bytes.size() > maxBytes) {
+                result.reason = tooLarge;
+                return result;
+            }
+            bytes.resize(std::min(maxBytes + 1, bytes.size() * 2));
+        }
+        ssize_t got = read(fd.Get(), bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            result.reason = SystemReason(errno);
+            return result;
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    result.status = FileRead::Status::Read;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+bool PosixFileStore::ReplaceFile(const std::string& path, std::string_view bytes,
+                                 std::string& reason) {
+    std::string target;
+    if (!ResolveLinks(path, target, reason))
+        return false;
+    mode_t mode = NewFileMode();
+    struct stat old {};
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists) {
+        // rename() would replace a file that may not be written.
+        if (!S_ISREG(old.st_mode) || access(target.c_str(), W_OK) != 0) {
+            reason = S_ISREG(old.st_mode) ? SystemReason(errno) : "not a regular file";
+            return false;
+        }
+        mode = old.st_mode & 07777;
+    }
+
+    const std::string folder = FolderOf(target);
+    const std::size_t slash = target.find_last_of('/');
+    std::string temporary = folder + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd) {
+        reason = SystemReason(errno);
+        return false;
+    }
+    auto fail = [&](int error) {
+        reason = SystemReason(error);
+        unlink(temporary.c_str());
+        return false;
+    };
+    if (exists && fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
+        // Only the owner's own files can keep their group; the file stays theirs either way.
+    }
+    if (fchmod(fd.Get(), mode) != 0)
+        return fail(errno);
+    if (injectedFault == Fault::Write || !WriteAll(fd.Get(), bytes))
+        return fail(injectedFault == Fault::Write ? ENOSPC : errno);
+    if (injectedFault == Fault::Sync || fsync(fd.Get()) != 0)
+        return fail(injectedFault == Fault::Sync ? EIO : errno);
+    if (close(fd.Release()) != 0)
+        return fail(errno);
+    if (injectedFault == Fault::Rename || rename(temporary.c_str(), target.c_str()) != 0)
+        return fail(injectedFault == Fault::Rename ? EXDEV : errno);
+    // The rename itself reaches the disk with the folder.
+    UniqueFd folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd)
+        fsync(folderFd.Get());
+    return true;
+}
+
+std::optional<FileIdentity> PosixFileStore::Identify(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return IdentityOf(info);
+}

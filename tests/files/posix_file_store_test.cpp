@@ -1,0 +1,181 @@
+// Replacing and reading data files on the real file system.
+
+#include "platform/linux/files/posix_file_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "support/as_nobody.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The names in the folder: a replacement leaves no temporary file behind.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ReplaceFile : public testing::Test {
+  protected:
+    TempFolder folder;
+    PosixFileStore store;
+    std::string reason;
+    const std::string oldBytes = "old contents\r\n";
+    const std::string newBytes = std::string(100000, 'n');
+};
+
+TEST_F(ReplaceFile, FailuresLeaveTheOldBytesAndNoTemporaryFile) {
+    const std::string path = folder.Write("Remote.dat", oldBytes);
+    for (auto fault : {PosixFileStore::Fault::Write, PosixFileStore::Fault::Sync,
+                       PosixFileStore::Fault::Rename}) {
+        store.injectedFault = fault;
+        EXPECT_FALSE(store.ReplaceFile(path, newBytes, reason));
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(ReadAll(path), oldBytes);
+        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Remote.dat"});
+    }
+}
+
+TEST_F(ReplaceFile, FileSizeLimitLeavesTheOldBytes) {
+    const std::string path = folder.Write("Remote.dat", oldBytes);
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string why;
+        const bool replaced = PosixFileStore().ReplaceFile(path, newBytes, why);
+        _exit(!replaced && why == "File too large" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(path), oldBytes);
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Remote.dat"});
+}
+
+TEST_F(ReplaceFile, ReadOnlyFileOrFolderIsRefusedForOrdinaryUsers) {
+    const fs::path writable = folder.Path() / "mine";
+    const fs::path readOnly = folder.Path() / "theirs";
+    fs::create_directories(writable);
+    fs::create_directories(readOnly);
+    const std::string lockedFile = folder.Write("mine/Zorvane.bin", oldBytes, fs::perms(0444));
+    const std::string inLockedFolder = folder.Write("theirs/Zorvane.bin", oldBytes);
+    ASSERT_EQ(chown(writable.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(lockedFile.c_str(), 65534, 65534), 0);
+    for (const std::string& path : {lockedFile, inLockedFolder}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(RunAsNobody([&] {
+                      std::string why;
+                      bool replaced = PosixFileStore().ReplaceFile(path, newBytes, why);
+                      return replaced ? 1 : why == "Permission denied" ? 0 : 2;
+                  }),
+                  0);
+        EXPECT_EQ(ReadAll(path), oldBytes);
+    }
+    EXPECT_EQ(Names(writable), std::vector<std::string>{"Zorvane.bin"});
+    EXPECT_EQ(Names(readOnly), std::vector<std::string>{"Zorvane.bin"});
+}
+
+TEST_F(ReplaceFile, PermissionsAndSymbolicLinksSurvive) {
+    const std::string target = folder.Write("data/Remote.dat", oldBytes, fs::perms(0640));
+    const fs::path link = folder.Path() / "Remote.dat";
+    fs::create_symlink("data/Remote.dat", link);
+    ASSERT_TRUE(store.ReplaceFile(link.string(), newBytes, reason)) << reason;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(target), newBytes);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    EXPECT_EQ(Names(folder.Path() / "data"), std::vector<std::string>{"Remote.dat"});
+
+    // A new file is created as open() would create it.
+    const fs::path fresh = folder.Path() / "Zorvane.ini";
+    const mode_t mask = umask(022);
+    ASSERT_TRUE(store.ReplaceFile(fresh.string(), oldBytes, reason));
+    umask(mask);
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
+}
+
+// A child saves the two contents in turn while the parent kills it at random moments: the file
+// always holds one of them whole.
+TEST_F(ReplaceFile, KilledSaverLeavesOldOrNewContents) {
+    const std::string path = folder.Write("Zorvane.bin", oldBytes);
+    std::mt19937 random(7);
+    for (int round = 0; round < 1000; ++round) {
+        pid_t child = fork();
+        if (child == 0) {
+            PosixFileStore saver;
+            std::string why;
+            for (bool next = true;; next = !next)
+                saver.ReplaceFile(path, next ? newBytes : oldBytes, why);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string bytes = ReadAll(path);
+        ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round;
+    }
+}
+
+TEST(ReadFile, TakesRegularFilesOfBoundedSizeOnly) {
+    TempFolder folder;
+    PosixFileStore store;
+    const std::string small = folder.Write("small.dat", "12345");
+    const std::string sparse = (folder.Path() / "sparse.dat").string();
+    std::ofstream(sparse).close();
+    fs::resize_file(sparse, 1u << 30);
+    const fs::path zeros = folder.Path() / "zeros.dat";
+    fs::create_symlink("/dev/zero", zeros);
+    const fs::path fifo = folder.Path() / "fifo.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        std::size_t limit;
+        FileRead::Status status;
+        std::string reason;
+    } cases[] = {
+        {small, 5, FileRead::Status::Read, ""},
+        {small, 4, FileRead::Status::Unusable, "larger than 4 bytes"},
+        {sparse, 16u << 20, FileRead::Status::Unusable, "larger than 16 MiB"},
+        {zeros.string(), 16u << 20, FileRead::Status::Unusable, "not a regular file"},
+        {fifo.string(), 16u << 20, FileRead::Status::Unusable, "not a regular file"},
+        {folder.Path().string(), 16u << 20, FileRead::Status::Unusable, "Is a directory"},
+        {(folder.Path() / "none").string(), 16u << 20, FileRead::Status::Missing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        FileRead read = store.ReadFile(c.path, c.limit);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.reason, c.reason);
+        EXPECT_EQ(read.bytes, c.status == FileRead::Status::Read ? "12345" : "");
+    }
+    const std::string secret = folder.Write("secret.dat", "x", fs::perms::owner_write);
+    EXPECT_EQ(RunAsNobody([&] {
+                  FileRead read = PosixFileStore().ReadFile(secret, 100);
+                  return read.status == FileRead::Status::Unopenable &&
+                                 read.reason == "Permission denied"
+                             ? 0
+                             : 1;
+              }),
+              0);
+}
+
+}  // namespace
