@@ -89,12 +89,19 @@ void CheckTable(const ReportedViews& views) {
         }
 }
 
-// Loads the bytes into the empty table and checks the result.
+// Loads the bytes into the empty table and checks what the load left.
 CommandFileLoad Load(std::string_view bytes, ReportedViews& views) {
-    ResetProgramState();
     const CommandFileLoad result = LoadCommandTable(bytes, &views);
     CheckTable(views);
     return result;
+}
+
+// Empties the table again, faster than ResetProgramState: only the rows of the reported groups,
+// which hold every stored slot (CheckTable).
+void EmptyLoadedRows(const ReportedViews& views) {
+    for (std::size_t row = 0; row < views.groups.size(); ++row)
+        g_commandTable[row].fill(CommandEntry{});
+    g_nActiveGroup = 0;
 }
 
 }  // namespace
@@ -103,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MessageLog& messages = StartRun();
     ReportedViews views;
     const CommandFileLoad result = Load(AsText(data, size), views);
+    // Every stored slot is saved (CheckTable), so the file written is the whole table.
+    const std::string bytes = messages.texts.empty() ? SerializeCommandTable() : "";
+    EmptyLoadedRows(views);
     Require(result == CommandFileLoad::Loaded || result == CommandFileLoad::Corrupted,
             "bytes load or are corrupted");
     Require(messages.texts.empty() == (result == CommandFileLoad::Loaded),
@@ -111,12 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!messages.texts.empty())
         return 0;
 
-    // Every stored slot is saved (checked above), so the file written is the whole table.
-    const std::string bytes = SerializeCommandTable();
     ReportedViews again;
     Require(Load(bytes, again) == CommandFileLoad::Loaded, "the written file loads completely");
     Require(messages.texts.empty(), "the written file loads without a message");
     Require(SerializeCommandTable() == bytes, "the written file loads back to the same table");
+    EmptyLoadedRows(again);
     Require(again.Sorted() == views.Sorted(), "the written file shows the same groups");
     return 0;
 }
