@@ -8,8 +8,8 @@
 
 #include "core/host.h"
 
-// What every fuzz target shares: a fresh program state per input, a message host that keeps
-// what the engine showed, and the check that stops the fuzzer when an invariant breaks.
+// What the fuzz targets share: the program state at its start-up values, a message host that
+// keeps what the engine showed, and the check that stops the fuzzer when an invariant breaks.
 
 class MessageLog : public MessageHost {
   public:

@@ -72,19 +72,17 @@ std::vector<LibraryKey> Library() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static ShownKeys views;
     // The reader replaces the whole library and refills the views: nothing else to put back.
-    MessageLog& messages = StartRun();
+    const MessageLog& messages = StartRun();
     SetKeyViews(&views);
     LoadKeyFileBytes(AsText(data, size));
     CheckLibrary(views);
-    if (!messages.texts.empty())
-        return 0;
+    Require(messages.texts.empty(), "a key file reads without a message");
 
     const std::vector<LibraryKey> read = Library();
     const std::string text = KeyFileText();
-    StartRun();
     Require(LoadKeyFileBytes(text), "the written file has a key block");
     CheckLibrary(views);
-    Require(messages.texts.empty(), "the written file reads without a message");
     Require(Library() == read, "the written file reads back to the same library");
+    Require(messages.texts.empty(), "the written file reads without a message");
     return 0;
 }
