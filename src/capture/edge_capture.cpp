@@ -40,18 +40,22 @@ std::uint32_t NextTimestamp(const Edge& edge, std::uint32_t previous) {
     return edge.elapsed ? previous + *edge.elapsed : ReadMicroseconds();
 }
 
-void HandOver(std::uint32_t duration, bool queueForRecognition) {
+void HandOver(std::uint32_t duration, bool forRecognition, Recognition recognition) {
     if (g_bLearning) {
         std::lock_guard lock(g_csLearn);
         g_learnQueue.push_back(duration);
     }
-    if (g_nEdgeCount != 0 && queueForRecognition) {
-        {
-            std::lock_guard lock(g_csRecog);
-            g_recogQueue.push_back(duration);
+    if (g_nEdgeCount != 0 && forRecognition) {
+        if (recognition == Recognition::OnCaptureThread) {
+            ProcessDuration(duration);
+        } else {
+            {
+                std::lock_guard lock(g_csRecog);
+                g_recogQueue.push_back(duration);
+            }
+            ++g_queuedDurations;
+            g_evEdgeData.Set();
         }
-        ++g_queuedDurations;
-        g_evEdgeData.Set();
     }
     ++g_nEdgeCount;
 }
@@ -66,10 +70,10 @@ void OpenCapturePort(const std::string& portName) {
         ShowMessage("Unable to open port " + portName);
         return;
     }
-    StartCapture(std::move(source));
+    StartCapture(std::move(source), Recognition::Worker);
 }
 
-void StartCapture(std::unique_ptr<EdgeSource> source, bool withRecognition) {
+void StartCapture(std::unique_ptr<EdgeSource> source, Recognition recognition) {
     if (g_captureThread.joinable() || g_recognitionThread.joinable()) {
         StopCapture();  // one receiver at a time
         CloseCapturePort();
@@ -80,12 +84,13 @@ void StartCapture(std::unique_ptr<EdgeSource> source, bool withRecognition) {
     g_captureFailed = false;
     MarkCaptureEnded(false);
     EdgeSource* receiver = g_hCommPort.get();
-    g_captureThread = std::thread([receiver] { CaptureThreadProc(*receiver); });
-    if (withRecognition)
+    g_captureThread =
+        std::thread([receiver, recognition] { CaptureThreadProc(*receiver, recognition); });
+    if (recognition == Recognition::Worker)
         g_recognitionThread = std::thread(RecognitionThreadProc);
 }
 
-int CaptureThreadProc(EdgeSource& source) {
+int CaptureThreadProc(EdgeSource& source, Recognition recognition) {
     RaisePriority();
     if (!source.Start()) {
         ShowMessage("Unable to set mask");
@@ -110,7 +115,7 @@ int CaptureThreadProc(EdgeSource& source) {
         std::uint32_t now = NextTimestamp(edge, previous);
         std::uint32_t duration = static_cast<std::uint32_t>(
             std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(now - previous))));
-        HandOver(duration, !edge.afterGap);
+        HandOver(duration, !edge.afterGap, recognition);
         previous = now;
     }
     MarkCaptureEnded(true);

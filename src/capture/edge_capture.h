@@ -15,12 +15,19 @@
 // cannot be opened; then no thread is started.
 void OpenCapturePort(const std::string& portName);
 
-// Starts the capture thread on an open receiver and, when asked, the recognition thread. The
-// first change it sees is a first change again: it measures nothing and is not queued.
-void StartCapture(std::unique_ptr<EdgeSource> source, bool withRecognition = true);
+// Who recognises the durations: nobody started here (they wait in g_recogQueue; learning takes
+// its own copy); the recognition worker on its own thread; or the capture thread itself, before
+// it reads the next edge (for recordings replayed as fast as the engine takes them: no duration
+// crosses a thread).
+enum class Recognition { NotStarted, Worker, OnCaptureThread };
+
+// Starts the capture thread on an open receiver and, for Recognition::Worker, the recognition
+// thread. The first change it sees is a first change again: it measures nothing and is not
+// queued.
+void StartCapture(std::unique_ptr<EdgeSource> source, Recognition recognition = Recognition::Worker);
 
 // The capture thread's body; returns 1 when it ends.
-int CaptureThreadProc(EdgeSource& source);
+int CaptureThreadProc(EdgeSource& source, Recognition recognition = Recognition::Worker);
 
 // Ends capture: clears g_bCaptureRunning, releases the receiver's wait (again every 20 ms until
 // the capture thread has left its loop), wakes the recognition worker and joins both threads.

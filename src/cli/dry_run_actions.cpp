@@ -10,7 +10,7 @@ namespace {
 
 void PrintLine(const std::string& line) {
     std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    FinishOutputLine();
 }
 
 std::string Hex(unsigned value) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
+#include <unistd.h>
 
 #include "capture/edge_capture.h"
 #include "capture/recording_format.h"
@@ -91,13 +92,10 @@ void ReadInstallation() {
             g_nActiveGroup = 0;
 }
 
-// Hands the edges of a recording to capture; in fast mode it waits until the worker has taken
-// every duration before the next edge, so timers on the recording's clock decide as in real time.
+// A fast replay recognises every duration on the capture thread before it reads the next edge;
+// the repeat delay then runs on the recording's clock, so it decides as in real time.
 RecordingSource::ClockHook FastPacing(RepeatDelayTimer& timer) {
-    return [&timer](std::uint64_t recordingMicros) {
-        WaitUntilProcessed(QueuedDurationCount());
-        timer.AdvanceTo(recordingMicros);
-    };
+    return [&timer](std::uint64_t recordingMicros) { timer.AdvanceTo(recordingMicros); };
 }
 
 bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hook,
@@ -111,7 +109,10 @@ bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hoo
                          std::strerror(errno));
             return false;
         }
-        StartCapture(std::move(source), withRecognition);
+        Recognition recognition = !withRecognition ? Recognition::NotStarted
+                                  : options.fast     ? Recognition::OnCaptureThread
+                                                     : Recognition::Worker;
+        StartCapture(std::move(source), recognition);
         return true;
     }
     std::string port = options.device.value_or(g_strPortName);
@@ -126,7 +127,7 @@ bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hoo
         ReportOpenFailure(port);
         return false;
     }
-    StartCapture(std::move(source), false);
+    StartCapture(std::move(source), Recognition::NotStarted);
     return true;
 }
 
@@ -149,6 +150,7 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
     CatchInterrupts();
     ReadInstallation();
     bool fastReplay = receiver.replay && receiver.fast;
+    FlushEachLine(!fastReplay || isatty(STDOUT_FILENO));
     RepeatDelayTimer timer(fastReplay);
     TerminalMainWindow mainWindow(timer);
     g_pMainDialog = &mainWindow;
@@ -303,7 +305,7 @@ int RecordEdges(const ReceiverOptions& receiver, int seconds) {
             previous = now;
         }
         std::printf("%s\n", FormatRecordingLine(index, micros).c_str());
-        std::fflush(stdout);
+        FinishOutputLine();
     }
     done = true;
     stopper.join();

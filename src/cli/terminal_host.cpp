@@ -43,8 +43,10 @@ void RepeatDelayTimer::Start(int milliseconds) {
 }
 
 void RepeatDelayTimer::AdvanceTo(std::uint64_t recordingMicros) {
-    std::lock_guard lock(mutex_);
     recordingNow_ = recordingMicros;
+    if (!pending_)  // the common case, once per edge of a fast replay: nothing to fire
+        return;
+    std::lock_guard lock(mutex_);
     if (pending_ && recordingNow_ >= recordingDeadline_) {
         pending_ = false;
         g_bRepeatDelayActive = 0;
@@ -72,5 +74,5 @@ void TerminalMainWindow::SetInfoTexts(const InfoTexts& texts, int) {
          {&texts.keyName, &texts.groupName, &texts.command, &texts.portData, &texts.window})
         line += "\t" + EscapeControls(*text);
     std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    FinishOutputLine();
 }

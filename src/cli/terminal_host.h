@@ -34,10 +34,10 @@ class RepeatDelayTimer {
     bool recordingClock_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool pending_ = false;
+    std::atomic<bool> pending_{false};
     bool stopping_ = false;
     std::chrono::steady_clock::time_point deadline_;
-    std::uint64_t recordingNow_ = 0;
+    std::atomic<std::uint64_t> recordingNow_{0};
     std::uint64_t recordingDeadline_ = 0;
     std::thread thread_;
 };

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+namespace {
+bool g_flushEachLine = true;
+}
+
 std::string EscapeControls(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
@@ -27,4 +31,13 @@ std::string EscapeControls(std::string_view text) {
 void PrintProblem(const std::string& text) {
     std::fprintf(stderr, "zorvane-cli: %s\n", text.c_str());
     std::fflush(stderr);
+}
+
+void FlushEachLine(bool on) {
+    g_flushEachLine = on;
+}
+
+void FinishOutputLine() {
+    if (g_flushEachLine)
+        std::fflush(stdout);
 }

@@ -9,3 +9,10 @@ std::string EscapeControls(std::string_view text);
 
 // Writes "zorvane-cli: " and the text as one line to standard error.
 void PrintProblem(const std::string& text);
+
+// Whether each line of standard output is flushed as it is complete (live output, the default)
+// or left to the buffer (a fast replay into a file or a pipe); main flushes at the end anyway.
+void FlushEachLine(bool on);
+
+// Flushes standard output when lines are flushed as they are complete.
+void FinishOutputLine();

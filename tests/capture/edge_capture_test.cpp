@@ -37,7 +37,7 @@ class CaptureTest : public testing::Test {
     ScriptedSource* Start(bool startSucceeds = true) {
         auto source = std::make_unique<ScriptedSource>(&host.clock, startSucceeds);
         ScriptedSource* raw = source.get();
-        StartCapture(std::move(source), false);
+        StartCapture(std::move(source), Recognition::NotStarted);
         return raw;
     }
     HostFixture host;
@@ -127,7 +127,7 @@ TEST_F(CaptureTest, LineThatCannotBeWatchedEndsCapture) {
 TEST_F(CaptureTest, StopEndsASilentCaptureAndWakesTheWorker) {
     auto source = std::make_unique<ScriptedSource>(&host.clock);
     ScriptedSource* raw = source.get();
-    StartCapture(std::move(source), true);
+    StartCapture(std::move(source), Recognition::Worker);
     ASSERT_TRUE(Eventually([&] { return raw->Waits() == 1; }));
     StopCapture();  // joins both threads: returning at all is the check
     EXPECT_TRUE(CaptureThreadEnded());
@@ -145,7 +145,7 @@ TEST_F(CaptureTest, StopEndsAReceiverWaitingForTheWorker) {
             return ScriptedSource::WaitForEdge();
         }
     };
-    StartCapture(std::make_unique<PacedSource>(&host.clock), false);
+    StartCapture(std::make_unique<PacedSource>(&host.clock), Recognition::NotStarted);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     StopCapture();
     EXPECT_TRUE(CaptureThreadEnded());

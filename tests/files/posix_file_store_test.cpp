@@ -114,12 +114,20 @@ TEST_F(ReplaceFile, PermissionsAndSymbolicLinksSurvive) {
     EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
 }
 
+// Forking a process built with AddressSanitizer costs a hundred times more; the plain build runs
+// every round.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKillRounds = 100;
+#else
+constexpr int kKillRounds = 1000;
+#endif
+
 // A child saves the two contents in turn while the parent kills it at random moments: the file
 // always holds one of them whole.
 TEST_F(ReplaceFile, KilledSaverLeavesOldOrNewContents) {
     const std::string path = folder.Write("Zorvane.bin", oldBytes);
     std::mt19937 random(7);
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < kKillRounds; ++round) {
         pid_t child = fork();
         if (child == 0) {
             PosixFileStore saver;

@@ -43,7 +43,7 @@ TEST(CaptureOnDevices, LircValuesBecomeDurations) {
     ASSERT_EQ(write(pipeEnds[1], values, sizeof values), static_cast<ssize_t>(sizeof values));
     close(pipeEnds[1]);
 
-    StartCapture(LircSource::FromDescriptor(UniqueFd(pipeEnds[0]), "/dev/lirc0"), false);
+    StartCapture(LircSource::FromDescriptor(UniqueFd(pipeEnds[0]), "/dev/lirc0"), Recognition::NotStarted);
     ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
     StopCapture();
     CloseCapturePort();

@@ -101,13 +101,16 @@ Edge RecordingSource::Finish(Edge::Kind kind) {
 
 Edge::Kind RecordingSource::NextLine(std::string& line) {
     for (;;) {
-        const std::size_t lineEnd = pending_.find('\n');
+        const std::size_t lineEnd = pending_.find('\n', taken_);
         if (lineEnd != std::string::npos) {
-            line = pending_.substr(0, lineEnd);
-            pending_.erase(0, lineEnd + 1);
+            line.assign(pending_, taken_, lineEnd - taken_);
+            taken_ = lineEnd + 1;
             ++lineNumber_;
             return Edge::Kind::Change;
         }
+        // What was taken is dropped only when more must be read, not once per line.
+        pending_.erase(0, taken_);
+        taken_ = 0;
         if (endOfInput_ || pending_.size() > kMaxLineLength) {
             if (pending_.empty()) {
                 return Edge::Kind::End;
@@ -142,7 +145,7 @@ Edge::Kind RecordingSource::ReadMore() {
         if (fds[1].revents != 0) {
             return Edge::Kind::Released;
         }
-        char chunk[4096];
+        char chunk[65536];
         const ssize_t got = read(input_.Get(), chunk, sizeof chunk);
         if (got > 0) {
             pending_.append(chunk, static_cast<std::size_t>(got));

@@ -55,7 +55,8 @@ class RecordingSource : public EdgeSource {
     ReleaseEvent release_;
     std::string failure_;
     // The rest is used by the capture thread only.
-    std::string pending_;  // read but not yet taken
+    std::string pending_;     // read from the input
+    std::size_t taken_ = 0;   // the part of pending_ already taken as lines
     bool endOfInput_ = false;
     bool stalled_ = false;  // the input had nothing to read since the last edge
     std::uint64_t lineNumber_ = 0;
