@@ -126,6 +126,10 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
         if (!record)
             return false;
         const CommandEntry& entry = record->entry;
+        // A record with neither a command nor a port mapping is never written: it would take a
+        // row of the table and a group in the views that the next save drops again.
+        if (!IsSaved(entry))
+            continue;
         const bool startsGroup = row < 0 || entry.groupName != previousGroupName ||
                                  record->group != previousGroupIndex;
         if (startsGroup) {

@@ -30,7 +30,8 @@ enum class CommandFileLoad {
 // run of consecutive records with the same groupName and the same stored group index becomes
 // the group at the next tree position 0, 1, 2, ... and its records go to that row. A record for
 // a slot that an earlier record of its run already filled makes the file corrupted: no record
-// overwrites another. Holds g_libraryLock exclusively while the table changes; then reports the
+// overwrites another. A record with neither a command nor a port mapping in use is read and
+// checked but skipped. Holds g_libraryLock exclusively while the table changes; then reports the
 // records to the views (may be null) in file order, with the lock released. A corrupted file
 // shows "Unable to load Zorvane.bin, file is corrupted! " once, after the views have been told
 // the records read before the fault.

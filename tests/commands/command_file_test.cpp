@@ -315,6 +315,20 @@ TEST_F(CommandFile, FirstRecordStartsAGroupEvenWithoutAName) {
     EXPECT_EQ(g_commandTable[1][1], Command("TV", "B"));
 }
 
+TEST_F(CommandFile, RecordWithNeitherCommandNorMappingIsSkipped) {
+    // Never written by a save; loaded, it would take a row and a group that the next save drops.
+    std::string bytes = FileOf(
+        {{0, 0, Command("TV", "A")}, {1, 0, Command("Ol", "X")}, {2, 0, Command("Rd", "B")}});
+    const std::size_t recordSize = (bytes.size() - 8) / 3;
+    PutUint32(bytes, 8 + 2 * recordSize - 9, 0);  // commandInUse of the second record
+
+    EXPECT_EQ(LoadCommandTable(bytes, &views), CommandFileLoad::Loaded);
+    EXPECT_EQ(views.lines, (Lines{"group TV", "entry A", "group Rd", "entry B"}));
+    EXPECT_EQ(g_commandTable[1][0], Command("Rd", "B"));
+    EXPECT_EQ(g_commandTable[2][0], CommandEntry{});
+    EXPECT_TRUE(host.messages.Texts().empty());
+}
+
 TEST_F(CommandFile, ThirtyFirstGroupIsCorrupted) {
     // One stored row with 31 slots of alternating names: 31 runs, so 31 groups.
     std::vector<Placed> slots;

@@ -9,54 +9,13 @@
 
 #include "settings/settings_choices.h"
 #include "support/recording_host.h"
+#include "support/settings_values.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-// Every value the settings file sets, in force and on the page.
-struct Values {
-    std::string portName = "COM1";
-    std::uint32_t commMask = 0x20;
-    int tolerance = 35;
-    int repeatDelay = 500;
-    std::uint16_t address = 0x378;
-    int portIndex = 0;
-    int signalIndex = 0;
-    int pageTolerance = 35;
-    int pageRepeatDelay = 500;
-    std::string addressText = "0x378";
-    bool allowSystemKey = false;
-    bool minimizeToTray = false;
-    int parallelPortAccess = 0;
-    int titleClassEditing = 0;
-    bool operator==(const Values&) const = default;
-};
-
-void PrintTo(const Values& v, std::ostream* os) {
-    *os << v.portName << " mask " << v.commMask << " tol " << v.tolerance << "/" << v.pageTolerance
-        << " delay " << v.repeatDelay << "/" << v.pageRepeatDelay << " addr " << v.address << " '"
-        << v.addressText << "' port " << v.portIndex << " signal " << v.signalIndex << " switches "
-        << v.allowSystemKey << v.minimizeToTray << v.parallelPortAccess << v.titleClassEditing;
-}
-
-Values CurrentValues() {
-    const SettingsPageValues& page = g_settingsPage;
-    return {g_strPortName,
-            g_dwCommMask,
-            g_nErrorTolerance,
-            g_nRepeatDelay,
-            g_wParallelPortAddress,
-            page.m_nPortIndex,
-            page.m_nSignalIndex,
-            page.m_nErrorTolerance,
-            page.m_nRepeatDelay,
-            page.m_strPortAddress,
-            page.m_chkAllowSystemKey,
-            page.m_chkMinimizeToTray,
-            page.m_bParallelPortAccess,
-            page.m_bTitleClassEditing};
-}
+using Values = SettingsValues;
 
 const std::string kDefaultFile =
     "##########################################\r\n"
@@ -146,7 +105,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackToEveryValue) {
     InitSettingsPageValues();
     EXPECT_EQ(ReadSettingsFile(path), SettingsFileRead::Read);
     Values expected{"COM3", 0x08, 20, -750, 0x278, 2, 2, 20, -750, "278", true, true, 1, 1};
-    EXPECT_EQ(CurrentValues(), expected);
+    EXPECT_EQ(CurrentSettingsValues(), expected);
     EXPECT_TRUE(host.messages.Texts().empty());
 }
 
@@ -154,7 +113,7 @@ TEST_F(SettingsFileTest, MissingEmptyAndUnreadFilesGiveTheDefaults) {
     g_strPortName = "COM2";
     g_dwCommMask = 0x08;
     EXPECT_EQ(ReadSettingsFile(PathOf("missing.ini")), SettingsFileRead::Missing);
-    EXPECT_EQ(CurrentValues(), Values{});
+    EXPECT_EQ(CurrentSettingsValues(), Values{});
     EXPECT_FALSE(std::filesystem::exists(PathOf("missing.ini")));
 
     const std::string unread[] = {
@@ -166,11 +125,11 @@ TEST_F(SettingsFileTest, MissingEmptyAndUnreadFilesGiveTheDefaults) {
     };
     for (const std::string& text : unread) {
         EXPECT_EQ(ReadText(text), SettingsFileRead::NoSettings) << text;
-        EXPECT_EQ(CurrentValues(), Values{}) << text;
+        EXPECT_EQ(CurrentSettingsValues(), Values{}) << text;
     }
     // Keys before the version line are ignored; the file still counts as read.
     EXPECT_EQ(ReadText("[STARTUP]\r\nPORT = COM2\r\nVERSION = 1.0\r\n"), SettingsFileRead::Read);
-    EXPECT_EQ(CurrentValues(), Values{});
+    EXPECT_EQ(CurrentSettingsValues(), Values{});
     EXPECT_TRUE(host.messages.Texts().empty());
 }
 
@@ -253,7 +212,7 @@ TEST_F(SettingsFileTest, SettingLines) {
         ResetProgramState();
         InitSettingsPageValues();
         ReadText(c.lines);
-        EXPECT_EQ(CurrentValues(), c.expected) << c.lines;
+        EXPECT_EQ(CurrentSettingsValues(), c.expected) << c.lines;
     }
     EXPECT_TRUE(host.messages.Texts().empty());
 }
