@@ -15,10 +15,10 @@
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "core/program_state.h"
+#include "platform/linux/devices/thread_priority.h"
 #include "platform/linux/files/posix_file_store.h"
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/receivers/receiver_opener.h"
-#include "platform/linux/devices/thread_priority.h"
 
 namespace {
 
@@ -58,6 +58,8 @@ const CLI::Validator kPositiveWholeNumber(
 std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
+        if (word == "--data-dir")
+            ++i;  // its value
         if (word.starts_with("-"))
             continue;
         for (const CLI::App* command : app.get_subcommands({}))
@@ -84,11 +86,16 @@ int CheckedOutput(int exitCode) {
 int main(int argc, char** argv) {
     CLI::App app{
         "zorvane-cli: the infrared remote-control command keyboard, without windows.\n"
-        "Reads Zorvane.ini, Remote.dat and Zorvane.bin from the working directory.\n"
+        "Reads Zorvane.ini, Remote.dat and Zorvane.bin from the working directory (or the folder "
+        "of --data-dir).\n"
         "Exit codes: 0 success, 1 a runtime failure, 2 wrong usage, 130 and 143 after a clean "
         "stop on SIGINT and SIGTERM."};
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("zorvane-cli ") + ZORVANE_VERSION);
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir,
+                   "Use this existing folder as the data directory (it becomes the working "
+                   "directory)");
 
     std::string file;
     bool json = false;
@@ -151,6 +158,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!dataDir.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(dataDir, error)) {
+            PrintProblem("--data-dir: " + EscapeControls(dataDir) + " is not a folder");
+            return 2;
+        }
+        std::filesystem::current_path(dataDir, error);
+        if (error) {
+            PrintProblem("--data-dir: " + EscapeControls(dataDir) + ": " + error.message());
+            return 1;
+        }
+    }
     std::error_code noWorkDir;
     g_strWorkDir = std::filesystem::current_path(noWorkDir).string();
     if (noWorkDir) {

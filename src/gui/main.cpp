@@ -23,7 +23,13 @@ int main(int argc, char** argv) {
     if (commandLine.exitCode)
         return *commandLine.exitCode;
     if (commandLine.options.dataDir) {
+        // A folder that is not there is a wrong option, never created by accident.
         std::error_code error;
+        if (!std::filesystem::is_directory(*commandLine.options.dataDir, error)) {
+            std::fprintf(stderr, "zorvane: --data-dir: %s is not a folder\n",
+                         commandLine.options.dataDir->c_str());
+            return 2;
+        }
         std::filesystem::current_path(*commandLine.options.dataDir, error);
         if (error) {
             std::fprintf(stderr, "zorvane: cannot use %s as the data directory: %s\n",

@@ -213,6 +213,12 @@ TEST_F(CliTest, InspectionAsJson) {
     ASSERT_EQ(commands.exitCode, 0);
     EXPECT_NE(commands.out.find("\"entryName\": \"SaveInEditor\""), std::string::npos);
     EXPECT_NE(commands.out.find("\"complete\": true"), std::string::npos);
+    Result elsewhere = Run("mkdir -p elsewhere && cd elsewhere && " + std::string(ZORVANE_CLI) +
+                           " --data-dir .. keys");
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+    EXPECT_NE(elsewhere.out.find("7 keys in " + fs::canonical(folder_).string() + "/Remote.dat"),
+              std::string::npos)
+        << elsewhere.out;
     Result settings = Cli("settings --json");
     EXPECT_NE(settings.out.find("\"port\": \"COM1\""), std::string::npos);
     EXPECT_NE(settings.out.find("\"parallelPortAccess\": true"), std::string::npos);
@@ -309,6 +315,11 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndLeaveTheKeyFile) {
          "mkdir gone && cd gone && rmdir ../gone && " + cli + " keys",
          1,
          "zorvane-cli: the working directory cannot be used: No such file or directory"},
+        {"data folder that does not exist",
+         {},
+         cli + " --data-dir nowhere keys",
+         2,
+         "zorvane-cli: --data-dir: nowhere is not a folder"},
         {"version", {}, cli + " --version", 0, ""},
         {"encoder given no byte", {}, std::string(NEC_ENCODE) + " abc", 2, "is not a byte"},
     };
