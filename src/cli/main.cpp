@@ -17,6 +17,7 @@
 #include "core/program_state.h"
 #include "platform/linux/devices/thread_priority.h"
 #include "platform/linux/files/posix_file_store.h"
+#include "platform/linux/files/user_data_folder.h"
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/receivers/receiver_opener.h"
 
@@ -93,9 +94,15 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("zorvane-cli ") + ZORVANE_VERSION);
     std::string dataDir;
-    app.add_option("--data-dir", dataDir,
-                   "Use this existing folder as the data directory (it becomes the working "
-                   "directory)");
+    CLI::Option* dataDirOption =
+        app.add_option("--data-dir", dataDir,
+                       "Use this existing folder as the data directory (it becomes the working "
+                       "directory)");
+    bool userData = false;
+    app.add_flag("--user-data", userData,
+                 "Use the per-user data folder $XDG_CONFIG_HOME/zorvane (~/.config/zorvane), "
+                 "created when it is not there")
+        ->excludes(dataDirOption);
 
     std::string file;
     bool json = false;
@@ -158,6 +165,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (userData) {
+        std::string problem;
+        dataDir = UserDataFolder(problem);
+        if (dataDir.empty()) {
+            PrintProblem("the per-user data folder cannot be used: " + problem);
+            return 1;
+        }
+    }
     if (!dataDir.empty()) {
         std::error_code error;
         if (!std::filesystem::is_directory(dataDir, error)) {

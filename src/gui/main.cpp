@@ -9,6 +9,7 @@
 
 #include "gui/app/program_options.h"
 #include "gui/app/remote_app.h"
+#include "platform/linux/files/user_data_folder.h"
 #include "platform/linux/x11/x11_hot_keys.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,16 @@ int main(int argc, char** argv) {
     });
     if (commandLine.exitCode)
         return *commandLine.exitCode;
+    if (commandLine.options.userData) {
+        std::string problem;
+        std::string folder = UserDataFolder(problem);
+        if (folder.empty()) {
+            std::fprintf(stderr, "zorvane: the per-user data folder cannot be used: %s\n",
+                         problem.c_str());
+            return 1;
+        }
+        commandLine.options.dataDir = folder;
+    }
     if (commandLine.options.dataDir) {
         // A folder that is not there is a wrong option, never created by accident.
         std::error_code error;

@@ -219,6 +219,14 @@ TEST_F(CliTest, InspectionAsJson) {
     EXPECT_NE(elsewhere.out.find("7 keys in " + fs::canonical(folder_).string() + "/Remote.dat"),
               std::string::npos)
         << elsewhere.out;
+    // The per-user folder is made on first use and becomes the data directory.
+    Result user = Run("XDG_CONFIG_HOME=\"$PWD/config\" " + std::string(ZORVANE_CLI) +
+                      " --user-data settings --json");
+    EXPECT_EQ(user.exitCode, 0) << user.err;
+    EXPECT_TRUE(fs::is_directory(folder_ / "config" / "zorvane"));
+    EXPECT_NE(user.out.find((folder_ / "config" / "zorvane" / "Zorvane.ini").string()),
+              std::string::npos);
+    EXPECT_EQ(Cli("--user-data --data-dir . keys").exitCode, 2);
     Result settings = Cli("settings --json");
     EXPECT_NE(settings.out.find("\"port\": \"COM1\""), std::string::npos);
     EXPECT_NE(settings.out.find("\"parallelPortAccess\": true"), std::string::npos);

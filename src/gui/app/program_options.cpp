@@ -38,7 +38,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     QCommandLineOption exact("exact",
                              "Match the learned durations only: RC-5 and RC-6 keys do not also "
                              "answer their other toggle state.");
-    parser.addOptions({help, version, device, replay, dryRun, dataDir, exact});
+    QCommandLineOption userData("user-data",
+                                "Use the per-user data folder $XDG_CONFIG_HOME/zorvane "
+                                "(~/.config/zorvane), created when it is not there.");
+    parser.addOptions({help, version, device, replay, dryRun, dataDir, userData, exact});
 
     ParsedCommandLine result;
     if (!parser.parse(arguments)) {
@@ -66,6 +69,11 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
         result.exitCode = 2;
         return result;
     }
+    if (parser.isSet(dataDir) && parser.isSet(userData)) {
+        Print(stderr, "zorvane: --data-dir and --user-data exclude each other\n");
+        result.exitCode = 2;
+        return result;
+    }
     if (!parser.positionalArguments().isEmpty()) {
         Print(stderr,
               "zorvane: unexpected argument " + parser.positionalArguments().front() + "\n");
@@ -77,5 +85,6 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     result.options.dataDir = ValueOf(parser, dataDir);
     result.options.dryRun = parser.isSet(dryRun);
     result.options.exact = parser.isSet(exact);
+    result.options.userData = parser.isSet(userData);
     return result;
 }

@@ -11,6 +11,7 @@ struct ProgramOptions {
     std::optional<std::string> replay;   // a recording played in real time instead
     std::optional<std::string> dataDir;  // the data directory (the working directory otherwise)
     bool dryRun = false;                 // actions printed on standard output, not done
+    bool userData = false;               // the per-user data folder as the data directory
     bool exact = false;                  // toggle twins off: only the learned durations match
 };
 
