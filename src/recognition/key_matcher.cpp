@@ -47,8 +47,17 @@ struct TwinBounds {
 // library or the tolerance changes. Only the matcher uses it. Each thread that matches keeps its
 // own (in practice the recognition worker alone), so a match takes no lock besides the
 // library's.
+// Where each key's bounds lie, with its newest sample's bounds beside it: most keys are ruled
+// out by the newest duration alone, without reaching into the pool.
+struct KeyBounds {
+    std::size_t offset = 0;
+    std::size_t count = 0;
+    SampleBounds newest{0, 0xFFFFFFFFu, true};
+};
+
 struct BoundsCache {
     std::vector<SampleBounds> bounds;
+    std::vector<KeyBounds> keys;  // in key order
     std::vector<SampleBounds> twinBounds;
     std::vector<TwinBounds> twins;  // in key order
     std::uint64_t generation = ~std::uint64_t{0};
@@ -111,6 +120,14 @@ void RefreshBounds(BoundsCache& cache, int tolerance) {
     cache.bounds.resize(g_samplePool.size());
     for (std::size_t i = 0; i < g_samplePool.size(); ++i)
         cache.bounds[i] = ComputeSampleBounds(g_samplePool[i], tolerance);
+    cache.keys.assign(static_cast<std::size_t>(g_nKeyCount), KeyBounds{});
+    for (int k = 0; k < g_nKeyCount; ++k) {
+        KeyBounds& key = cache.keys[static_cast<std::size_t>(k)];
+        key.offset = g_keySampleOffsets[k];
+        key.count = g_keySampleCounts[k];
+        if (key.count > 0)
+            key.newest = cache.bounds[key.offset + key.count - 1];
+    }
     RefreshTwins(cache, tolerance);
     cache.generation = generation;
     cache.tolerance = tolerance;
@@ -160,9 +177,14 @@ std::optional<int> FindMatchingLearnedKey(std::span<const std::uint32_t> window,
         }
         return std::nullopt;
     }
-    for (int k = 0; k < g_nKeyCount; ++k) {
-        if (KeyMatchesWithBounds(k, window, cache.bounds))
-            return k;
+    if (window.empty())
+        return std::nullopt;
+    const std::uint32_t newest = window.back();
+    for (std::size_t k = 0; k < cache.keys.size(); ++k) {
+        const KeyBounds& key = cache.keys[k];
+        if (key.newest.Contains(newest) &&
+            BoundsMatch(cache.bounds.data() + key.offset, key.count, window))
+            return static_cast<int>(k);
     }
     return std::nullopt;
 }
