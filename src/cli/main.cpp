@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "cli/import_command.h"
 #include "cli/inspect_commands.h"
 #include "cli/reception_commands.h"
 #include "cli/terminal_host.h"
@@ -149,6 +150,16 @@ int main(int argc, char** argv) {
     record->add_option("--seconds", recordSeconds, "Stop after this many seconds")
         ->check(kPositiveWholeNumber);
 
+    ImportOptions importOptions;
+    CLI::App* import = app.add_subcommand(
+        "import", "Add a key for each button of a remote in a LIRC configuration file (lircd.conf)");
+    import->add_option("FILE", importOptions.file, "The LIRC configuration file")->required();
+    import->add_option("--remote", importOptions.remote,
+                       "The remote to import when the file holds several");
+    import->add_option("--only", importOptions.only, "Import only these buttons (NAME,NAME...)")
+        ->delimiter(',');
+    import->add_flag("--dry-run", importOptions.dryRun, "List what would be added, change nothing");
+
     if (std::optional<std::string> unknown = UnknownCommand(app, argc, argv)) {
         PrintProblem("unknown command '" + EscapeControls(*unknown) +
                      "' (zorvane-cli --help lists the commands)");
@@ -222,6 +233,8 @@ int main(int argc, char** argv) {
             return RunCommands(receiver, dryRun, debugTrace);
         if (*learn)
             return LearnKey(keyName, receiver, seconds);
+        if (*import)
+            return ImportRemote(importOptions);
         return RecordEdges(receiver, recordSeconds > 0 ? recordSeconds : 1 << 30);
     };
     return CheckedOutput(dispatch());
