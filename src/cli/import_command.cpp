@@ -11,10 +11,10 @@
 #include "platform/linux/files/installation_lock.h"
 
 int ImportRemote(const ImportOptions& options) {
-    std::vector<LircRemote> remotes = ReadLircConfigFile(options.file);
+    std::vector<LircRemoteConfig> remotes = ReadLircConfigFile(options.file);
     if (remotes.empty())
         return 1;
-    std::optional<LircRemote> remote = ChooseLircRemote(remotes, options.remote);
+    std::optional<LircRemoteConfig> remote = ChooseLircRemote(remotes, options.remote);
     if (!remote)
         return 1;
 

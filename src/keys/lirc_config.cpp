@@ -72,7 +72,6 @@ const std::map<std::string_view, std::uint32_t, std::less<>>& KnownFlags() {
         {"SHIFT_ENC", kLircRc5},
         {"RC6", kLircRc6},
         {"SPACE_ENC", kLircSpaceEnc},
-        {"SPACE_FIRST", kLircSpaceFirst},
         {"REVERSE", kLircReverse},
         {"NO_HEAD_REP", kLircNoHeadRep},
         {"NO_FOOT_REP", kLircNoFootRep},
@@ -99,7 +98,7 @@ class RemoteReader {
     std::optional<Failure> Code(const Words& words, int line);
     std::optional<Failure> RawLine(const Words& words, int line);
     std::optional<Failure> Finish();
-    LircRemote Take() { return std::move(remote_); }
+    LircRemoteConfig Take() { return std::move(remote_); }
     const std::string& Name() const { return remote_.name; }
 
   private:
@@ -114,7 +113,7 @@ class RemoteReader {
         return found != fieldLines_.end() ? found->second : remote_.line;
     }
 
-    LircRemote remote_;
+    LircRemoteConfig remote_;
     std::map<std::string, int> fieldLines_;
     int toggleBit_ = 0;
 };
@@ -176,12 +175,13 @@ std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
 
     struct PairField {
         std::string_view name;
-        LircPair LircRemote::*pair;
+        LircPair LircRemoteConfig::*pair;
     };
     static const PairField pairs[] = {
-        {"header", &LircRemote::header}, {"one", &LircRemote::one},   {"zero", &LircRemote::zero},
-        {"pre", &LircRemote::pre},       {"post", &LircRemote::post}, {"foot", &LircRemote::foot},
-        {"repeat", &LircRemote::repeat},
+        {"header", &LircRemoteConfig::header}, {"one", &LircRemoteConfig::one},
+        {"zero", &LircRemoteConfig::zero},     {"pre", &LircRemoteConfig::pre},
+        {"post", &LircRemoteConfig::post},     {"foot", &LircRemoteConfig::foot},
+        {"repeat", &LircRemoteConfig::repeat},
     };
     std::vector<std::uint64_t> values;
     for (const PairField& pair : pairs) {
@@ -197,15 +197,15 @@ std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
     struct NumberField {
         std::string_view name;
         std::uint64_t max;
-        std::uint32_t LircRemote::*value;
+        std::uint32_t LircRemoteConfig::*value;
     };
     static const NumberField numbers[] = {
-        {"plead", kMaxDuration, &LircRemote::plead},
-        {"ptrail", kMaxDuration, &LircRemote::ptrail},
-        {"gap", kMaxDuration, &LircRemote::gap},
-        {"repeat_gap", kMaxDuration, &LircRemote::repeatGap},
-        {"min_repeat", kMaxRepeats, &LircRemote::minRepeat},
-        {"frequency", 0xFFFFFFFF, &LircRemote::frequency},
+        {"plead", kMaxDuration, &LircRemoteConfig::plead},
+        {"ptrail", kMaxDuration, &LircRemoteConfig::ptrail},
+        {"gap", kMaxDuration, &LircRemoteConfig::gap},
+        {"repeat_gap", kMaxDuration, &LircRemoteConfig::repeatGap},
+        {"min_repeat", kMaxRepeats, &LircRemoteConfig::minRepeat},
+        {"frequency", 0xFFFFFFFF, &LircRemoteConfig::frequency},
     };
     for (const NumberField& number : numbers) {
         if (field != number.name)
@@ -218,12 +218,12 @@ std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
 
     struct BitsField {
         std::string_view name;
-        int LircRemote::*value;
+        int LircRemoteConfig::*value;
     };
     static const BitsField bitCounts[] = {
-        {"bits", &LircRemote::bits},
-        {"pre_data_bits", &LircRemote::preDataBits},
-        {"post_data_bits", &LircRemote::postDataBits},
+        {"bits", &LircRemoteConfig::bits},
+        {"pre_data_bits", &LircRemoteConfig::preDataBits},
+        {"post_data_bits", &LircRemoteConfig::postDataBits},
         {"toggle_bit", nullptr},
     };
     for (const BitsField& count : bitCounts) {
@@ -237,15 +237,15 @@ std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
 
     struct MaskField {
         std::string_view name;
-        std::uint64_t LircRemote::*value;
+        std::uint64_t LircRemoteConfig::*value;
     };
     static const MaskField masks[] = {
-        {"pre_data", &LircRemote::preData},
-        {"post_data", &LircRemote::postData},
-        {"toggle_bit_mask", &LircRemote::toggleBitMask},
-        {"toggle_mask", &LircRemote::toggleMask},
-        {"repeat_mask", &LircRemote::repeatMask},
-        {"rc6_mask", &LircRemote::rc6Mask},
+        {"pre_data", &LircRemoteConfig::preData},
+        {"post_data", &LircRemoteConfig::postData},
+        {"toggle_bit_mask", &LircRemoteConfig::toggleBitMask},
+        {"toggle_mask", &LircRemoteConfig::toggleMask},
+        {"repeat_mask", &LircRemoteConfig::repeatMask},
+        {"rc6_mask", &LircRemoteConfig::rc6Mask},
     };
     for (const MaskField& mask : masks) {
         if (field != mask.name)
@@ -295,7 +295,7 @@ std::optional<Failure> RemoteReader::RawLine(const Words& words, int line) {
 }
 
 std::optional<Failure> RemoteReader::Finish() {
-    const LircRemote& r = remote_;
+    const LircRemoteConfig& r = remote_;
     if (r.name.empty())
         return At(r.line, "name", "the remote has no name");
     if (r.FrameBits() > 64)

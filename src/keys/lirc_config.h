@@ -16,7 +16,6 @@ enum LircFlag : std::uint32_t {
     kLircRc5 = 1 << 0,  // bi-phase: a 1 is a space then a pulse, a 0 a pulse then a space
     kLircRc6 = 1 << 1,  // bi-phase like RC5; the bits of rc6_mask are of double width
     kLircSpaceEnc = 1 << 2,
-    kLircSpaceFirst = 1 << 3,   // every bit is sent space first
     kLircReverse = 1 << 4,      // least significant bit first
     kLircNoHeadRep = 1 << 5,    // repeated frames are sent without the header
     kLircNoFootRep = 1 << 6,    // repeated frames are sent without the foot
@@ -42,7 +41,7 @@ struct LircCode {
     bool IsRaw() const { return values.empty(); }
 };
 
-struct LircRemote {
+struct LircRemoteConfig {
     std::string name;
     int line = 0;  // of "begin remote"
     std::uint32_t flags = 0;
@@ -71,7 +70,7 @@ struct LircRemote {
 // The remotes of a configuration, or what is wrong with it ("line 12: flags: unknown flag
 // FOO"): a configuration is taken whole or not at all.
 struct LircConfig {
-    std::vector<LircRemote> remotes;
+    std::vector<LircRemoteConfig> remotes;
     std::string problem;
 };
 

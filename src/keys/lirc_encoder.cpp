@@ -61,12 +61,12 @@ class SignalBuffer {
 
 class FrameWriter {
   public:
-    FrameWriter(const LircRemote& remote, SignalBuffer& out) : remote_(remote), out_(out) {}
+    FrameWriter(const LircRemoteConfig& remote, SignalBuffer& out) : remote_(remote), out_(out) {}
 
     // The frame of one code value; repeated frames may leave out the header and the foot and
     // invert the bits of repeat_mask.
     void Code(std::uint64_t value, bool repeated) {
-        const LircRemote& r = remote_;
+        const LircRemoteConfig& r = remote_;
         if (repeated)
             value ^= r.repeatMask;
         if (!repeated || !r.Has(kLircNoHeadRep))
@@ -86,9 +86,10 @@ class FrameWriter {
             out_.Space(r.foot.space);
             out_.Pulse(r.foot.pulse);
         }
-        // With a constant length, the header left out of repeats still counts in the first frame.
+        // Repeats leave the header out, so a constant length does not count it.
         if (!repeated && r.Has(kLircNoHeadRep) && r.Has(kLircConstLength) && r.header.Present())
             out_.Shorten(std::uint64_t{r.header.pulse} + r.header.space);
+        oddCodeFrame_ = !oddCodeFrame_;
     }
 
     void RepeatCode() {
@@ -105,8 +106,6 @@ class FrameWriter {
             i % 2 == 0 ? out_.Pulse(durations[i]) : out_.Space(durations[i]);
     }
 
-    void InvertToggleMaskBits(bool invert) { invertToggleMask_ = invert; }
-
   private:
     void Pair(const LircPair& pair) {
         if (pair.Present()) {
@@ -117,7 +116,7 @@ class FrameWriter {
 
     // `count` bits of `value`, the first of them at position `done` of the whole frame.
     void Bits(std::uint64_t value, int count, int done) {
-        const LircRemote& r = remote_;
+        const LircRemoteConfig& r = remote_;
         const bool singleToggleBit = std::popcount(r.toggleBitMask) == 1;
         for (int i = 0; i < count; ++i) {
             const std::uint64_t position = std::uint64_t{1} << (r.FrameBits() - 1 - (done + i));
@@ -126,7 +125,7 @@ class FrameWriter {
             // A first press: a single toggle bit is set, several toggle bits are inverted.
             if (r.toggleBitMask & position)
                 bit = singleToggleBit ? true : !bit;
-            if (invertToggleMask_ && (r.toggleMask & position))
+            if (oddCodeFrame_ && (r.toggleMask & position))
                 bit = !bit;
             Bit(bit, (r.rc6Mask & position) != 0);
         }
@@ -135,7 +134,7 @@ class FrameWriter {
     // A bi-phase 1 and every bit of rc6_mask have their own order; the bits of rc6_mask are of
     // double width.
     void Bit(bool one, bool inRc6Mask) {
-        const LircRemote& r = remote_;
+        const LircRemoteConfig& r = remote_;
         const LircPair& pair = one ? r.one : r.zero;
         const bool biphase = r.Has(kLircRc5) || r.Has(kLircRc6);
         const std::uint64_t width = inRc6Mask ? 2 : 1;
@@ -145,18 +144,15 @@ class FrameWriter {
         } else if (!one && inRc6Mask) {
             out_.Pulse(width * pair.pulse);
             out_.Space(width * pair.space);
-        } else if (r.Has(kLircSpaceFirst)) {
-            out_.Space(pair.space);
-            out_.Pulse(pair.pulse);
         } else {
             out_.Pulse(pair.pulse);
             out_.Space(pair.space);
         }
     }
 
-    const LircRemote& remote_;
+    const LircRemoteConfig& remote_;
     SignalBuffer& out_;
-    bool invertToggleMask_ = false;
+    bool oddCodeFrame_ = false;  // toggle_mask inverts its bits in every second code frame
 };
 
 std::string Where(const LircCode& code) {
@@ -165,7 +161,7 @@ std::string Where(const LircCode& code) {
 
 }  // namespace
 
-LircPress EncodeLircPress(const LircRemote& remote, const LircCode& code) {
+LircPress EncodeLircPress(const LircRemoteConfig& remote, const LircCode& code) {
     SignalBuffer buffer;
     FrameWriter writer(remote, buffer);
     const std::size_t values = code.values.size();
@@ -180,8 +176,6 @@ LircPress EncodeLircPress(const LircRemote& remote, const LircCode& code) {
             writer.Raw(code.raw);
         else
             writer.Code(code.values[next], repeated);
-        // A toggle mask inverts its bits in every frame after the first of a press.
-        writer.InvertToggleMaskBits(true);
         std::uint64_t length = buffer.EndFrame();
         if (buffer.Size() > RecognitionWindow::kCapacity)
             return {{},

@@ -16,4 +16,4 @@ struct LircPress {
     std::string problem;  // why the press cannot be sent; durations are empty then
 };
 
-LircPress EncodeLircPress(const LircRemote& remote, const LircCode& code);
+LircPress EncodeLircPress(const LircRemoteConfig& remote, const LircCode& code);

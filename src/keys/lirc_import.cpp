@@ -21,7 +21,7 @@ std::string Quoted(const std::string& text) {
 
 // The buttons to import, in the order of the file; none, with a message, when `only` names a
 // button the remote does not have.
-std::optional<std::vector<const LircCode*>> SelectButtons(const LircRemote& remote,
+std::optional<std::vector<const LircCode*>> SelectButtons(const LircRemoteConfig& remote,
                                                           const std::vector<std::string>& only) {
     std::vector<const LircCode*> buttons;
     for (const std::string& name : only) {
@@ -57,7 +57,7 @@ void AppendKeys(const LircImport& import) {
 
 }  // namespace
 
-std::vector<LircRemote> ReadLircConfigFile(const std::string& path) {
+std::vector<LircRemoteConfig> ReadLircConfigFile(const std::string& path) {
     const Host& host = GetHost();
     if (!host.files) {
         ShowMessage("Unable to import " + path);
@@ -76,16 +76,16 @@ std::vector<LircRemote> ReadLircConfigFile(const std::string& path) {
     return std::move(config.remotes);
 }
 
-std::optional<LircRemote> ChooseLircRemote(const std::vector<LircRemote>& remotes,
-                                           const std::string& name) {
+std::optional<LircRemoteConfig> ChooseLircRemote(const std::vector<LircRemoteConfig>& remotes,
+                                                 const std::string& name) {
     if (name.empty() && remotes.size() == 1)
         return remotes.front();
     auto named = std::find_if(remotes.begin(), remotes.end(),
-                              [&](const LircRemote& remote) { return remote.name == name; });
+                              [&](const LircRemoteConfig& remote) { return remote.name == name; });
     if (!name.empty() && named != remotes.end())
         return *named;
     std::string names;
-    for (const LircRemote& remote : remotes)
+    for (const LircRemoteConfig& remote : remotes)
         names += (names.empty() ? "" : ", ") + Quoted(remote.name);
     ShowMessage(name.empty()
                     ? "The file holds several remotes: " + names + "; choose one"
@@ -101,7 +101,7 @@ std::string KeyNameForLircButton(const std::string& buttonName) {
     return name;
 }
 
-std::optional<LircImport> ImportLircRemote(const LircRemote& remote,
+std::optional<LircImport> ImportLircRemote(const LircRemoteConfig& remote,
                                            const std::vector<std::string>& only, bool dryRun) {
     std::optional<std::vector<const LircCode*>> buttons = SelectButtons(remote, only);
     if (!buttons)

@@ -14,12 +14,12 @@
 // The remotes of the file (a regular file of at most kMaxLircConfigBytes). When the file cannot
 // be read or holds anything this reader does not take, shows "Unable to import PATH: ..." with
 // the line and the field, and returns no remote.
-std::vector<LircRemote> ReadLircConfigFile(const std::string& path);
+std::vector<LircRemoteConfig> ReadLircConfigFile(const std::string& path);
 
 // The remote named `name`, or the only one when `name` is empty. Shows a message and returns
 // none when there is no such remote, or several and no name.
-std::optional<LircRemote> ChooseLircRemote(const std::vector<LircRemote>& remotes,
-                                           const std::string& name);
+std::optional<LircRemoteConfig> ChooseLircRemote(const std::vector<LircRemoteConfig>& remotes,
+                                                 const std::string& name);
 
 struct LircImport {
     struct Key {
@@ -41,7 +41,7 @@ std::string KeyNameForLircButton(const std::string& buttonName);
 // message, when a button of `only` is not in the remote, when a press cannot be sent, or when
 // the keys would pass MAX 100: all or nothing. With dryRun the library stays as it is and the
 // result says what would be added.
-std::optional<LircImport> ImportLircRemote(const LircRemote& remote,
+std::optional<LircImport> ImportLircRemote(const LircRemoteConfig& remote,
                                            const std::vector<std::string>& only,
                                            bool dryRun = false);
 

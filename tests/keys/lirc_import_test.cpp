@@ -71,10 +71,10 @@ class LircImportTest : public testing::Test {
     LircImportTest() { SetKeyViews(&views); }
     ~LircImportTest() override { SetKeyViews(nullptr); }
 
-    LircRemote Parse(const std::string& text) {
+    LircRemoteConfig Parse(const std::string& text) {
         LircConfig config = ParseLircConfig(text);
         EXPECT_EQ(config.problem, "");
-        return config.remotes.empty() ? LircRemote{} : config.remotes.front();
+        return config.remotes.empty() ? LircRemoteConfig{} : config.remotes.front();
     }
     void AppendExisting(const std::string& name) {
         std::unique_lock lock(g_libraryLock);
@@ -92,7 +92,7 @@ TEST_F(LircImportTest, ReadsEveryRemoteOfAFile) {
     LircConfig config = ParseLircConfig(kTwoRemotes);
     ASSERT_EQ(config.problem, "");
     ASSERT_EQ(config.remotes.size(), 2u);
-    const LircRemote& tv = config.remotes[0];
+    const LircRemoteConfig& tv = config.remotes[0];
     EXPECT_EQ(tv.name, "tv");
     EXPECT_EQ(tv.flags, kLircSpaceEnc | kLircConstLength);
     EXPECT_EQ(tv.bits, 8);
@@ -105,7 +105,7 @@ TEST_F(LircImportTest, ReadsEveryRemoteOfAFile) {
     EXPECT_EQ(tv.codes[1].values, std::vector<std::uint64_t>{2});
     EXPECT_EQ(tv.codes[2].values, (std::vector<std::uint64_t>{3, 4}));
     EXPECT_EQ(tv.codes[2].line, 19);
-    const LircRemote& raw = config.remotes[1];
+    const LircRemoteConfig& raw = config.remotes[1];
     ASSERT_EQ(raw.codes.size(), 2u);
     EXPECT_EQ(raw.codes[0].name, "PLAY");
     EXPECT_EQ(raw.codes[0].raw, (Durations{900, 450, 900}));
@@ -118,7 +118,7 @@ TEST_F(LircImportTest, ReadsEveryRemoteOfAFile) {
         "    A 0x100C");
     for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
         crlf.insert(at, "\r");
-    LircRemote rc5 = Parse(crlf);
+    LircRemoteConfig rc5 = Parse(crlf);
     EXPECT_EQ(rc5.flags, kLircRc5);
     EXPECT_EQ(rc5.toggleBitMask, 0x800u);
 }
@@ -194,7 +194,8 @@ TEST_F(LircImportTest, FilesThatCannotBeReadAddNothing) {
 }
 
 TEST_F(LircImportTest, ChoosesTheRemote) {
-    std::vector<LircRemote> remotes = ReadLircConfigFile(folder.Write("two.conf", kTwoRemotes));
+    std::vector<LircRemoteConfig> remotes =
+        ReadLircConfigFile(folder.Write("two.conf", kTwoRemotes));
     ASSERT_EQ(remotes.size(), 2u);
     EXPECT_EQ(ChooseLircRemote(remotes, "raw_remote")->name, "raw_remote");
     EXPECT_FALSE(ChooseLircRemote(remotes, ""));
@@ -209,9 +210,9 @@ TEST_F(LircImportTest, ChoosesTheRemote) {
 // the keys are appended after the library's own.
 TEST_F(LircImportTest, AppendsEachButtonWithTheChecksOfLearning) {
     AppendExisting("MUTE");
-    LircRemote remote = Parse(Remote("  bits 8\n  one 500 1500\n  zero 500 500\n  ptrail 500",
-                                     "  POWER 1\n  MUTE 2\n  KEY_NAME 3\n  TAB\x01IN 4\n"
-                                     "  TAB_IN 5\n  REMOTE_ENDS_ 6"));
+    LircRemoteConfig remote = Parse(Remote("  bits 8\n  one 500 1500\n  zero 500 500\n  ptrail 500",
+                                           "  POWER 1\n  MUTE 2\n  KEY_NAME 3\n  TAB\x01IN 4\n"
+                                           "  TAB_IN 5\n  REMOTE_ENDS_ 6"));
     std::optional<LircImport> import = ImportLircRemote(remote, {});
     ASSERT_TRUE(import);
     EXPECT_EQ(g_keyNames, (Texts{"MUTE", "POWER", "KEY_NAME_", "TAB_IN", "REMOTE_ENDS_"}));
@@ -232,12 +233,12 @@ TEST_F(LircImportTest, AllOrNothing) {
     std::string codes;
     for (int i = 0; i < 120; ++i)
         codes += "  K" + std::to_string(i) + " " + std::to_string(i) + "\n";
-    LircRemote big = Parse(Remote("  bits 8\n  one 500 1500\n  zero 500 500", codes));
+    LircRemoteConfig big = Parse(Remote("  bits 8\n  one 500 1500\n  zero 500 500", codes));
     AppendExisting("K0");
 
     EXPECT_FALSE(ImportLircRemote(big, {}));
     EXPECT_FALSE(ImportLircRemote(big, {"K1", "K999"}));
-    LircRemote tooLong =
+    LircRemoteConfig tooLong =
         Parse(Remote("  bits 8\n  one 500 1500\n  zero 500 500\n  gap 4000\n"
                      "  flags CONST_LENGTH\n  min_repeat 1",
                      "  A 0xFF"));
