@@ -13,6 +13,7 @@
 #include "core/program_state.h"
 #include "nec/nec_encoder.h"
 #include "support/lirc_remotes.h"
+#include "support/press_recording.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -59,22 +60,6 @@ const char* const kSony = R"(begin remote
   end codes
 end remote
 )";
-
-struct Press {
-    std::string key;
-    Durations durations;
-};
-
-// One recording line per edge: the pause before each press, then its durations.
-std::string Recording(const std::vector<Press>& presses) {
-    std::string text;
-    for (const Press& press : presses) {
-        text += "space 300000\n";
-        for (std::size_t i = 0; i < press.durations.size(); ++i)
-            text += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(press.durations[i]) + "\n";
-    }
-    return text;
-}
 
 // The Entry Name and Key Name columns of every line run printed.
 std::vector<std::string> ExecutedEntries(const std::string& out) {

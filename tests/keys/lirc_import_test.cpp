@@ -8,6 +8,7 @@
 #include "keys/key_views.h"
 #include "keys/lirc_encoder.h"
 #include "support/recording_host.h"
+#include "support/recording_key_views.h"
 #include "support/temp_folder.h"
 
 using Durations = std::vector<std::uint32_t>;
@@ -55,16 +56,6 @@ std::string Remote(const std::string& fields, const std::string& codes) {
     return "begin remote\n  name r\n" + fields + "\n  begin codes\n" + codes +
            "\n  end codes\nend remote\n";
 }
-
-class RecordingKeyViews : public KeyViews {
-  public:
-    void ClearKeys() override { rows.clear(); }
-    void AppendKey(const std::string& name, std::uint32_t changes) override {
-        rows.push_back(name + " " + std::to_string(changes));
-    }
-    void RemoveKey(int k) override { rows.erase(rows.begin() + k); }
-    Texts rows;
-};
 
 class LircImportTest : public testing::Test {
   protected:
