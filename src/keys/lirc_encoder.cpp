@@ -18,7 +18,7 @@ class SignalBuffer {
     // frame's length from its first duration to its last pulse.
     std::uint64_t EndFrame() {
         if (!durations_.empty() && !lastIsPulse_) {
-            frameLength_ -= durations_.back();
+            frameLength_ -= std::min(frameLength_, durations_.back());
             durations_.pop_back();
             lastIsPulse_ = true;
         }
@@ -201,5 +201,7 @@ LircPress EncodeLircPress(const LircRemoteConfig& remote, const LircCode& code) 
         buffer.Gap(gap);
         repeated = true;
     }
+    if (buffer.Size() == 0)
+        return {{}, Where(code) + "the button sends no pulse"};
     return {buffer.Durations(), {}};
 }

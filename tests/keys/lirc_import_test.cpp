@@ -234,12 +234,15 @@ TEST_F(LircImportTest, AllOrNothing) {
                      "  flags CONST_LENGTH\n  min_repeat 1",
                      "  A 0xFF"));
     EXPECT_FALSE(ImportLircRemote(tooLong, {}));
+    LircRemoteConfig noPulse = Parse(Remote("  bits 8\n  one 0 1500\n  zero 0 500", "  B 0x01"));
+    EXPECT_FALSE(ImportLircRemote(noPulse, {}));
     EXPECT_EQ(host.messages.Texts(),
               (Texts{"MAX 100 Keys supported: remote \"r\" has 119 new buttons and 99 more keys "
                      "fit; nothing was added",
                      "Remote \"r\" has no button \"K999\"",
                      "Unable to import remote \"r\": line 10: A: a frame is longer than the "
-                     "remote's gap (CONST_LENGTH)"}));
+                     "remote's gap (CONST_LENGTH)",
+                     "Unable to import remote \"r\": line 7: B: the button sends no pulse"}));
     EXPECT_EQ(g_nKeyCount, 1);
     EXPECT_EQ(g_bModified, 0);
 
