@@ -114,3 +114,97 @@ TEST_F(EditCommandsTest, AnAmbiguousNameListsItsKeys) {
     EXPECT_NE(keys.out.find("  1  B "), std::string::npos) << keys.out;
     EXPECT_NE(keys.out.find("2 keys in"), std::string::npos) << keys.out;
 }
+
+// A media PC without a screen, set up from a terminal only: keys learned from recordings, entries,
+// a port byte and the active group; a replay then runs them.
+TEST_F(EditCommandsTest, ASetupMadeWithTheCommandLineRuns) {
+    Write("Zorvane.ini",
+          "[STARTUP]\r\nVERSION = 1.0\r\nPARALLEL_PORT_ADDRESS = 0x278\r\n"
+          "ENABLE_PARALLEL_PORT_ACCESS = YES\r\n");
+    const std::vector<std::pair<std::string, std::uint8_t>> keys = {
+        {"Save", 0x40}, {"Shell", 0x41}, {"Light", 0x42}};
+    for (const auto& [name, command] : keys) {
+        Presses({command}, name + ".rec");
+        ProgramRun learned = Cli({"learn", name, "--replay", name + ".rec", "--fast"});
+        ASSERT_EQ(learned.exitCode, 0) << learned.err;
+    }
+    const std::vector<Texts> setup = {
+        {"entry", "add", "Desk", "Save", "Save", "--keys", "ctrl + s", "--repeat-delay"},
+        {"entry", "add", "Desk", "Shell", "#1", "--launch", "/bin/true"},
+        {"entry", "add", "Editor", "Save", "Save", "--keys", "Ctrl + Shift + S", "--window-class",
+         "Gedit"},
+        {"port", "set", "Desk", "Light", "0x0d"},
+        {"group", "select", "Editor"},
+    };
+    for (const Texts& arguments : setup) {
+        ProgramRun run = Cli(arguments);
+        ASSERT_EQ(run.exitCode, 0) << arguments[0] << " " << arguments[1] << ": " << run.err;
+    }
+    Presses({0x40, 0x41, 0x42}, "three.rec");
+    ProgramRun editor = Cli({"run", "--replay", "three.rec", "--fast", "--dry-run"});
+    EXPECT_EQ(editor.out,
+              "window find class=\"Gedit\" title=any\nwindow activate\n"
+              "keys press 17 Ctrl\nkeys press 16 Shift\nkeys press 83 S\n"
+              "keys release 17 Ctrl\nkeys release 16 Shift\nkeys release 83 S\n"
+              "window activate\nSave\tSave\tEditor\tCtrl + Shift + S\t\tGedit\n"
+              "\tShell\t\t\t\t\n\tLight\t\t\t\t\n");
+
+    ASSERT_EQ(Cli({"group", "select", "#0"}).exitCode, 0);
+    ProgramRun desk = Cli({"run", "--replay", "three.rec", "--fast", "--dry-run"});
+    EXPECT_EQ(desk.out,
+              "keys press 17 Ctrl\nkeys press 83 S\nkeys release 17 Ctrl\nkeys release 83 S\n"
+              "Save\tSave\tDesk\tCtrl + S\t\tTOP Window\n"
+              "launch /bin/true\nShell\tShell\tDesk\t\t\tLaunch\n"
+              "port open 0x278\nport write 0x278 0xD\n\tLight\t\t\t0xD\t\n");
+}
+
+TEST_F(EditCommandsTest, WrongInputGetsTheWindowsMessagesAndChangesNothing) {
+    // Groups Media and Slides; in Media, Play has PlayPause, VolumeUp Louder, Mute no byte.
+    CopyDemo();
+    ASSERT_EQ(Cli({"port", "set", "Media", "Play", "1"}).exitCode, 0);
+    const std::string commands = Read("Zorvane.bin");
+    const struct {
+        Texts arguments;
+        std::string err;
+    } refusals[] = {
+        {{"entry", "add", " ", "X", "Play", "--keys", "A"}, "Error : Group Name Empty! \n"},
+        {{"entry", "add", "Media", "X", "Play"}, " Error : Command Empty!\n"},
+        {{"entry", "add", "Media", "X", "Play", "--window-class", "", "--keys", "A"},
+         "No window settings are specified for \"Specific window\" option, please click "
+         "settings-button to set title/class.\n"},
+        {{"entry", "add", "Media", "Louder", "Lamp", "--keys", "A"},
+         "Entry \"Louder\" already exists in group \"Media\"\n"},
+        {{"entry", "add", "Media", "Other", "VolumeUp", "--keys", "A"},
+         "Key \"VolumeUp\" already associated with Media->Louder\n"},
+        {{"entry", "add", "Media", "X", "Lamp", "--keys", "Ctrl + Foo"},
+         "zorvane-cli: --keys: no key is named \"Foo\" (key names such as Ctrl, Shift, Alt, "
+         "Right Ctrl, A, 5, F5, Page Up, Num 7, joined by +)\n"},
+        {{"entry", "delete", "Media", "Nothing"},
+         "zorvane-cli: group \"Media\" has no entry named \"Nothing\"\n"},
+        {{"port", "set", "Media", "Lamp", "100"},
+         "Invalid Value, Value should be between 0 and 0xFF \n"},
+        {{"port", "set", "Media", "Play", "1"}, "Data for key \"Play\" is already assigned \n"},
+        {{"port", "delete", "Media", "Mute"}, "Unable to delete selected item\n"},
+        {{"group", "select", "Nothing"}, "zorvane-cli: no group named \"Nothing\"\n"},
+        {{"group", "select", "#2"}, "zorvane-cli: no group #2: they are #0 to #1\n"},
+    };
+    for (const auto& refusal : refusals) {
+        ProgramRun run = Cli(refusal.arguments);
+        EXPECT_EQ(run.exitCode, 1) << refusal.err;
+        EXPECT_EQ(run.err, refusal.err);
+    }
+    EXPECT_EQ(Read("Zorvane.bin"), commands);
+    EXPECT_EQ(Cli({"entry", "add", "Media", "X", "Play", "--launch", "x", "--keys", "A"}).exitCode,
+              2);
+}
+
+TEST_F(EditCommandsTest, AGroupLeavesWithItsLastEntry) {
+    CopyDemo();
+    ASSERT_EQ(Cli({"group", "select", "Slides"}).exitCode, 0);
+    ASSERT_EQ(Cli({"entry", "delete", "Slides", "NextSlide"}).exitCode, 0);
+    ProgramRun last = Cli({"entry", "delete", "#1", "PreviousSlide"});
+    ASSERT_EQ(last.exitCode, 0) << last.err;
+    ProgramRun commands = Cli({"commands"});
+    EXPECT_EQ(commands.out.find("Slides"), std::string::npos);
+    EXPECT_EQ(commands.out.find("active group 0,"), 0u) << commands.out;
+}
