@@ -22,6 +22,8 @@
 #include "platform/linux/files/user_data_folder.h"
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/receivers/receiver_opener.h"
+#include "platform/linux/session/backend_choice.h"
+#include "platform/linux/session/session_facts.h"
 
 namespace {
 
@@ -105,6 +107,14 @@ int main(int argc, char** argv) {
                  "Use the per-user data folder $XDG_CONFIG_HOME/zorvane (~/.config/zorvane), "
                  "created when it is not there")
         ->excludes(dataDirOption);
+    app.add_flag_callback(
+           "--diagnose",
+           [] {
+               std::fputs(DescribeBackends(ChooseBackends(ReadSessionFacts())).c_str(), stdout);
+               throw CLI::Success();
+           },
+           "Print the backend chosen for typing and for windows in this session, and why")
+        ->trigger_on_parse();
 
     std::string file;
     bool json = false;
@@ -231,6 +241,8 @@ int main(int argc, char** argv) {
         return app.exit(help);
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
+    } catch (const CLI::Success&) {
+        return 0;
     } catch (const CLI::ParseError& error) {
         app.exit(error);
         return 2;

@@ -1,5 +1,6 @@
 #include "cli/reception_commands.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
-#include <unistd.h>
 
 #include "capture/edge_capture.h"
 #include "capture/recording_format.h"
@@ -24,12 +24,12 @@
 #include "keys/key_file.h"
 #include "keys/learning.h"
 #include "platform/linux/devices/launcher.h"
-#include "platform/linux/files/installation_lock.h"
 #include "platform/linux/devices/parport_device.h"
+#include "platform/linux/files/installation_lock.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/receivers/recording_source.h"
-#include "platform/linux/x11/x11_keyboard_injector.h"
-#include "platform/linux/x11/x11_window_finder.h"
+#include "platform/linux/session/session_facts.h"
+#include "platform/linux/session/system_backends.h"
 #include "recognition/key_matcher.h"
 #include "recognition/recognition_worker.h"
 #include "settings/settings_file.h"
@@ -103,8 +103,8 @@ bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hoo
             return false;
         }
         Recognition recognition = !withRecognition ? Recognition::NotStarted
-                                  : options.fast     ? Recognition::OnCaptureThread
-                                                     : Recognition::Worker;
+                                  : options.fast   ? Recognition::OnCaptureThread
+                                                   : Recognition::Worker;
         StartCapture(std::move(source), recognition);
         return true;
     }
@@ -131,8 +131,8 @@ void WaitForEndOrInterrupt() {
 }
 
 struct RealActions {
-    X11KeyboardInjector keyboard;
-    X11WindowFinder windows;
+    explicit RealActions(const BackendChoice& choice) : backends(choice) {}
+    SystemBackends backends;
     SystemLauncher launcher;
     PpdevParallelPort parallelPort;
 };
@@ -164,13 +164,17 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
         host.launcher = &dryRunActions;
         host.parallelPort = &dryRunActions;
     } else {
-        if (!std::getenv("DISPLAY"))
+        BackendChoice choice = ChooseBackends(ReadSessionFacts());
+        for (const std::string& problem : choice.problems)
+            std::fprintf(stderr, "zorvane-cli: %s\n", problem.c_str());
+        if (choice.session == "none")
             std::fprintf(stderr,
-                         "zorvane-cli: no X display (DISPLAY is not set): key combinations and "
-                         "target windows cannot be used; --dry-run shows them\n");
-        realActions = std::make_unique<RealActions>();
-        host.keyboard = &realActions->keyboard;
-        host.windows = &realActions->windows;
+                         "zorvane-cli: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): "
+                         "key combinations and target windows cannot be used; --dry-run shows "
+                         "them\n");
+        realActions = std::make_unique<RealActions>(choice);
+        host.keyboard = realActions->backends.Keyboard();
+        host.windows = realActions->backends.Windows();
         host.launcher = &realActions->launcher;
         host.parallelPort = &realActions->parallelPort;
     }
@@ -198,7 +202,6 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
     // A recording ends; a device that stops by itself has failed.
     return CaptureFailed() || (endedByItself && !receiver.replay) ? 1 : 0;
 }
-
 
 int LearnKey(const std::string& name, const ReceiverOptions& receiver, int seconds) {
     CatchInterrupts();

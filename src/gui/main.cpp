@@ -10,7 +10,25 @@
 #include "gui/app/program_options.h"
 #include "gui/app/remote_app.h"
 #include "platform/linux/files/user_data_folder.h"
+#include "platform/linux/session/backend_choice.h"
+#include "platform/linux/session/session_facts.h"
 #include "platform/linux/x11/x11_hot_keys.h"
+
+namespace {
+
+// --diagnose: the backend of each capability and why, the group hot-keys included.
+void PrintDiagnosis() {
+    BackendChoice choice = ChooseBackends(ReadSessionFacts());
+    std::string text = DescribeBackends(choice);
+    text += "hot-keys: " + choice.hotKeysWhy.name + " (" + choice.hotKeysWhy.reason + ")";
+    if (choice.hotKeysWhy.name == "x11-grab") {
+        GroupHotKeys pair = X11HotKeys().ChooseGroupHotKeys();
+        text += ": " + pair.next.text + " (next), " + pair.previous.text + " (previous)";
+    }
+    std::printf("%s\n", text.c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -23,6 +41,10 @@ int main(int argc, char** argv) {
     });
     if (commandLine.exitCode)
         return *commandLine.exitCode;
+    if (commandLine.options.diagnose) {
+        PrintDiagnosis();
+        return 0;
+    }
     if (commandLine.options.userData) {
         std::string problem;
         std::string folder = UserDataFolder(problem);

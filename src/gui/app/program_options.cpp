@@ -41,7 +41,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     QCommandLineOption userData("user-data",
                                 "Use the per-user data folder $XDG_CONFIG_HOME/zorvane "
                                 "(~/.config/zorvane), created when it is not there.");
-    parser.addOptions({help, version, device, replay, dryRun, dataDir, userData, exact});
+    QCommandLineOption diagnose("diagnose",
+                                "Print the backend chosen for typing, windows and the group "
+                                "hot-keys in this session, and why.");
+    parser.addOptions({help, version, device, replay, dryRun, dataDir, userData, exact, diagnose});
 
     ParsedCommandLine result;
     if (!parser.parse(arguments)) {
@@ -86,5 +89,6 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     result.options.dryRun = parser.isSet(dryRun);
     result.options.exact = parser.isSet(exact);
     result.options.userData = parser.isSet(userData);
+    result.options.diagnose = parser.isSet(diagnose);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QSocketNotifier>
+#include <cstdio>
 #include <memory>
 
 #include "cli/dry_run_actions.h"
@@ -17,14 +18,14 @@
 #include "platform/linux/devices/thread_priority.h"
 #include "platform/linux/files/posix_file_store.h"
 #include "platform/linux/receivers/clock_monotonic.h"
-#include "platform/linux/x11/x11_keyboard_injector.h"
-#include "platform/linux/x11/x11_window_finder.h"
+#include "platform/linux/session/session_facts.h"
+#include "platform/linux/session/system_backends.h"
 
 namespace {
 
 struct SystemActions {
-    X11KeyboardInjector keyboard;
-    X11WindowFinder windows;
+    explicit SystemActions(const BackendChoice& choice) : backends(choice) {}
+    SystemBackends backends;
     SystemLauncher launcher;
     PpdevParallelPort parallelPort;
 };
@@ -44,9 +45,12 @@ struct ProgramHosts {
             host.launcher = &dryRun;
             host.parallelPort = &dryRun;
         } else {
-            system = std::make_unique<SystemActions>();
-            host.keyboard = &system->keyboard;
-            host.windows = &system->windows;
+            BackendChoice choice = ChooseBackends(ReadSessionFacts());
+            for (const std::string& problem : choice.problems)
+                std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
+            system = std::make_unique<SystemActions>(choice);
+            host.keyboard = system->backends.Keyboard();
+            host.windows = system->backends.Windows();
             host.launcher = &system->launcher;
             host.parallelPort = &system->parallelPort;
         }

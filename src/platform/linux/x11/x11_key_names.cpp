@@ -9,7 +9,7 @@
 
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_keyboard_map.h"
-#include "platform/linux/x11/x11_virtual_keys.h"
+#include "platform/linux/keysyms/virtual_keysyms.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/host.h"
-#include "platform/linux/x11/x11_per_thread.h"
+#include "platform/linux/per_thread.h"
 
 class XTestKeyboard;
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/linux/x11/x11_keyboard_map.h"
-#include "platform/linux/x11/x11_virtual_keys.h"
+#include "platform/linux/keysyms/virtual_keysyms.h"
 
 namespace {
 // Two connections of this process must not pick the same spare key code.

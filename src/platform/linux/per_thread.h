@@ -8,8 +8,8 @@
 
 // One object per calling thread, made at that thread's first call and destroyed when that thread
 // ends or, for threads still running, with the owner (which must outlive their use of it). An X
-// connection must not be used by two threads at once, so each thread gets its own; a worker that
-// is started again does not leave its old connection open.
+// or Wayland connection must not be used by two threads at once, so each thread gets its own; a
+// worker that is started again does not leave its old connection open.
 template <typename T>
 class PerThread {
   public:

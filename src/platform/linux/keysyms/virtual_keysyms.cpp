@@ -1,7 +1,6 @@
-#include "platform/linux/x11/x11_virtual_keys.h"
+#include "platform/linux/keysyms/virtual_keysyms.h"
 
-#include <X11/XF86keysym.h>
-#include <X11/keysym.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <array>
 #include <cctype>
@@ -12,131 +11,131 @@ namespace {
 
 struct KeyRow {
     std::uint32_t code;
-    KeySym keysym;
+    Keysym keysym;
     const char* name;
 };
 
 // One row per virtual-key code; letters, digits and F-keys are computed below. Where two codes
 // share a keysym, the first row gives the code that the key itself reports.
 constexpr KeyRow kKeys[] = {
-    {3, XK_Break, "Break"},
-    {8, XK_BackSpace, "Backspace"},
-    {9, XK_Tab, "Tab"},
-    {12, XK_KP_Begin, "Num 5"},
-    {13, XK_Return, "Enter"},
-    {16, XK_Shift_L, "Shift"},
-    {17, XK_Control_L, "Ctrl"},
-    {18, XK_Alt_L, "Alt"},
-    {19, XK_Pause, "Pause"},
-    {20, XK_Caps_Lock, "Caps Lock"},
-    {27, XK_Escape, "Esc"},
-    {32, XK_space, "Space"},
-    {33, XK_Prior, "Page Up"},
-    {34, XK_Next, "Page Down"},
-    {35, XK_End, "End"},
-    {36, XK_Home, "Home"},
-    {37, XK_Left, "Left"},
-    {38, XK_Up, "Up"},
-    {39, XK_Right, "Right"},
-    {40, XK_Down, "Down"},
-    {41, XK_Select, "Select"},
-    {43, XK_Execute, "Execute"},
-    {44, XK_Print, "Prnt Scrn"},
-    {42, XK_Print, "Prnt Scrn"},
-    {45, XK_Insert, "Insert"},
-    {46, XK_Delete, "Delete"},
-    {47, XK_Help, "Help"},
-    {91, XK_Super_L, "Left Windows"},
-    {92, XK_Super_R, "Right Windows"},
-    {93, XK_Menu, "Application"},
-    {95, XF86XK_Sleep, "Sleep"},
-    {106, XK_KP_Multiply, "Num *"},
-    {107, XK_KP_Add, "Num +"},
-    {108, XK_KP_Separator, "Separator"},
-    {109, XK_KP_Subtract, "Num -"},
-    {110, XK_KP_Decimal, "Num Del"},
-    {111, XK_KP_Divide, "Num /"},
-    {144, XK_Num_Lock, "Num Lock"},
-    {145, XK_Scroll_Lock, "Scroll Lock"},
-    {160, XK_Shift_L, "Shift"},
-    {161, XK_Shift_R, "Right Shift"},
-    {162, XK_Control_L, "Ctrl"},
-    {163, XK_Control_R, "Right Ctrl"},
-    {164, XK_Alt_L, "Alt"},
-    {165, XK_Alt_R, "Right Alt"},
-    {166, XF86XK_Back, "Browser Back"},
-    {167, XF86XK_Forward, "Browser Forward"},
-    {168, XF86XK_Refresh, "Browser Refresh"},
-    {169, XF86XK_Stop, "Browser Stop"},
-    {170, XF86XK_Search, "Browser Search"},
-    {171, XF86XK_Favorites, "Browser Favorites"},
-    {172, XF86XK_HomePage, "Browser Home"},
-    {173, XF86XK_AudioMute, "Volume Mute"},
-    {174, XF86XK_AudioLowerVolume, "Volume Down"},
-    {175, XF86XK_AudioRaiseVolume, "Volume Up"},
-    {176, XF86XK_AudioNext, "Next Track"},
-    {177, XF86XK_AudioPrev, "Previous Track"},
-    {178, XF86XK_AudioStop, "Stop Media"},
-    {179, XF86XK_AudioPlay, "Play/Pause Media"},
-    {180, XF86XK_Mail, "Start Mail"},
-    {181, XF86XK_AudioMedia, "Select Media"},
-    {182, XF86XK_MyComputer, "Start Application 1"},
-    {183, XF86XK_Calculator, "Start Application 2"},
-    {186, XK_semicolon, ";"},
-    {187, XK_equal, "="},
-    {188, XK_comma, ","},
-    {189, XK_minus, "-"},
-    {190, XK_period, "."},
-    {191, XK_slash, "/"},
-    {192, XK_grave, "`"},
-    {219, XK_bracketleft, "["},
-    {220, XK_backslash, "\\"},
-    {221, XK_bracketright, "]"},
-    {222, XK_apostrophe, "'"},
-    {226, XK_less, "<"},
+    {3, XKB_KEY_Break, "Break"},
+    {8, XKB_KEY_BackSpace, "Backspace"},
+    {9, XKB_KEY_Tab, "Tab"},
+    {12, XKB_KEY_KP_Begin, "Num 5"},
+    {13, XKB_KEY_Return, "Enter"},
+    {16, XKB_KEY_Shift_L, "Shift"},
+    {17, XKB_KEY_Control_L, "Ctrl"},
+    {18, XKB_KEY_Alt_L, "Alt"},
+    {19, XKB_KEY_Pause, "Pause"},
+    {20, XKB_KEY_Caps_Lock, "Caps Lock"},
+    {27, XKB_KEY_Escape, "Esc"},
+    {32, XKB_KEY_space, "Space"},
+    {33, XKB_KEY_Prior, "Page Up"},
+    {34, XKB_KEY_Next, "Page Down"},
+    {35, XKB_KEY_End, "End"},
+    {36, XKB_KEY_Home, "Home"},
+    {37, XKB_KEY_Left, "Left"},
+    {38, XKB_KEY_Up, "Up"},
+    {39, XKB_KEY_Right, "Right"},
+    {40, XKB_KEY_Down, "Down"},
+    {41, XKB_KEY_Select, "Select"},
+    {43, XKB_KEY_Execute, "Execute"},
+    {44, XKB_KEY_Print, "Prnt Scrn"},
+    {42, XKB_KEY_Print, "Prnt Scrn"},
+    {45, XKB_KEY_Insert, "Insert"},
+    {46, XKB_KEY_Delete, "Delete"},
+    {47, XKB_KEY_Help, "Help"},
+    {91, XKB_KEY_Super_L, "Left Windows"},
+    {92, XKB_KEY_Super_R, "Right Windows"},
+    {93, XKB_KEY_Menu, "Application"},
+    {95, XKB_KEY_XF86Sleep, "Sleep"},
+    {106, XKB_KEY_KP_Multiply, "Num *"},
+    {107, XKB_KEY_KP_Add, "Num +"},
+    {108, XKB_KEY_KP_Separator, "Separator"},
+    {109, XKB_KEY_KP_Subtract, "Num -"},
+    {110, XKB_KEY_KP_Decimal, "Num Del"},
+    {111, XKB_KEY_KP_Divide, "Num /"},
+    {144, XKB_KEY_Num_Lock, "Num Lock"},
+    {145, XKB_KEY_Scroll_Lock, "Scroll Lock"},
+    {160, XKB_KEY_Shift_L, "Shift"},
+    {161, XKB_KEY_Shift_R, "Right Shift"},
+    {162, XKB_KEY_Control_L, "Ctrl"},
+    {163, XKB_KEY_Control_R, "Right Ctrl"},
+    {164, XKB_KEY_Alt_L, "Alt"},
+    {165, XKB_KEY_Alt_R, "Right Alt"},
+    {166, XKB_KEY_XF86Back, "Browser Back"},
+    {167, XKB_KEY_XF86Forward, "Browser Forward"},
+    {168, XKB_KEY_XF86Refresh, "Browser Refresh"},
+    {169, XKB_KEY_XF86Stop, "Browser Stop"},
+    {170, XKB_KEY_XF86Search, "Browser Search"},
+    {171, XKB_KEY_XF86Favorites, "Browser Favorites"},
+    {172, XKB_KEY_XF86HomePage, "Browser Home"},
+    {173, XKB_KEY_XF86AudioMute, "Volume Mute"},
+    {174, XKB_KEY_XF86AudioLowerVolume, "Volume Down"},
+    {175, XKB_KEY_XF86AudioRaiseVolume, "Volume Up"},
+    {176, XKB_KEY_XF86AudioNext, "Next Track"},
+    {177, XKB_KEY_XF86AudioPrev, "Previous Track"},
+    {178, XKB_KEY_XF86AudioStop, "Stop Media"},
+    {179, XKB_KEY_XF86AudioPlay, "Play/Pause Media"},
+    {180, XKB_KEY_XF86Mail, "Start Mail"},
+    {181, XKB_KEY_XF86AudioMedia, "Select Media"},
+    {182, XKB_KEY_XF86MyComputer, "Start Application 1"},
+    {183, XKB_KEY_XF86Calculator, "Start Application 2"},
+    {186, XKB_KEY_semicolon, ";"},
+    {187, XKB_KEY_equal, "="},
+    {188, XKB_KEY_comma, ","},
+    {189, XKB_KEY_minus, "-"},
+    {190, XKB_KEY_period, "."},
+    {191, XKB_KEY_slash, "/"},
+    {192, XKB_KEY_grave, "`"},
+    {219, XKB_KEY_bracketleft, "["},
+    {220, XKB_KEY_backslash, "\\"},
+    {221, XKB_KEY_bracketright, "]"},
+    {222, XKB_KEY_apostrophe, "'"},
+    {226, XKB_KEY_less, "<"},
 };
 
 // The right-hand keys of a pair that share one virtual-key code.
 constexpr KeyRow kRightHandKeys[] = {
-    {13, XK_KP_Enter, "Num Enter"},
-    {16, XK_Shift_R, "Right Shift"},
-    {17, XK_Control_R, "Right Ctrl"},
-    {18, XK_Alt_R, "Right Alt"},
+    {13, XKB_KEY_KP_Enter, "Num Enter"},
+    {16, XKB_KEY_Shift_R, "Right Shift"},
+    {17, XKB_KEY_Control_R, "Right Ctrl"},
+    {18, XKB_KEY_Alt_R, "Right Alt"},
 };
 
 // Other keysyms a key can carry: the keypad without Num Lock, AltGr, ...
 constexpr KeyRow kOtherKeysyms[] = {
-    {45, XK_KP_Insert, "Num 0"},
-    {35, XK_KP_End, "Num 1"},
-    {40, XK_KP_Down, "Num 2"},
-    {34, XK_KP_Next, "Num 3"},
-    {37, XK_KP_Left, "Num 4"},
-    {39, XK_KP_Right, "Num 6"},
-    {36, XK_KP_Home, "Num 7"},
-    {38, XK_KP_Up, "Num 8"},
-    {33, XK_KP_Prior, "Num 9"},
-    {46, XK_KP_Delete, "Num Del"},
-    {18, XK_ISO_Level3_Shift, "Right Alt"},
-    {9, XK_ISO_Left_Tab, "Tab"},
-    {18, XK_Meta_L, "Alt"},
-    {18, XK_Meta_R, "Right Alt"},
-    {44, XK_Sys_Req, "Prnt Scrn"},
-    {3, XK_Cancel, "Break"},
-    {179, XF86XK_AudioPause, "Play/Pause Media"},
+    {45, XKB_KEY_KP_Insert, "Num 0"},
+    {35, XKB_KEY_KP_End, "Num 1"},
+    {40, XKB_KEY_KP_Down, "Num 2"},
+    {34, XKB_KEY_KP_Next, "Num 3"},
+    {37, XKB_KEY_KP_Left, "Num 4"},
+    {39, XKB_KEY_KP_Right, "Num 6"},
+    {36, XKB_KEY_KP_Home, "Num 7"},
+    {38, XKB_KEY_KP_Up, "Num 8"},
+    {33, XKB_KEY_KP_Prior, "Num 9"},
+    {46, XKB_KEY_KP_Delete, "Num Del"},
+    {18, XKB_KEY_ISO_Level3_Shift, "Right Alt"},
+    {9, XKB_KEY_ISO_Left_Tab, "Tab"},
+    {18, XKB_KEY_Meta_L, "Alt"},
+    {18, XKB_KEY_Meta_R, "Right Alt"},
+    {44, XKB_KEY_Sys_Req, "Prnt Scrn"},
+    {3, XKB_KEY_Cancel, "Break"},
+    {179, XKB_KEY_XF86AudioPause, "Play/Pause Media"},
 };
 
 struct CharacterKey {
     std::uint32_t firstCode;
-    KeySym firstKeysym;
+    Keysym firstKeysym;
     const char* namePrefix;
     const char* names;  // one character per key
 };
 
 // Letters (the lower-case keysym is the key's own), digits and the keypad's digits.
 constexpr std::array<CharacterKey, 3> kCharacterKeys = {{
-    {65, XK_a, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-    {48, XK_0, "", "0123456789"},
-    {96, XK_KP_0, "Num ", "0123456789"},
+    {65, XKB_KEY_a, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+    {48, XKB_KEY_0, "", "0123456789"},
+    {96, XKB_KEY_KP_0, "Num ", "0123456789"},
 }};
 
 std::string CharacterKeyName(const CharacterKey& keys, std::uint32_t offset) {
@@ -169,7 +168,7 @@ constexpr NamedPosition kUsNamedPositions[] = {{"TLDE", 192}, {"BKSL", 220}, {"L
 
 }  // namespace
 
-KeySym KeysymForVirtualKey(std::uint32_t virtualKey, bool rightSide) {
+Keysym KeysymForVirtualKey(std::uint32_t virtualKey, bool rightSide) {
     std::uint32_t code = virtualKey & 0xFF;
     if (rightSide) {
         for (const KeyRow& row : kRightHandKeys) {
@@ -184,23 +183,23 @@ KeySym KeysymForVirtualKey(std::uint32_t virtualKey, bool rightSide) {
         }
     }
     if (code >= 112 && code <= 135) {
-        return XK_F1 + (code - 112);
+        return XKB_KEY_F1 + (code - 112);
     }
     for (const KeyRow& row : kKeys) {
         if (row.code == code) {
             return row.keysym;
         }
     }
-    return NoSymbol;
+    return kNoKeysym;
 }
 
-KeySym SubstituteKeysym(KeySym keysym) {
-    return keysym == XK_Alt_R ? XK_ISO_Level3_Shift : NoSymbol;
+Keysym SubstituteKeysym(Keysym keysym) {
+    return keysym == XKB_KEY_Alt_R ? XKB_KEY_ISO_Level3_Shift : kNoKeysym;
 }
 
-VirtualKey VirtualKeyForKeysym(KeySym keysym) {
-    if (keysym >= XK_A && keysym <= XK_Z) {
-        keysym += XK_a - XK_A;  // a layout may put the capital first
+VirtualKey VirtualKeyForKeysym(Keysym keysym) {
+    if (keysym >= XKB_KEY_A && keysym <= XKB_KEY_Z) {
+        keysym += XKB_KEY_a - XKB_KEY_A;  // a layout may put the capital first
     }
     for (const CharacterKey& keys : kCharacterKeys) {
         if (keysym >= keys.firstKeysym && keysym < keys.firstKeysym + CharacterCount(keys)) {
@@ -208,8 +207,8 @@ VirtualKey VirtualKeyForKeysym(KeySym keysym) {
             return {keys.firstCode + offset, CharacterKeyName(keys, offset)};
         }
     }
-    if (keysym >= XK_F1 && keysym <= XK_F24) {
-        auto offset = static_cast<std::uint32_t>(keysym - XK_F1);
+    if (keysym >= XKB_KEY_F1 && keysym <= XKB_KEY_F24) {
+        auto offset = static_cast<std::uint32_t>(keysym - XKB_KEY_F1);
         return {112 + offset, "F" + std::to_string(1 + offset)};
     }
     // The right-hand table first: Right Shift is 16 (as the system reports it), not 161.

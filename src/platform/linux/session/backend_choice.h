@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What start-up learns about the desktop session, once: its kind and, in a Wayland session, the
+// compositor's globals.
+struct SessionFacts {
+    bool x11Display = false;      // DISPLAY is set
+    bool waylandDisplay = false;  // WAYLAND_DISPLAY is set
+    std::string sessionType;      // XDG_SESSION_TYPE ("x11", "wayland", "tty", ...)
+    bool compositorReached = false;
+    std::vector<std::string> globals;  // the interfaces the compositor offers
+    std::string overrides;             // ZORVANE_BACKENDS: "typing=NAME,windows=NAME"
+};
+
+enum class TypingBackend { None, X11XTest, WaylandVirtualKeyboard };
+enum class WindowBackend { None, X11, WlrForeignToplevel };
+
+struct Chosen {
+    std::string name;    // as --diagnose prints it and ZORVANE_BACKENDS names it
+    std::string reason;  // why it was chosen, for --diagnose and messages
+};
+
+struct BackendChoice {
+    std::string session;  // "x11", "wayland" or "none"
+    TypingBackend typing = TypingBackend::None;
+    Chosen typingWhy;
+    WindowBackend windows = WindowBackend::None;
+    Chosen windowsWhy;
+    Chosen hotKeysWhy;                  // the desktop program's group hot-keys
+    std::vector<std::string> problems;  // overrides that could not be followed
+};
+
+// Picks a backend for each capability: an X11 session gets the X11 backends; a Wayland session
+// gets what its compositor offers. ZORVANE_BACKENDS overrides the choice per capability (names:
+// typing x11-xtest, wayland-virtual-keyboard, none; windows x11, wlr-foreign-toplevel, none).
+BackendChoice ChooseBackends(const SessionFacts& facts);
+
+// The lines --diagnose prints: the session, then each capability's backend and why.
+std::string DescribeBackends(const BackendChoice& choice);

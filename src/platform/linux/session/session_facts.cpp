@@ -1,0 +1,29 @@
+#include "platform/linux/session/session_facts.h"
+
+#include <cstdlib>
+
+#include "platform/linux/wayland/wayland_connection.h"
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+SessionFacts ReadSessionFacts() {
+    SessionFacts facts;
+    facts.x11Display = !Environment("DISPLAY").empty();
+    facts.waylandDisplay = !Environment("WAYLAND_DISPLAY").empty();
+    facts.sessionType = Environment("XDG_SESSION_TYPE");
+    facts.overrides = Environment("ZORVANE_BACKENDS");
+    if (facts.waylandDisplay) {
+        WaylandConnection connection;
+        facts.compositorReached = connection.Display() != nullptr;
+        for (const WaylandConnection::Global& global : connection.Globals())
+            facts.globals.push_back(global.interface);
+    }
+    return facts;
+}

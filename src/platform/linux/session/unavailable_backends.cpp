@@ -1,0 +1,23 @@
+#include "platform/linux/session/unavailable_backends.h"
+
+#include <utility>
+
+UnavailableBackends::UnavailableBackends(std::string typingReason, std::string windowsReason)
+    : typingReason_(std::move(typingReason)), windowsReason_(std::move(windowsReason)) {}
+
+void UnavailableBackends::SendKeyEvent(std::uint32_t, bool) {
+    if (!typingTold_.exchange(true))
+        ShowMessage("Keys cannot be typed in this session: " + typingReason_, MessageButtons::Ok,
+                    MessageIcon::Warning);
+}
+
+WindowId UnavailableBackends::FindWindow(const std::string*, const std::string*) {
+    if (!windowsTold_.exchange(true))
+        ShowMessage("Windows cannot be found in this session: " + windowsReason_,
+                    MessageButtons::Ok, MessageIcon::Warning);
+    return 0;
+}
+
+bool UnavailableBackends::ActivateWindow(WindowId) {
+    return false;
+}

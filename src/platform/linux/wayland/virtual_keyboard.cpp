@@ -1,0 +1,171 @@
+#include "platform/linux/wayland/virtual_keyboard.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/linux/unique_fd.h"
+#include "platform/linux/wayland/keymap_keys.h"
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
+
+namespace {
+
+// wl_keyboard codes are evdev codes; XKB's are 8 higher.
+constexpr std::uint32_t kEvdevOffset = 8;
+
+std::uint32_t Milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+// What the seat's keyboard tells about itself; only the keymap is kept.
+struct SeatKeyboard {
+    xkb_context* context = nullptr;
+    xkb_keymap* keymap = nullptr;
+    std::uint32_t capabilities = 0;
+};
+
+void OnCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+    auto* seat = static_cast<SeatKeyboard*>(data);
+    seat->capabilities = capabilities;
+}
+void OnSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
+
+void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, int descriptor, std::uint32_t size) {
+    UniqueFd fd(descriptor);
+    auto* seat = static_cast<SeatKeyboard*>(data);
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0 || seat->keymap)
+        return;
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+    if (text == MAP_FAILED)
+        return;
+    seat->keymap =
+        xkb_keymap_new_from_buffer(seat->context, static_cast<const char*>(text),
+                                   strnlen(static_cast<const char*>(text), size),
+                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(text, size);
+}
+void OnEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+void OnLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+void OnKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void OnModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                 std::uint32_t) {}
+void OnRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnEnter,     OnLeave,
+                                                OnKey,    OnModifiers, OnRepeatInfo};
+
+}  // namespace
+
+VirtualKeyboard::~VirtualKeyboard() {
+    for (const auto& [code, key] : pressed_) {
+        zwp_virtual_keyboard_v1_key(keyboard_, Milliseconds(), key - kEvdevOffset,
+                                    WL_KEYBOARD_KEY_STATE_RELEASED);
+    }
+    if (keyboard_)
+        zwp_virtual_keyboard_v1_destroy(keyboard_);
+    if (seat_)
+        wl_seat_destroy(seat_);  // no listener: nothing more comes for it
+    connection_.Roundtrip();
+    xkb_state_unref(state_);
+    xkb_keymap_unref(keymap_);
+    xkb_context_unref(context_);
+}
+
+void VirtualKeyboard::Send(std::uint32_t virtualKey, bool release) {
+    if (!Ready())
+        return;
+    xkb_keycode_t key = XKB_KEYCODE_INVALID;
+    if (release) {
+        auto held = pressed_.find(virtualKey);
+        if (held == pressed_.end())
+            return;
+        key = held->second;
+        pressed_.erase(held);
+    } else {
+        key = KeycodeForVirtualKey(keymap_, virtualKey);
+        if (key == XKB_KEYCODE_INVALID)
+            return;
+        pressed_[virtualKey] = key;
+    }
+    zwp_virtual_keyboard_v1_key(
+        keyboard_, Milliseconds(), key - kEvdevOffset,
+        release ? WL_KEYBOARD_KEY_STATE_RELEASED : WL_KEYBOARD_KEY_STATE_PRESSED);
+    // The compositor takes the modifier state from us, not from the keys.
+    xkb_state_update_key(state_, key, release ? XKB_KEY_UP : XKB_KEY_DOWN);
+    zwp_virtual_keyboard_v1_modifiers(
+        keyboard_, xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED),
+        xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
+        xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
+        xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_EFFECTIVE));
+    connection_.Roundtrip();
+}
+
+bool VirtualKeyboard::Ready() {
+    if (tried_)
+        return keyboard_ != nullptr;
+    tried_ = true;
+    auto* manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
+        connection_.Bind(&zwp_virtual_keyboard_manager_v1_interface, 1));
+    seat_ = static_cast<wl_seat*>(connection_.Bind(&wl_seat_interface, 5));
+    context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!manager || !seat_ || !context_) {
+        if (manager)
+            zwp_virtual_keyboard_manager_v1_destroy(manager);
+        return false;
+    }
+    keymap_ = SeatKeymap();
+    if (!keymap_)
+        keymap_ = KeymapFromEnvironment(context_);
+    if (keymap_) {
+        state_ = xkb_state_new(keymap_);
+        keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, seat_);
+    }
+    zwp_virtual_keyboard_manager_v1_destroy(manager);
+    if (keyboard_ && !UploadKeymap()) {
+        zwp_virtual_keyboard_v1_destroy(keyboard_);
+        keyboard_ = nullptr;
+    }
+    return keyboard_ != nullptr && connection_.Roundtrip();
+}
+
+xkb_keymap* VirtualKeyboard::SeatKeymap() {
+    // A seat object of its own, so that no listener outlives the keyboard's description.
+    auto* seatObject = static_cast<wl_seat*>(connection_.Bind(&wl_seat_interface, 5));
+    SeatKeyboard seat{context_};
+    wl_seat_add_listener(seatObject, &kSeatListener, &seat);
+    connection_.Roundtrip();
+    if (seat.capabilities & WL_SEAT_CAPABILITY_KEYBOARD) {
+        wl_keyboard* keyboard = wl_seat_get_keyboard(seatObject);
+        wl_keyboard_add_listener(keyboard, &kKeyboardListener, &seat);
+        connection_.Roundtrip();
+        if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+            wl_keyboard_release(keyboard);
+        else
+            wl_keyboard_destroy(keyboard);
+    }
+    if (wl_seat_get_version(seatObject) >= WL_SEAT_RELEASE_SINCE_VERSION)
+        wl_seat_release(seatObject);
+    else
+        wl_seat_destroy(seatObject);
+    return seat.keymap;
+}
+
+bool VirtualKeyboard::UploadKeymap() {
+    char* text = xkb_keymap_get_as_string(keymap_, XKB_KEYMAP_FORMAT_TEXT_V1);
+    if (!text)
+        return false;
+    std::size_t size = std::strlen(text) + 1;
+    UniqueFd fd(memfd_create("zorvane-keymap", MFD_CLOEXEC));
+    bool written = fd.Get() >= 0 && write(fd.Get(), text, size) == static_cast<ssize_t>(size);
+    std::free(text);
+    if (!written)
+        return false;
+    zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd.Get(),
+                                   static_cast<std::uint32_t>(size));
+    return connection_.Roundtrip();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdint>
+#include <map>
+
+#include "platform/linux/wayland/wayland_connection.h"
+
+struct wl_seat;
+struct zwp_virtual_keyboard_v1;
+
+// Types keys through the compositor's virtual-keyboard protocol on a connection of its own. The
+// keyboard is made at the first key with the seat's own keymap (read from its wl_keyboard), or,
+// when the seat has no keyboard, the keymap XKB_DEFAULT_LAYOUT and friends describe; the key
+// codes are looked up in that keymap, so any layout types the right keys.
+class VirtualKeyboard {
+  public:
+    VirtualKeyboard() = default;
+    ~VirtualKeyboard();
+    VirtualKeyboard(const VirtualKeyboard&) = delete;
+    VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
+
+    // One press or release of the key of a virtual-key code; a code without a key is skipped.
+    void Send(std::uint32_t virtualKey, bool release);
+
+  private:
+    bool Ready();
+    xkb_keymap* SeatKeymap();
+    bool UploadKeymap();
+
+    WaylandConnection connection_;
+    bool tried_ = false;
+    wl_seat* seat_ = nullptr;
+    zwp_virtual_keyboard_v1* keyboard_ = nullptr;
+    xkb_context* context_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* state_ = nullptr;
+    std::map<std::uint32_t, xkb_keycode_t> pressed_;  // the key each held code went down on
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "core/host.h"
+#include "platform/linux/per_thread.h"
+
+class ForeignToplevels;
+
+// Finds the compositor's windows by app id (the class) and title and activates them, through
+// foreign-toplevel management (wlroots compositors). Each calling thread uses a Wayland
+// connection of its own; a window id is valid on the thread that found it.
+class WaylandWindowFinder : public WindowFinder {
+  public:
+    WaylandWindowFinder();
+    ~WaylandWindowFinder() override;
+
+    WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
+    bool ActivateWindow(WindowId window) override;
+
+  private:
+    PerThread<ForeignToplevels> toplevels_;
+};

@@ -1,0 +1,89 @@
+#include "platform/linux/session/backend_choice.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/session/unavailable_backends.h"
+#include "support/recording_host.h"
+
+namespace {
+
+SessionFacts WaylandWith(std::vector<std::string> globals, bool xwayland) {
+    SessionFacts facts;
+    facts.waylandDisplay = true;
+    facts.x11Display = xwayland;
+    facts.sessionType = "wayland";
+    facts.compositorReached = true;
+    facts.globals = std::move(globals);
+    return facts;
+}
+
+TEST(BackendChoice, EachSessionGetsTheBackendsItOffers) {
+    struct Case {
+        const char* what;
+        SessionFacts facts;
+        const char* typing;
+        const char* windows;
+    };
+    SessionFacts x11;
+    x11.x11Display = true;
+    SessionFacts x11WithStrayWayland = x11;
+    x11WithStrayWayland.waylandDisplay = true;
+    x11WithStrayWayland.sessionType = "x11";
+    SessionFacts unreachable = WaylandWith({}, false);
+    unreachable.compositorReached = false;
+    const Case cases[] = {
+        {"X11", x11, "x11-xtest", "x11"},
+        {"X11 session type wins", x11WithStrayWayland, "x11-xtest", "x11"},
+        {"nothing", SessionFacts{}, "none", "none"},
+        {"wlroots",
+         WaylandWith(
+             {"wl_seat", "zwp_virtual_keyboard_manager_v1", "zwlr_foreign_toplevel_manager_v1"},
+             false),
+         "wayland-virtual-keyboard", "wlr-foreign-toplevel"},
+        {"GNOME-like with XWayland", WaylandWith({"wl_seat"}, true), "x11-xtest", "none"},
+        {"GNOME-like without XWayland", WaylandWith({"wl_seat"}, false), "none", "none"},
+        {"compositor unreachable", unreachable, "none", "none"},
+    };
+    for (const Case& c : cases) {
+        BackendChoice choice = ChooseBackends(c.facts);
+        EXPECT_EQ(choice.typingWhy.name, c.typing) << c.what;
+        EXPECT_EQ(choice.windowsWhy.name, c.windows) << c.what;
+        EXPECT_FALSE(choice.typingWhy.reason.empty()) << c.what;
+        EXPECT_FALSE(choice.windowsWhy.reason.empty()) << c.what;
+    }
+}
+
+TEST(BackendChoice, TheEnvironmentOverridesPerCapabilityAndUnknownNamesAreReported) {
+    SessionFacts facts =
+        WaylandWith({"zwp_virtual_keyboard_manager_v1", "zwlr_foreign_toplevel_manager_v1"}, false);
+    facts.overrides = "windows=none,typing=x11-xtest,typing=teleport";
+    BackendChoice choice = ChooseBackends(facts);
+    EXPECT_EQ(choice.typing, TypingBackend::X11XTest);
+    EXPECT_EQ(choice.windows, WindowBackend::None);
+    EXPECT_EQ(choice.windowsWhy.reason, "set by ZORVANE_BACKENDS");
+    EXPECT_EQ(choice.problems,
+              std::vector<std::string>{
+                  "ZORVANE_BACKENDS: \"typing=teleport\" names no known backend; ignored"});
+    EXPECT_EQ(DescribeBackends(choice),
+              "session: wayland\n"
+              "typing: x11-xtest (set by ZORVANE_BACKENDS)\n"
+              "windows: none (set by ZORVANE_BACKENDS)\n"
+              "ZORVANE_BACKENDS: \"typing=teleport\" names no known backend; ignored\n");
+}
+
+TEST(UnavailableBackends, FindNoWindowAndSayWhyOncePerRun) {
+    HostFixture host;
+    UnavailableBackends unavailable("no keyboard here", "no window list here");
+    std::string title = "Player";
+    EXPECT_EQ(unavailable.FindWindow(nullptr, &title), 0u);
+    EXPECT_EQ(unavailable.FindWindow(nullptr, nullptr), 0u);
+    EXPECT_FALSE(unavailable.ActivateWindow(1));
+    unavailable.SendKeyEvent(17, false);
+    unavailable.SendKeyEvent(17, true);
+    EXPECT_EQ(
+        host.messages.Texts(),
+        (std::vector<std::string>{"Windows cannot be found in this session: no window list here",
+                                  "Keys cannot be typed in this session: no keyboard here"}));
+}
+
+}  // namespace

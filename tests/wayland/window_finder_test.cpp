@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/linux/wayland/wayland_window_finder.h"
+#include "wayland_test_support.h"
+
+namespace {
+
+// The app id of the window sway has focused, from swaymsg -t get_tree.
+std::string FocusedAppId() {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("swaymsg -t get_tree", "r"), pclose);
+    if (!pipe)
+        return "";
+    std::string text;
+    char buffer[4096];
+    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        text.append(buffer, read);
+    std::string appId;
+    auto visit = [&](auto& self, const nlohmann::json& node) -> void {
+        if (node.value("focused", false) && node.contains("app_id") && node["app_id"].is_string())
+            appId = node["app_id"];
+        for (const char* children : {"nodes", "floating_nodes"}) {
+            if (node.contains(children))
+                for (const nlohmann::json& child : node[children])
+                    self(self, child);
+        }
+    };
+    visit(visit, nlohmann::json::parse(text, nullptr, false));
+    return appId;
+}
+
+class WaylandWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        first_ = StartTestWindow("zorvane.test.first", "First Window");
+        ASSERT_TRUE(first_);
+        second_ = StartTestWindow("zorvane.test.second", "Second Window");
+        ASSERT_TRUE(second_);
+    }
+
+    std::unique_ptr<TestProcess> first_;
+    std::unique_ptr<TestProcess> second_;
+    WaylandWindowFinder finder_;
+};
+
+TEST_F(WaylandWindows, FindsByAppIdAndTitleExactly) {
+    std::string firstId = "zorvane.test.first", secondId = "zorvane.test.second";
+    std::string firstTitle = "First Window", secondTitle = "Second Window";
+    std::string wrongTitle = "First window", wrongId = "zorvane.test";
+    WindowId first = finder_.FindWindow(&firstId, &firstTitle);
+    WindowId second = finder_.FindWindow(&secondId, nullptr);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(finder_.FindWindow(nullptr, &secondTitle), second);
+    EXPECT_EQ(finder_.FindWindow(&firstId, &wrongTitle), 0u);
+    EXPECT_EQ(finder_.FindWindow(&wrongId, nullptr), 0u);
+}
+
+TEST_F(WaylandWindows, ActivatesTheRightWindow) {
+    ASSERT_EQ(FocusedAppId(), "zorvane.test.second");
+    std::string firstTitle = "First Window";
+    WindowId first = finder_.FindWindow(nullptr, &firstTitle);
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(finder_.ActivateWindow(first));
+    EXPECT_EQ(FocusedAppId(), "zorvane.test.first");
+    std::string secondTitle = "Second Window";
+    EXPECT_TRUE(finder_.ActivateWindow(finder_.FindWindow(nullptr, &secondTitle)));
+    EXPECT_EQ(FocusedAppId(), "zorvane.test.second");
+}
+
+TEST_F(WaylandWindows, AClosedWindowIsNoLongerFound) {
+    std::string firstTitle = "First Window";
+    WindowId first = finder_.FindWindow(nullptr, &firstTitle);
+    ASSERT_NE(first, 0u);
+    first_->Stop();
+    for (int tries = 0; tries < 50 && finder_.FindWindow(nullptr, &firstTitle) != 0; ++tries)
+        ;
+    EXPECT_EQ(finder_.FindWindow(nullptr, &firstTitle), 0u);
+    EXPECT_FALSE(finder_.ActivateWindow(first));
+}
+
+}  // namespace
