@@ -1,12 +1,14 @@
 // zorvane: the desktop program. A skinned window with five pages, an info panel that shows what
 // every recognised key did, a tray icon and two hot-keys that step through the command groups.
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "gui/app/control_interface.h"
 #include "gui/app/program_options.h"
 #include "gui/app/remote_app.h"
 #include "platform/linux/files/user_data_folder.h"
@@ -43,6 +45,16 @@ int main(int argc, char** argv) {
         return *commandLine.exitCode;
     if (commandLine.options.diagnose) {
         PrintDiagnosis();
+        return 0;
+    }
+    if (!commandLine.options.controlCall.empty()) {
+        QCoreApplication application(argc, argv);
+        QString problem;
+        if (!CallRunningProgram(QString::fromStdString(commandLine.options.controlCall), {},
+                                problem)) {
+            std::fprintf(stderr, "zorvane: %s\n", problem.toLocal8Bit().constData());
+            return 1;
+        }
         return 0;
     }
     if (commandLine.options.userData) {

@@ -44,7 +44,14 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     QCommandLineOption diagnose("diagnose",
                                 "Print the backend chosen for typing, windows and the group "
                                 "hot-keys in this session, and why.");
-    parser.addOptions({help, version, device, replay, dryRun, dataDir, userData, exact, diagnose});
+    QCommandLineOption nextGroup("next-group",
+                                 "Make the running Zorvane select the next command group, then "
+                                 "end (for desktop shortcuts).");
+    QCommandLineOption previousGroup("previous-group",
+                                     "Make the running Zorvane select the previous command "
+                                     "group, then end.");
+    parser.addOptions({help, version, device, replay, dryRun, dataDir, userData, exact, diagnose,
+                       nextGroup, previousGroup});
 
     ParsedCommandLine result;
     if (!parser.parse(arguments)) {
@@ -90,5 +97,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     result.options.exact = parser.isSet(exact);
     result.options.userData = parser.isSet(userData);
     result.options.diagnose = parser.isSet(diagnose);
+    if (parser.isSet(nextGroup))
+        result.options.controlCall = "NextGroup";
+    else if (parser.isSet(previousGroup))
+        result.options.controlCall = "PreviousGroup";
     return result;
 }

@@ -13,7 +13,9 @@ struct ProgramOptions {
     bool dryRun = false;                 // actions printed on standard output, not done
     bool userData = false;               // the per-user data folder as the data directory
     bool exact = false;                  // toggle twins off: only the learned durations match
-    bool diagnose = false;               // print the backends chosen for this session and end
+    // --next-group / --previous-group: the method of the running program to call, then end.
+    std::string controlCall;
+    bool diagnose = false;  // print the backends chosen for this session and end
 };
 
 struct ParsedCommandLine {

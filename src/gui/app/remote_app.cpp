@@ -7,6 +7,7 @@
 
 #include "cli/dry_run_actions.h"
 #include "core/program_state.h"
+#include "gui/app/control_interface.h"
 #include "gui/app/qt_message_host.h"
 #include "gui/app/receiver_choice.h"
 #include "gui/app/resources.h"
@@ -81,6 +82,16 @@ CRemoteApp::CRemoteApp(int& argc, char** argv, ProgramOptions options)
 }
 
 int CRemoteApp::InitInstance() {
+    // One Zorvane per session: a second one hands its command line to the first and ends.
+    ControlName name = TakeControlName();
+    if (name == ControlName::OwnedByAnother) {
+        QString problem;
+        if (!CallRunningProgram("CommandLine", {arguments()}, problem)) {
+            std::fprintf(stderr, "zorvane: %s\n", problem.toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
+    }
     ProgramHosts hosts(options_);
     std::unique_ptr<HotKeyRegistrar> hotKeys = MakeX11GroupHotKeys();
     CMainDialog dialog(hotKeys.get(), ReceiverOverride(options_));
@@ -100,6 +111,10 @@ int CRemoteApp::InitInstance() {
                     dialog.EndSession();
                 });
     }
+
+    ControlService control(&dialog);
+    if (name == ControlName::Owned)
+        control.Publish();
 
     if (dialog.OnInitDialog()) {
         dialog.show();

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The control interface end to end, on a private session bus and X server (ctest runs it under
+# dbus-run-session and xvfb-run): zorvane ZORVANE DEMO_FOLDER
+set -uo pipefail
+zorvane=$1
+data=$(mktemp -d)
+cp -r "$2"/. "$data"
+failures=0
+check() {  # what, expected, actual
+    if [[ $2 != "$3" ]]; then
+        echo "FAIL: $1: expected '$2', got '$3'"
+        failures=$((failures + 1))
+    fi
+}
+bus_call() {  # method
+    dbus-send --session --print-reply --dest=net.zorvane.Zorvane /net/zorvane/Zorvane \
+        "net.zorvane.Zorvane.$1" 2>/dev/null | awk 'NR == 2 { print $2 }'
+}
+name_owned() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:net.zorvane.Zorvane | grep -q true
+}
+
+message=$("$zorvane" --next-group 2>&1)
+check "--next-group without a program: exit code" 1 $?
+check "--next-group without a program: message" "zorvane: no Zorvane is running in this session" "$message"
+
+"$zorvane" --data-dir "$data" --dry-run >"$data/first.log" 2>&1 &
+first=$!
+for _ in $(seq 100); do
+    name_owned && [[ $(bus_call ActiveGroup) == 0 ]] && break
+    sleep 0.1
+done
+check "the first program's active group" 0 "$(bus_call ActiveGroup)"
+
+"$zorvane" --next-group
+check "--next-group: exit code" 0 $?
+check "--next-group: the running program's active group" 1 "$(bus_call ActiveGroup)"
+"$zorvane" --previous-group
+check "--previous-group: the running program's active group" 0 "$(bus_call ActiveGroup)"
+
+timeout 20 "$zorvane" --data-dir "$data"
+check "a second zorvane hands over and ends: exit code" 0 $?
+kill -0 "$first" 2>/dev/null
+check "the first program still runs" 0 $?
+
+kill "$first"
+wait "$first"
+rm -rf "$data"
+exit $((failures > 0))
