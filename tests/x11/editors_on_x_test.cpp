@@ -113,7 +113,7 @@ class EditorsOnXTest : public QObject {
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         picture->ShowDataPins(0x5A);
-        QTest::mouseMove(&picture->Pin(3));
+        QTest::mouseMove(&picture->Pin(4));  // an unlit data pin lights up
         QTest::qWait(100);
         SaveShot(page, "port_pin_picture");
     }
@@ -131,10 +131,14 @@ class EditorsOnXTest : public QObject {
         QTest::qWait(50);
         XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
         QVERIFY(cursor);
-        // The target over another program's window: its hot spot in the middle of the cross.
-        QCOMPARE(int(cursor->xhot), int(cursor->width) / 2);
-        QCOMPARE(int(cursor->yhot), int(cursor->height) / 2);
-        QVERIFY(cursor->width >= 32);
+        // Over another program's window the pointer is the target, its hot spot in the middle.
+        QImage targetCursor = ResourcePixmap("icons/target_cursor.png")
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(QSize(cursor->width, cursor->height), targetCursor.size());
+        QCOMPARE(QPoint(cursor->xhot, cursor->yhot), QPoint(16, 16));
+        QCOMPARE(quint32(cursor->pixels[cursor->width * 16 + 16]),
+                 quint32(targetCursor.pixel(16, 16)));
         XFree(cursor);
         XTestFakeButtonEvent(display_, 1, False, CurrentTime);
         XFlush(display_);

@@ -49,8 +49,15 @@ QWidget* MakeControl(const ControlPlace& place, QWidget* parent) {
     switch (place.kind) {
         case Kind::Label:
             return new QLabel(place.caption, parent);
-        case Kind::Frame:
-            return new QGroupBox(place.caption, parent);
+        case Kind::Frame: {
+            auto* frame = new QGroupBox(place.caption, parent);
+            // A light line with the caption on it reads on the dark page colour.
+            frame->setStyleSheet(
+                "QGroupBox { border: 1px solid rgba(255, 255, 255, 110); border-radius: 3px;"
+                " margin-top: 6px; }"
+                "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }");
+            return frame;
+        }
         case Kind::Edit:
             return new QLineEdit(parent);
         case Kind::CheckBox:
