@@ -158,6 +158,18 @@ class TargetWindowDialogTest : public QObject {
         QCOMPARE(host_->messages.Texts(), Texts{});
     }
 
+    void ClosingTheDialogDuringADragEndsIt() {
+        TargetWindowValues values;
+        OpenDialog open(values);
+        open.pointed = PointedWindow{7, "Somewhere", "else"};
+        QTest::mousePress(&open.dialog.TargetButton(), Qt::LeftButton);
+        QTest::keyClick(&open.dialog, Qt::Key_Escape);
+        QVERIFY(!open.dialog.isVisible());
+        QVERIFY(!open.dialog.TargetButton().IsPicking());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(open.dialog.TitleEdit().text(), QString());  // no drop
+    }
+
   private:
     std::unique_ptr<HostFixture> host_;
 };

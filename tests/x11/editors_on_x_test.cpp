@@ -3,6 +3,7 @@
 // with XTest, as a user would drive them. With ZORVANE_SHOTS set to a folder, pictures of the
 // dialog and the connector are saved there to be looked at.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -46,6 +47,7 @@ class EditorsOnXTest : public QObject {
   private slots:
     void initTestCase() {
         InitResources();
+        QApplication::setFont(QFont("DejaVu Sans", 8));  // as the program sets it
         display_ = XOpenDisplay(nullptr);
         QVERIFY(display_);
     }

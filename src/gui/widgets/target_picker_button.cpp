@@ -54,6 +54,14 @@ void TargetPickerButton::mouseReleaseEvent(QMouseEvent* event) {
     SetIcons(Crosshair(), QPixmap());
 }
 
+void TargetPickerButton::hideEvent(QHideEvent* event) {
+    if (pickingTarget_) {
+        EndDrag();
+        SetIcons(Crosshair(), QPixmap());
+    }
+    IconButton::hideEvent(event);
+}
+
 void TargetPickerButton::EndDrag() {
     releaseMouse();
     pickingTarget_ = false;

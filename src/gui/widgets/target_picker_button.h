@@ -21,6 +21,8 @@ class TargetPickerButton : public IconButton {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // A dialog closed by the keyboard during a drag ends the drag without a drop.
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void EndDrag();
