@@ -5,27 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "core/program_state.h"
 #include "platform/linux/x11/x11_window_at_point.h"
 
 class QCheckBox;
 class QLineEdit;
 class TargetPickerButton;
 
-// The target window of a "Command to Specific Window" entry, as the Configure page keeps it for
-// the program's lifetime: the dialog shows these values and stores them back on OK.
-struct TargetWindowValues {
-    std::string title;
-    std::string windowClass;
-    int matchByTitle = 0;
-    int matchByClass = 0;
-    // The Title and Class fields cannot be typed into: "Enable Title/Class String Editing" is
-    // off. Dragging the TARGET icon fills them all the same.
-    int readOnly = 1;
-};
-
 // "Target Window Settings": the title and class of the window a command's keys go to, which of
 // the two the look-up matches, and the TARGET icon that fills both when dragged onto a window.
-// OK stores the fields and boxes before checking them, so a refused OK keeps what it stored.
+// It shows the Configure page's values (g_targetWindowValues, or others given) and stores them
+// back: OK stores the fields and boxes before checking them, so a refused OK keeps what it stored.
 class CTargetWindowDialog : public QDialog {
     Q_OBJECT
   public:
