@@ -25,7 +25,8 @@ QPushButton& Button(CTargetWindowDialog& dialog, const QString& caption) {
 
 // The dialog on show, with the picker answering `pointed`.
 struct OpenDialog {
-    explicit OpenDialog(TargetWindowValues& values) : dialog(values) {
+    explicit OpenDialog(TargetWindowValues& values, bool readOnly = true)
+        : dialog(values, readOnly) {
         dialog.SetWindowPicker([this] { return pointed; });
         dialog.show();
     }
@@ -57,7 +58,8 @@ class TargetWindowDialogTest : public QObject {
     void cleanup() { host_.reset(); }
 
     void OpensWithTheStoredValues() {
-        TargetWindowValues values{"Untitled - Notes", "notes", 1, 0, 1};
+        TargetWindowValues values{
+            .windowClass = "notes", .title = "Untitled - Notes", .matchByTitle = true};
         OpenDialog open(values);
         CTargetWindowDialog& dialog = open.dialog;
         QCOMPARE(dialog.windowTitle(), QString("Target Window Settings"));
@@ -68,21 +70,19 @@ class TargetWindowDialogTest : public QObject {
         QVERIFY(dialog.TitleEdit().isReadOnly());
         QVERIFY(dialog.ClassEdit().isReadOnly());
 
-        values.readOnly = 0;  // "Enable Title/Class String Editing" switched on
-        OpenDialog editable(values);
+        OpenDialog editable(values, false);  // "Enable Title/Class String Editing" on
         QVERIFY(!editable.dialog.TitleEdit().isReadOnly());
         QVERIFY(!editable.dialog.ClassEdit().isReadOnly());
     }
 
     void OkRefusesWhatCannotFindAWindowAndKeepsWhatItStored() {
         TargetWindowValues values;
-        values.readOnly = 0;
-        OpenDialog open(values);
+        OpenDialog open(values, false);
         open.dialog.MatchByTitleBox().setChecked(true);
         open.Ok();
         QCOMPARE(host_->messages.Texts(), Texts{"ERROR : No target window specified"});
         QVERIFY(open.dialog.isVisible());
-        QCOMPARE(values.matchByTitle, 1);  // stored before the check
+        QCOMPARE(values.matchByTitle, true);  // stored before the check
 
         host_->messages.Clear();
         open.dialog.MatchByTitleBox().setChecked(false);
@@ -96,33 +96,33 @@ class TargetWindowDialogTest : public QObject {
         QVERIFY(!open.dialog.isVisible());
         QCOMPARE(open.dialog.result(), int(QDialog::Rejected));
         QCOMPARE(values.windowClass, "xterm");  // what the refused OK stored
-        QCOMPARE(values.matchByTitle, 0);
+        QCOMPARE(values.matchByTitle, false);
     }
 
     void OkAcceptsEitherTextWithEitherBox() {
         // Title or class alone is enough, whichever box is checked.
-        TargetWindowValues values{"", "xterm", 0, 0, 0};
-        OpenDialog open(values);
+        TargetWindowValues values{.windowClass = "xterm", .title = ""};
+        OpenDialog open(values, false);
         open.dialog.MatchByTitleBox().setChecked(true);
         open.Ok();
         QCOMPARE(host_->messages.Texts(), Texts{});
         QCOMPARE(open.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(values.matchByTitle, 1);
-        QCOMPARE(values.matchByClass, 0);
+        QCOMPARE(values.matchByTitle, true);
+        QCOMPARE(values.matchByClass, false);
     }
 
     void CancelKeepsTheValuesFromBeforeTheOpening() {
-        TargetWindowValues values{"Mail", "mailer", 0, 1, 0};
-        OpenDialog open(values);
+        TargetWindowValues values{.windowClass = "mailer", .title = "Mail", .matchByClass = true};
+        OpenDialog open(values, false);
         open.dialog.TitleEdit().setText("Other");
         open.dialog.MatchByTitleBox().setChecked(true);
         open.Cancel();
         QCOMPARE(values.title, "Mail");
-        QCOMPARE(values.matchByTitle, 0);
+        QCOMPARE(values.matchByTitle, false);
     }
 
     void AFieldLeftAsItWasKeepsItsBytes() {
-        TargetWindowValues values{"Caf\xE9", "", 1, 0, 1};  // Latin-1 bytes from a file
+        TargetWindowValues values{.windowClass = "", .title = "Caf\xE9", .matchByTitle = true};
         OpenDialog open(values);
         open.Ok();
         QCOMPARE(open.dialog.result(), int(QDialog::Accepted));
@@ -130,7 +130,7 @@ class TargetWindowDialogTest : public QObject {
     }
 
     void DraggingTheTargetFillsTitleAndClassEvenWhenReadOnly() {
-        TargetWindowValues values{"old", "older", 0, 1, 1};
+        TargetWindowValues values{.windowClass = "older", .title = "old", .matchByClass = true};
         OpenDialog open(values);
         open.pointed = PointedWindow{42, "Terminal - bash", "xterm"};
         open.Drag();

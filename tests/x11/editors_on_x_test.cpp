@@ -59,8 +59,8 @@ class EditorsOnXTest : public QObject {
         TestProcess client({TestClientPath(), "window", "--class", kClass, "--title", kTitle, "--x",
                             "750", "--y", "500"});
         QVERIFY(ReadyWindow(client) != 0);
-        TargetWindowValues values;  // read-only fields: the drag fills them all the same
-        CTargetWindowDialog dialog(values);
+        TargetWindowValues values;
+        CTargetWindowDialog dialog(values, true);  // read-only: the drag fills them all the same
         dialog.move(40, 40);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -89,8 +89,8 @@ void StoreText(const QLineEdit& field, QString& shown, std::string& stored) {
 
 }  // namespace
 
-CTargetWindowDialog::CTargetWindowDialog(TargetWindowValues& values, QWidget* parent)
-    : QDialog(parent), values_(values), pickWindow_(WindowUnderPointer) {
+CTargetWindowDialog::CTargetWindowDialog(TargetWindowValues& values, bool readOnly, QWidget* parent)
+    : QDialog(parent), values_(values), readOnly_(readOnly), pickWindow_(WindowUnderPointer) {
     setWindowTitle("Target Window Settings");
     setModal(true);
     BuildControls();
@@ -144,14 +144,14 @@ void CTargetWindowDialog::BuildControls() {
 }
 
 void CTargetWindowDialog::OnInitDialog() {
-    SetFieldReadOnly(*title_, values_.readOnly != 0);
-    SetFieldReadOnly(*class_, values_.readOnly != 0);
+    SetFieldReadOnly(*title_, readOnly_);
+    SetFieldReadOnly(*class_, readOnly_);
     shownTitle_ = QString::fromStdString(values_.title);
     shownClass_ = QString::fromStdString(values_.windowClass);
     title_->setText(shownTitle_);
     class_->setText(shownClass_);
-    matchByTitle_->setChecked(values_.matchByTitle != 0);
-    matchByClass_->setChecked(values_.matchByClass != 0);
+    matchByTitle_->setChecked(values_.matchByTitle);
+    matchByClass_->setChecked(values_.matchByClass);
 }
 
 void CTargetWindowDialog::OnTargetDropped() {
@@ -167,8 +167,8 @@ void CTargetWindowDialog::OnTargetDropped() {
 void CTargetWindowDialog::StoreValues() {
     StoreText(*title_, shownTitle_, values_.title);
     StoreText(*class_, shownClass_, values_.windowClass);
-    values_.matchByClass = matchByClass_->isChecked() ? 1 : 0;
-    values_.matchByTitle = matchByTitle_->isChecked() ? 1 : 0;
+    values_.matchByClass = matchByClass_->isChecked();
+    values_.matchByTitle = matchByTitle_->isChecked();
 }
 
 void CTargetWindowDialog::accept() {

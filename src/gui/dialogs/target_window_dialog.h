@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/program_state.h"
+#include "commands/entry_editing.h"
 #include "platform/linux/x11/x11_window_at_point.h"
 
 class QCheckBox;
@@ -14,15 +14,17 @@ class TargetPickerButton;
 
 // "Target Window Settings": the title and class of the window a command's keys go to, which of
 // the two the look-up matches, and the TARGET icon that fills both when dragged onto a window.
-// It shows the Configure page's values (g_targetWindowValues, or others given) and stores them
-// back: OK stores the fields and boxes before checking them, so a refused OK keeps what it stored.
+// It shows the Configure page's values and stores them back: OK stores the fields and boxes
+// before checking them, so a refused OK keeps what it stored. The Title and Class fields cannot
+// be typed into unless "Enable Title/Class String Editing" is on; dragging the TARGET icon fills
+// them all the same.
 class CTargetWindowDialog : public QDialog {
     Q_OBJECT
   public:
     // The window under the pointer at the end of a drag; nothing when there is none.
     using WindowPicker = std::function<std::optional<PointedWindow>()>;
 
-    CTargetWindowDialog(TargetWindowValues& values, QWidget* parent = nullptr);
+    CTargetWindowDialog(TargetWindowValues& values, bool readOnly, QWidget* parent = nullptr);
 
     // Replaces the X server look-up (tests on a display without one).
     void SetWindowPicker(WindowPicker picker);
@@ -43,6 +45,7 @@ class CTargetWindowDialog : public QDialog {
     void StoreValues();
 
     TargetWindowValues& values_;
+    bool readOnly_;
     WindowPicker pickWindow_;
     TargetPickerButton* target_ = nullptr;
     QLineEdit* title_ = nullptr;
