@@ -71,7 +71,8 @@ extern std::string g_strWorkDir;               // data directory, captured at st
 extern std::atomic<int> g_bDebugMode;          // set by Save's debug trigger; read by recognition
 extern DebugTrace g_debugFile;  // opened by Save, closed at close; written by recognition
 
-// Parallel-port access: the port is bound at the first port operation, once per run.
+// Parallel-port access: 1 until the first port operation with access on probes the port
+// component, once per run (parport/port_access.h).
 extern std::atomic<int> g_bIoLibraryPending;
 
 // The Settings page's values (the page binds to them; the CLI shows them).
