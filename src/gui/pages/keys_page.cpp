@@ -36,7 +36,7 @@ constexpr DialogRect kAddPlace{313, 147};                  // 1043
 constexpr DialogRect kLoadPlace{153, 203};                 // 1023
 constexpr DialogRect kStepsFramePlace{236, 183, 157, 68};  // 1155
 // The signal strip, in the free room under the list and left of Load From File.
-constexpr DialogRect kSignalPlace{10, 199, 138, 54};
+constexpr DialogRect kSignalPlace{12, 199, 136, 50};
 
 struct Instruction {
     const char* text;
