@@ -117,6 +117,11 @@ int main(int argc, char** argv) {
         return command;
     };
     CLI::App* keys = addInspection("keys", "Show the learned keys of a key file", "Remote.dat");
+    std::string svgFolder;
+    keys->add_option("--svg", svgFolder,
+                     "Also draw each key's pulse train into the folder DIR (made when missing), "
+                     "one SVG file per key named by its index: 00.svg, 01.svg, ...")
+        ->option_text("DIR");
     CLI::App* commands = addInspection(
         "commands", "Show the active group and every record of a command file", "Zorvane.bin");
     CLI::App* settings = addInspection(
@@ -282,7 +287,7 @@ int main(int argc, char** argv) {
     auto fileOr = [&](const char* name) { return file.empty() ? DataFilePath(name) : file; };
     auto dispatch = [&] {
         if (*keys)
-            return ShowKeys(fileOr("Remote.dat"), json);
+            return ShowKeys(fileOr("Remote.dat"), json, svgFolder);
         if (*commands)
             return ShowCommands(fileOr("Zorvane.bin"), json);
         if (*settings)

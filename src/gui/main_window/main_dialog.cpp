@@ -79,7 +79,12 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
       hotKeys_(hotKeys) {
     setAttribute(Qt::WA_TranslucentBackground);
     skin_.ApplyTo(*this);
-    m_pages = {new CConfigurePage(this), new CParallelPortPage(this), new CKeysPage(this),
+    auto* configurePage = new CConfigurePage(this);
+    auto* parallelPortPage = new CParallelPortPage(this);
+    auto* keysPage = new CKeysPage(this);
+    keysPage->AddKeySelector(configurePage->KeySelector());
+    keysPage->AddKeySelector(parallelPortPage->KeySelector());
+    m_pages = {configurePage, parallelPortPage, keysPage,
                new CSettingsPage(std::move(receiverOverride), this), new CInfoPage(this)};
     infoPage_ = static_cast<CInfoPage*>(m_pages[InfoPage]);
     for (CSkinnedPage* page : m_pages)
