@@ -12,6 +12,7 @@
 
 #include "cli/inspect_commands.h"
 #include "cli/reception_commands.h"
+#include "cli/settings_command.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "core/program_state.h"
@@ -118,7 +119,10 @@ int main(int argc, char** argv) {
     CLI::App* commands = addInspection(
         "commands", "Show the active group and every record of a command file", "Zorvane.bin");
     CLI::App* settings = addInspection(
-        "settings", "Show the settings in force and the Settings page values", "Zorvane.ini");
+        "settings", "Show the settings in force and the Settings page values, or change them",
+        "Zorvane.ini");
+    SettingsChanges settingsChanges;
+    AddSettingsOptions(*settings, settingsChanges);
     CLI::App* rewrite = app.add_subcommand(
         "rewrite", "Read the three data files and write back those that loaded without a message");
 
@@ -214,6 +218,8 @@ int main(int argc, char** argv) {
             return ShowKeys(fileOr("Remote.dat"), json);
         if (*commands)
             return ShowCommands(fileOr("Zorvane.bin"), json);
+        if (*settings && settingsChanges.Any())
+            return ChangeSettings(fileOr("Zorvane.ini"), settingsChanges);
         if (*settings)
             return ShowSettings(fileOr("Zorvane.ini"), json);
         if (*rewrite)
