@@ -88,17 +88,10 @@ struct SettingsPageValues {
 };
 extern SettingsPageValues g_settingsPage;
 
-// The target-window dialog's values. They belong to the Configure page and outlive every opening
-// of the dialog; Add copies them into a new entry. readOnly follows the Settings page's "Enable
-// Title/Class String Editing" (settings/settings_save.h ApplyTitleClassEditing).
-struct TargetWindowValues {
-    std::string title;
-    std::string windowClass;
-    int matchByTitle = 0;
-    int matchByClass = 0;
-    int readOnly = 1;  // the Title and Class fields cannot be typed into
-};
-extern TargetWindowValues g_targetWindowValues;
+// The target-window dialog's Title and Class fields cannot be typed into while this is 1. It
+// follows the Settings page's "Enable Title/Class String Editing" (ApplyTitleClassEditing in
+// settings/settings_save.h); the dialog reads it whenever it opens.
+extern int g_bTargetFieldsReadOnly;
 
 // Puts every value above back to its start-up value (for tests). No worker may be running.
 void ResetProgramState();

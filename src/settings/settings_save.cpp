@@ -122,5 +122,5 @@ SettingsSave SaveSettings(const SettingsControls& controls, DebugTrigger trigger
 }
 
 void ApplyTitleClassEditing() {
-    g_targetWindowValues.readOnly = g_settingsPage.m_bTitleClassEditing ? 0 : 1;
+    g_bTargetFieldsReadOnly = g_settingsPage.m_bTitleClassEditing ? 0 : 1;
 }

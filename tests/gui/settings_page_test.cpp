@@ -70,7 +70,7 @@ class SettingsPageTest : public QObject {
         for (int box : {Page::kAllowSystemKey, Page::kMinimizeToTray, Page::kParallelPortAccess,
                         Page::kTitleClassEditing})
             QVERIFY(!Box(box).isChecked());
-        QCOMPARE(g_targetWindowValues.readOnly, 1);
+        QCOMPARE(g_bTargetFieldsReadOnly, 1);
 
         page.ControlAt<QAbstractButton>(Page::kSave).click();
         QCOMPARE(Messages(), Texts{"Configurations Saved!"});
@@ -93,7 +93,7 @@ class SettingsPageTest : public QObject {
         QVERIFY(Box(Page::kMinimizeToTray).isChecked());
         QVERIFY(Box(Page::kTitleClassEditing).isChecked());
         QVERIFY(!Box(Page::kAllowSystemKey).isChecked());
-        QCOMPARE(g_targetWindowValues.readOnly, 0);
+        QCOMPARE(g_bTargetFieldsReadOnly, 0);
     }
 
     void SaveSaysWhetherARestartIsNeeded_data() {
@@ -232,9 +232,9 @@ class SettingsPageTest : public QObject {
     void TitleClassBoxMakesTheTargetWindowFieldsEditable() {
         Start();
         Box(Page::kTitleClassEditing).click();
-        QCOMPARE(g_targetWindowValues.readOnly, 0);
+        QCOMPARE(g_bTargetFieldsReadOnly, 0);
         Box(Page::kTitleClassEditing).click();
-        QCOMPARE(g_targetWindowValues.readOnly, 1);
+        QCOMPARE(g_bTargetFieldsReadOnly, 1);
         QCOMPARE(Messages(), Texts{});
     }
 
