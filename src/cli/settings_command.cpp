@@ -39,6 +39,12 @@ void AddSwitch(CLI::App& command, const std::string& name, std::optional<bool>& 
         ->type_name("yes|no");
 }
 
+template <class T>
+void TakeChange(T& value, const std::optional<T>& change) {
+    if (change)
+        value = *change;
+}
+
 // Switching access on from off is what ticking the page's box does: the availability test.
 bool SwitchParallelPortAccessOn() {
     PpdevParallelPort port;
@@ -100,18 +106,12 @@ int ChangeSettings(const std::string& file, const SettingsChanges& changes) {
         controls.portIndex = PortIndexForName(*changes.port);
     if (changes.signal)
         controls.signalIndex = SignalIndexForName(*changes.signal);
-    if (changes.errorTolerance)
-        controls.errorTolerance = *changes.errorTolerance;
-    if (changes.portAddress)
-        controls.portAddress = *changes.portAddress;
-    if (changes.repeatDelay)
-        controls.repeatDelay = *changes.repeatDelay;
-    if (changes.titleClassEditing)
-        controls.titleClassEditing = *changes.titleClassEditing;
-    if (changes.allowSystemKey)
-        g_settingsPage.m_chkAllowSystemKey = *changes.allowSystemKey;
-    if (changes.minimizeToTray)
-        g_settingsPage.m_chkMinimizeToTray = *changes.minimizeToTray;
+    TakeChange(controls.errorTolerance, changes.errorTolerance);
+    TakeChange(controls.portAddress, changes.portAddress);
+    TakeChange(controls.repeatDelay, changes.repeatDelay);
+    TakeChange(controls.titleClassEditing, changes.titleClassEditing);
+    TakeChange(g_settingsPage.m_chkAllowSystemKey, changes.allowSystemKey);
+    TakeChange(g_settingsPage.m_chkMinimizeToTray, changes.minimizeToTray);
 
     switch (SaveSettings(controls, DebugTrigger::Ignored, file)) {
         case SettingsSave::Refused:

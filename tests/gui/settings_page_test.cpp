@@ -275,35 +275,18 @@ class SettingsPageTest : public QObject {
         QCOMPARE(g_nErrorTolerance.load(), 40);  // in force either way
     }
 
-    void ExportKeyFileWritesTheKeysWhereChosen_data() {
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("chosen") << false;
-        QTest::newRow("cancelled") << true;
-    }
+    void ExportKeyFileWritesTheKeysWhereChosen_data() { ChosenOrCancelled(); }
     void ExportKeyFileWritesTheKeysWhereChosen() {
         QFETCH(bool, cancel);
-        Page& page = Start();
+        Start();
         AddKey("Play");
         const std::string chosen = fixture_->File("Keys.dat");
-        QString filter, suffix, initialName;
-        bool confirmsOverwrite = false, saves = false;
-        AnswerSaveDialog([&](QFileDialog& dialog) {
-            filter = dialog.nameFilters().join(";");
-            suffix = dialog.defaultSuffix();
-            confirmsOverwrite = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
-            saves = dialog.acceptMode() == QFileDialog::AcceptSave;
-            initialName = QFileInfo(dialog.selectedFiles().value(0)).fileName();
-            if (cancel)
-                return dialog.reject();
-            dialog.selectFile(QString::fromStdString(chosen));
-            static_cast<QDialog&>(dialog).accept();  // Qt's own checks run
-        });
-        page.ControlAt<QAbstractButton>(Page::kExportKeyFile).click();
-        QCOMPARE(filter, QString("DAT File (*.dat)"));
-        QCOMPARE(suffix, QString("dat"));
-        QVERIFY(confirmsOverwrite);
-        QVERIFY(saves);
-        QCOMPARE(initialName, QString("Zorvane.dat"));
+        const SaveDialogSeen seen = ExportThroughDialog(Page::kExportKeyFile, chosen, cancel);
+        QCOMPARE(seen.filter, QString("DAT File (*.dat)"));
+        QCOMPARE(seen.suffix, QString("dat"));
+        QCOMPARE(seen.initialName, QString("Zorvane.dat"));
+        QVERIFY(seen.saves);
+        QVERIFY(seen.confirmsOverwrite);
         QCOMPARE(std::filesystem::exists(chosen), !cancel);
         if (!cancel)
             QVERIFY(ReadFile(chosen).find("KEY_NAME Play\r\n") != std::string::npos);
@@ -311,29 +294,18 @@ class SettingsPageTest : public QObject {
         QCOMPARE(g_bModified.load(), 0);
     }
 
-    void ExportDataFileWritesTheTableWhereChosenAndTheKeysAtHome_data() {
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("chosen") << false;
-        QTest::newRow("cancelled") << true;
-    }
+    void ExportDataFileWritesTheTableWhereChosenAndTheKeysAtHome_data() { ChosenOrCancelled(); }
     void ExportDataFileWritesTheTableWhereChosenAndTheKeysAtHome() {
         QFETCH(bool, cancel);
-        Page& page = Start();
+        Start();
         AddKey("Play");
         std::filesystem::create_directory(fixture_->folder.Path() / "elsewhere");
         const std::string chosen = fixture_->File("elsewhere/Table.bin");
-        QString filter, suffix;
-        AnswerSaveDialog([&](QFileDialog& dialog) {
-            filter = dialog.nameFilters().join(";");
-            suffix = dialog.defaultSuffix();
-            if (cancel)
-                return dialog.reject();
-            dialog.selectFile(QString::fromStdString(chosen));
-            static_cast<QDialog&>(dialog).accept();  // Qt's own checks run
-        });
-        page.ControlAt<QAbstractButton>(Page::kExportDataFile).click();
-        QCOMPARE(filter, QString("BIN File (*.bin)"));
-        QCOMPARE(suffix, QString("bin"));
+        const SaveDialogSeen seen = ExportThroughDialog(Page::kExportDataFile, chosen, cancel);
+        QCOMPARE(seen.filter, QString("BIN File (*.bin)"));
+        QCOMPARE(seen.suffix, QString("bin"));
+        QCOMPARE(seen.initialName, QString("Zorvane.bin"));
+        QVERIFY(seen.confirmsOverwrite);
         QCOMPARE(std::filesystem::exists(chosen), !cancel);
         QCOMPARE(std::filesystem::exists(fixture_->File("Remote.dat")), !cancel);
         QVERIFY(!std::filesystem::exists(fixture_->File("elsewhere/Remote.dat")));
@@ -355,6 +327,35 @@ class SettingsPageTest : public QObject {
     }
     void Save(Page& page) { page.ControlAt<QAbstractButton>(Page::kSave).click(); }
     Texts Messages() { return fixture_->hosts.messages.Texts(); }
+
+    static void ChosenOrCancelled() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("chosen") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    // What the save dialog was set up with.
+    struct SaveDialogSeen {
+        QString filter, suffix, initialName;
+        bool saves = false, confirmsOverwrite = false;
+    };
+
+    // Clicks the export button and answers its save dialog with the path, or cancels it.
+    SaveDialogSeen ExportThroughDialog(int button, const std::string& path, bool cancel) {
+        SaveDialogSeen seen;
+        AnswerSaveDialog([&](QFileDialog& dialog) {
+            seen = {dialog.nameFilters().join(";"), dialog.defaultSuffix(),
+                    QFileInfo(dialog.selectedFiles().value(0)).fileName(),
+                    dialog.acceptMode() == QFileDialog::AcceptSave,
+                    !dialog.testOption(QFileDialog::DontConfirmOverwrite)};
+            if (cancel)
+                return dialog.reject();
+            dialog.selectFile(QString::fromStdString(path));
+            static_cast<QDialog&>(dialog).accept();  // Qt's own checks run
+        });
+        CurrentPage().ControlAt<QAbstractButton>(button).click();
+        return seen;
+    }
     void Clear() { fixture_->hosts.messages.Clear(); }
     bool FileHas(const std::string& line) {
         return ReadFile(fixture_->File("Zorvane.ini")).find(line) != std::string::npos;
