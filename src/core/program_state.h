@@ -89,6 +89,11 @@ struct SettingsPageValues {
 };
 extern SettingsPageValues g_settingsPage;
 
+// The target-window dialog's Title and Class fields cannot be typed into while this is 1. It
+// follows the Settings page's "Enable Title/Class String Editing" (ApplyTitleClassEditing in
+// settings/settings_save.h); the dialog reads it whenever it opens.
+extern int g_bTargetFieldsReadOnly;
+
 // Puts every value above back to its start-up value (for tests). No worker may be running.
 void ResetProgramState();
 
