@@ -37,6 +37,7 @@ for library in libc6 libstdc++6 libqt6widgets6 libx11-6 libxtst6; do
 done
 
 # Two test runs on one machine would install and remove the same package under each other.
+mkdir -p /run/lock
 exec 9>/run/lock/zorvane-package-test.lock
 flock 9
 dpkg -i "$deb" >"$work/dpkg.log" || { cat "$work/dpkg.log"; exit 1; }

@@ -3,6 +3,7 @@
 #include "art_kit.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QRadialGradient>
 #include <QSvgGenerator>
 #include <QTransform>
@@ -144,6 +145,8 @@ QByteArray programIconSvg() {
     generator.setDescription("An infrared remote control whose LED sends three waves");
     QPainter painter(&generator);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The file states the painter's font, though no text is drawn: a fixed one, not the machine's.
+    painter.setFont(QFont("DejaVu Sans", 9));
     drawProgramIcon(painter, false);
     painter.end();
     return svg.data();
