@@ -34,17 +34,27 @@ check_program() {  # program, manual page source, built page, command (optional)
 
 cli=$build/src/cli/zorvane-cli
 gui=$build/src/gui/zorvane
-commands=$("$cli" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z0-9-]*\) .*/\1/p')
-[[ -n $commands ]] || complain "zorvane-cli --help lists no commands"
-[[ $commands == "$(_zorvane_commands "$cli")" ]] ||
-    complain "the completion does not offer the commands of zorvane-cli --help"
+cli_page=$source_dir/doc/zorvane-cli.1.scd
+subcommands() {  # the commands a help lists: zorvane-cli's, or those of one of its commands
+    "$cli" "$@" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z0-9-]*\) .*/\1/p'
+}
+check_commands() {  # the commands under a command path ("entry"), each with its options
+    local commands command
+    commands=$(subcommands "$@")
+    [[ $commands == "$(_zorvane_commands "$cli" "$@")" ]] ||
+        complain "the completion does not offer the commands of zorvane-cli ${*:+$* }--help"
+    for command in $commands; do
+        # A command with commands of its own may be documented by them alone ("*entry add*").
+        grep -qE "^\*${*:+$* }$command( [a-z][a-z0-9-]*)*\*( |$)" "$cli_page" ||
+            complain "zorvane-cli.1.scd does not document the command ${*:+$* }$command"
+        check_program "$cli" "$cli_page" "$build/doc/zorvane-cli.1" "$@" "$command"
+        check_commands "$@" "$command"
+    done
+}
 
-check_program "$cli" "$source_dir/doc/zorvane-cli.1.scd" "$build/doc/zorvane-cli.1"
-for command in $commands; do
-    grep -qE "^\*$command\*( |$)" "$source_dir/doc/zorvane-cli.1.scd" ||
-        complain "zorvane-cli.1.scd does not document the command $command"
-    check_program "$cli" "$source_dir/doc/zorvane-cli.1.scd" "$build/doc/zorvane-cli.1" "$command"
-done
+[[ -n $(subcommands) ]] || complain "zorvane-cli --help lists no commands"
+check_program "$cli" "$cli_page" "$build/doc/zorvane-cli.1"
+check_commands
 QT_QPA_PLATFORM=offscreen check_program "$gui" "$source_dir/doc/zorvane.1.scd" \
     "$build/doc/zorvane.1"
 
