@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "cli/edit_commands.h"
+#include "cli/import_command.h"
 #include "cli/inspect_commands.h"
 #include "cli/reception_commands.h"
 #include "cli/terminal_host.h"
@@ -209,6 +210,16 @@ int main(int argc, char** argv) {
         group->add_subcommand("select", "Make the group the active group; saves Zorvane.bin");
     groupSelect->add_option("GROUP", groupChoice, kGroupHelp)->required();
 
+    ImportOptions importOptions;
+    CLI::App* import = app.add_subcommand(
+        "import", "Add a key for each button of a remote in a LIRC configuration file (lircd.conf)");
+    import->add_option("FILE", importOptions.file, "The LIRC configuration file")->required();
+    import->add_option("--remote", importOptions.remote,
+                       "The remote to import when the file holds several");
+    import->add_option("--only", importOptions.only, "Import only these buttons (NAME,NAME...)")
+        ->delimiter(',');
+    import->add_flag("--dry-run", importOptions.dryRun, "List what would be added, change nothing");
+
     if (std::optional<std::string> unknown = UnknownCommand(app, argc, argv)) {
         PrintProblem("unknown command '" + EscapeControls(*unknown) +
                      "' (zorvane-cli --help lists the commands)");
@@ -294,6 +305,8 @@ int main(int argc, char** argv) {
             return PortDeleteCommand(groupChoice, keyChoice);
         if (*groupSelect)
             return GroupSelectCommand(groupChoice);
+        if (*import)
+            return ImportRemote(importOptions);
         return RecordEdges(receiver, recordSeconds > 0 ? recordSeconds : 1 << 30);
     };
     return CheckedOutput(dispatch());
