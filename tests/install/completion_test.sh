@@ -41,6 +41,8 @@ expect "zorvane-cli entry " "add delete"
 expect "zorvane-cli --data-dir $folder entry add --w" "--window-class --window-title"
 expect "zorvane-cli entry add Media Open Play --launch $folder/pr" "$folder/presses.rec"
 expect "zorvane-cli group s" "select"
+expect "zorvane-cli import --r" "--remote"
+expect "zorvane-cli import $folder/pr" "$folder/presses.rec"
 expect "zorvane --d" "--data-dir --device --dry-run"
 expect "zorvane --data-dir $folder/rem" "$folder/remote keys"
 
