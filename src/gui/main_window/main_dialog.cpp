@@ -66,6 +66,12 @@ class CommandTableViewsOfWindow : public CommandTableViews {
     ImageComboBox& activeGroup_;
 };
 
+// Releases the system-key hold; the Settings page's box follows.
+void ReleaseSystemKeyHold(CSkinnedPage& settingsPage) {
+    ::ReleaseSystemKeyHold();
+    static_cast<CSettingsPage&>(settingsPage).ShowSystemKeyHold();
+}
+
 QPixmap TabIcon(const char* name, const char* state) {
     return ResourcePixmap(QString("icons/tab_%1_%2.png").arg(name, state));
 }
@@ -79,7 +85,12 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
       hotKeys_(hotKeys) {
     setAttribute(Qt::WA_TranslucentBackground);
     skin_.ApplyTo(*this);
-    m_pages = {new CConfigurePage(this), new CParallelPortPage(this), new CKeysPage(this),
+    auto* configurePage = new CConfigurePage(this);
+    auto* parallelPortPage = new CParallelPortPage(this);
+    auto* keysPage = new CKeysPage(this);
+    keysPage->AddKeySelector(configurePage->KeySelector());
+    keysPage->AddKeySelector(parallelPortPage->KeySelector());
+    m_pages = {configurePage, parallelPortPage, keysPage,
                new CSettingsPage(std::move(receiverOverride), this), new CInfoPage(this)};
     infoPage_ = static_cast<CInfoPage*>(m_pages[InfoPage]);
     for (CSkinnedPage* page : m_pages)
@@ -333,7 +344,7 @@ bool CMainDialog::CloseSteps(bool closeMessage) {
         if (answer == MessageAnswer::Yes)
             SaveDataFilesOnRequest(this, false);
     }
-    ReleaseSystemKeyHold();
+    ReleaseSystemKeyHold(*m_pages[SettingsPage]);
     return true;
 }
 
@@ -377,7 +388,7 @@ void CMainDialog::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
-    ReleaseSystemKeyHold();
+    ReleaseSystemKeyHold(*m_pages[SettingsPage]);
     if (g_settingsPage.m_chkMinimizeToTray && TrayIcon::TrayAvailable())
         QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
 }
