@@ -30,7 +30,7 @@ expect() {  # the words typed (the last one is completed), then the offers expec
 }
 
 expect "zorvane-cli r" "record rewrite run"
-expect "zorvane-cli --" "--data-dir --help --user-data --version"
+expect "zorvane-cli --" "--data-dir --diagnose --help --user-data --version"
 expect "zorvane-cli --data-dir $folder/rem" "$folder/remote keys"
 expect "zorvane-cli --data-dir $folder run --d" "--debug-trace --device --dry-run"
 expect "zorvane-cli learn --s" "--seconds"
@@ -43,7 +43,7 @@ expect "zorvane-cli entry add Media Open Play --launch $folder/pr" "$folder/pres
 expect "zorvane-cli group s" "select"
 expect "zorvane-cli import --r" "--remote"
 expect "zorvane-cli import $folder/pr" "$folder/presses.rec"
-expect "zorvane --d" "--data-dir --device --dry-run"
+expect "zorvane --d" "--data-dir --device --diagnose --dry-run"
 expect "zorvane --data-dir $folder/rem" "$folder/remote keys"
 
 ((failed == 0)) && echo "completion ok"
