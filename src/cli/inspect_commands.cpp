@@ -1,6 +1,7 @@
 #include "cli/inspect_commands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <shared_mutex>
@@ -12,6 +13,7 @@
 #include "core/text_rules.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
+#include "keys/signal_svg.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
 #include "platform/linux/files/installation_lock.h"
@@ -99,13 +101,45 @@ void PrintEntry(const json& record) {
     }
 }
 
+// "07.svg": files are named by the key's index, never by its name.
+std::string PictureFileName(int k) {
+    char name[24];
+    std::snprintf(name, sizeof name, "%02d.svg", k);
+    return name;
+}
+
+// Draws every key of the library into the folder; says what failed and returns false.
+bool WriteKeyPictures(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        PrintProblem(EscapeControls(folder) + ": " + error.message());
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> files;
+    {
+        std::shared_lock lock(g_libraryLock);
+        for (int k = 0; k < g_nKeyCount; ++k)
+            files.emplace_back((std::filesystem::path(folder) / PictureFileName(k)).string(),
+                               SignalSvg(g_keyNames[k], KeySamples(k), ToggleTwinNote(k)));
+    }
+    for (const auto& [path, svg] : files) {
+        std::string reason;
+        if (!WriteWholeFile(path, svg, &reason)) {
+            PrintProblem(EscapeControls(path) + ": " + reason);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-int ShowKeys(const std::string& file, bool asJson) {
+int ShowKeys(const std::string& file, bool asJson, const std::string& svgFolder) {
     const KeyFileRead read = ReadKeyFile(file);
     if (read == KeyFileRead::Missing)
         return MissingFile(file);
-    const int exitCode = ReportReadProblem(file) ? 0 : 1;
+    int exitCode = ReportReadProblem(file) ? 0 : 1;
     if (read == KeyFileRead::Unreadable)
         return exitCode;
     json keys = json::array();
@@ -123,6 +157,8 @@ int ShowKeys(const std::string& file, bool asJson) {
                  {"note", ToggleTwinNote(k)}});
         }
     }
+    if (!svgFolder.empty() && !WriteKeyPictures(svgFolder))
+        exitCode = 1;
     if (asJson) {
         PrintJson({{"file", file}, {"keys", keys}});
         return exitCode;

@@ -5,7 +5,8 @@
 // The commands that show or rewrite the data files of an installation. Each returns the exit
 // code: 0 success, 1 a file that could not be read or written.
 
-int ShowKeys(const std::string& file, bool json);
+// svgFolder: when not empty, each key's pulse train is also drawn into it as NN.svg.
+int ShowKeys(const std::string& file, bool json, const std::string& svgFolder = {});
 int ShowCommands(const std::string& file, bool json);
 int ShowSettings(const std::string& file, bool json);
 

@@ -14,6 +14,7 @@
 #include "cli/import_command.h"
 #include "cli/inspect_commands.h"
 #include "cli/reception_commands.h"
+#include "cli/settings_command.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "core/program_state.h"
@@ -117,10 +118,18 @@ int main(int argc, char** argv) {
         return command;
     };
     CLI::App* keys = addInspection("keys", "Show the learned keys of a key file", "Remote.dat");
+    std::string svgFolder;
+    keys->add_option("--svg", svgFolder,
+                     "Also draw each key's pulse train into the folder DIR (made when missing), "
+                     "one SVG file per key named by its index: 00.svg, 01.svg, ...")
+        ->option_text("DIR");
     CLI::App* commands = addInspection(
         "commands", "Show the active group and every record of a command file", "Zorvane.bin");
     CLI::App* settings = addInspection(
-        "settings", "Show the settings in force and the Settings page values", "Zorvane.ini");
+        "settings", "Show the settings in force and the Settings page values, or change them",
+        "Zorvane.ini");
+    SettingsChanges settingsChanges;
+    AddSettingsOptions(*settings, settingsChanges);
     CLI::App* rewrite = app.add_subcommand(
         "rewrite", "Read the three data files and write back those that loaded without a message");
 
@@ -282,9 +291,11 @@ int main(int argc, char** argv) {
     auto fileOr = [&](const char* name) { return file.empty() ? DataFilePath(name) : file; };
     auto dispatch = [&] {
         if (*keys)
-            return ShowKeys(fileOr("Remote.dat"), json);
+            return ShowKeys(fileOr("Remote.dat"), json, svgFolder);
         if (*commands)
             return ShowCommands(fileOr("Zorvane.bin"), json);
+        if (*settings && settingsChanges.Any())
+            return ChangeSettings(fileOr("Zorvane.ini"), settingsChanges);
         if (*settings)
             return ShowSettings(fileOr("Zorvane.ini"), json);
         if (*rewrite)

@@ -190,6 +190,21 @@ bool LoadKeyFileBytes(std::string_view bytes) {
     return parser.SawBlock();
 }
 
+std::optional<std::string> ImportKeyFile(const std::string& path) {
+    FileRead file = ReadDataFile(path);
+    if (file.status == FileRead::Status::Missing)
+        return "it does not exist";
+    if (file.status != FileRead::Status::Read)
+        return "it could not be read (" + file.reason + ")";
+    std::istringstream in{std::string(file.bytes)};
+    KeyFileParser parser;
+    ParseKeyFile(in, parser);
+    if (!parser.SawBlock())
+        return "it holds no key block (no REMOTE_BEGINS line)";
+    ReplaceLibrary(parser.Keys());
+    return std::nullopt;
+}
+
 KeyFileRead ReadKeyFile(const std::string& path) {
     FileRead file = ReadDataFile(path);
     if (file.status != FileRead::Status::Read) {

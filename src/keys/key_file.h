@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ std::string NextKeyFileToken(std::istream& in);
 // whether the bytes hold a key block (REMOTE_BEGINS). Does not touch g_bModified, the command
 // table or learning.
 bool LoadKeyFileBytes(std::string_view bytes);
+
+// Load From File: replaces the key library with the keys of the file and refills the key views,
+// as ReadKeyFile does, when the file can be read and holds a key block. Otherwise nothing changes
+// and the answer says why ("it could not be read (Permission denied)", "it holds no key block").
+std::optional<std::string> ImportKeyFile(const std::string& path);
 
 enum class KeyFileRead {
     Read,        // the file holds a key block (perhaps with no key)

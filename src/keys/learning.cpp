@@ -23,9 +23,11 @@ int KeyCount() {
     return g_nKeyCount;
 }
 
-// The burst since New: the durations of the changes counted since the reset, without the first
-// (it measures the quiet time before the burst).
-std::vector<std::uint32_t> TakeBurst() {
+}  // namespace
+
+// The durations of the changes counted since the reset, without the first (it measures the
+// quiet time before the burst).
+std::vector<std::uint32_t> CollectedBurst() {
     std::lock_guard lock(g_csLearn);
     // The capture thread raises the count after it appends, so the queue normally holds at least
     // that many; a change counted before New cleared the queue must not read past its end.
@@ -34,8 +36,6 @@ std::vector<std::uint32_t> TakeBurst() {
         return {};
     return {g_learnQueue.begin() + 1, g_learnQueue.begin() + changes};
 }
-
-}  // namespace
 
 bool NameAlreadyPresent(const std::string& name) {
     std::shared_lock lock(g_libraryLock);
@@ -85,7 +85,7 @@ bool OnAddKey(const std::string& nameText) {
         ShowMessage(problem);
         return false;
     }
-    std::vector<std::uint32_t> burst = TakeBurst();
+    std::vector<std::uint32_t> burst = CollectedBurst();
     if (burst.empty()) {
         ShowMessage("No samples received, unable to add this key !");
         return false;

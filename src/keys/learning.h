@@ -1,12 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Learning a new key from a burst of the remote: New starts collecting every line change, Add
 // turns what was collected into a key at the end of the library.
 
 // Starts learning: the capture thread copies every duration into g_learnQueue from now on.
 void OnNewKey();
+
+// The burst collected since New so far, as Add would store it (without the quiet time before
+// the first change). Safe while the capture thread collects; takes only g_csLearn, briefly.
+std::vector<std::uint32_t> CollectedBurst();
 
 // Adds the collected burst as a key named nameText (trimmed of spaces). Every check that fails
 // shows its message and changes nothing; returns whether the key was added. On success learning

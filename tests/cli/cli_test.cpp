@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +206,29 @@ TEST_F(CliTest, UsageAndDeviceErrors) {
     close(master);
     EXPECT_EQ(terminal.exitCode, 1);
     EXPECT_EQ(terminal.err, "Unable to set mask\n");
+}
+
+// Each key's picture is named by its index, never by its name, and every text in it escaped.
+TEST_F(CliTest, KeysDrawnAsSvgFilesNamedByIndex) {
+    WriteFile(folder_ / "Remote.dat",
+              "REMOTE_BEGINS\r\nKEY_NAME a<b&c\r\n9000 4500 560 \r\n\r\n"
+              "KEY_NAME ../x\r\n560 \r\n\r\nREMOTE_ENDS\r\n");
+    Result keys = Cli("keys --svg pictures");
+    ASSERT_EQ(keys.exitCode, 0) << keys.err;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder_ / "pictures"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"00.svg", "01.svg"}));
+    EXPECT_FALSE(fs::exists(folder_ / "x"));
+    const std::string first = ReadFile(folder_ / "pictures" / "00.svg");
+    EXPECT_NE(first.find("<title>a&lt;b&amp;c</title>"), std::string::npos) << first;
+    EXPECT_EQ(first.find("a<b"), std::string::npos);
+
+    WriteFile(folder_ / "plain", "");
+    Result blocked = Cli("keys --svg plain");
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_NE(blocked.err.find("plain"), std::string::npos) << blocked.err;
 }
 
 TEST_F(CliTest, InspectionAsJson) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "main_window_fixture.h"
@@ -51,6 +52,7 @@ class ConfigurePageTest : public QObject {
 
     void AddChecksItsFieldsInOrderAndChangesNothingUntilTheyPass() {
         auto add = [&] { QTest::mouseClick(&page_->AddButton(), Qt::LeftButton); };
+        page_->KeySelector().setCurrentIndex(-1);
         add();
         page_->GroupNameEdit().setText("  ");
         add();

@@ -46,10 +46,13 @@ class FakeReceivers : public ReceiverOpener {
         keysWhenOpened = g_nKeyCount;
         if (!opens)
             return nullptr;
-        return std::make_unique<ScriptedSource>();
+        auto opened = std::make_unique<ScriptedSource>();
+        source = opened.get();
+        return opened;
     }
 
     bool opens = true;
+    ScriptedSource* source = nullptr;  // the receiver opened last, owned by capture
     std::string openedPort;
     std::uint32_t openedMask = 0;
     int keysWhenOpened = -1;

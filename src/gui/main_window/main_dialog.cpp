@@ -98,6 +98,12 @@ class CommandTableViewsOfWindow : public CommandTableViews {
     std::vector<CommandTableViews*> pages_;
 };
 
+// Releases the system-key hold; the Settings page's box follows.
+void ReleaseSystemKeyHold(CSkinnedPage& settingsPage) {
+    ::ReleaseSystemKeyHold();
+    static_cast<CSettingsPage&>(settingsPage).ShowSystemKeyHold();
+}
+
 QPixmap TabIcon(const char* name, const char* state) {
     return ResourcePixmap(QString("icons/tab_%1_%2.png").arg(name, state));
 }
@@ -113,7 +119,12 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
     skin_.ApplyTo(*this);
     configurePage_ = new CConfigurePage(this);
     parallelPortPage_ = new CParallelPortPage(this);
-    m_pages = {configurePage_, parallelPortPage_, new CKeysPage(this),
+    auto* keysPage = new CKeysPage(this);
+    keysPage->AddKeySelector(configurePage_->KeySelector());
+    keysPage->AddKeySelector(parallelPortPage_->KeySelector());
+    connect(keysPage, &CKeysPage::KeyRemoved, parallelPortPage_,
+            &CParallelPortPage::LowerKeyIndicesAbove);
+    m_pages = {configurePage_, parallelPortPage_, keysPage,
                new CSettingsPage(std::move(receiverOverride), this), new CInfoPage(this)};
     infoPage_ = static_cast<CInfoPage*>(m_pages[InfoPage]);
     for (CSkinnedPage* page : m_pages)
@@ -369,7 +380,7 @@ bool CMainDialog::CloseSteps(bool closeMessage) {
         if (answer == MessageAnswer::Yes)
             SaveDataFilesOnRequest(this, false);
     }
-    ReleaseSystemKeyHold();
+    ReleaseSystemKeyHold(*m_pages[SettingsPage]);
     return true;
 }
 
@@ -415,7 +426,7 @@ void CMainDialog::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
-    ReleaseSystemKeyHold();
+    ReleaseSystemKeyHold(*m_pages[SettingsPage]);
     if (g_settingsPage.m_chkMinimizeToTray && TrayIcon::TrayAvailable())
         QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
 }

@@ -1,10 +1,75 @@
 #pragma once
 
-#include "gui/pages/skinned_page.h"
+#include <QPointer>
+#include <QTimer>
+#include <vector>
 
-// Page 2: the learned keys.
-class CKeysPage : public CSkinnedPage {
+#include "gui/pages/skinned_page.h"
+#include "keys/key_views.h"
+
+class ImageButton;
+class ImageComboBox;
+class KeyList;
+class QLineEdit;
+class SignalStrip;
+class SignalWindow;
+
+// Page 2: the learned keys. New, a name and a press of the remote's button, then Add teach a
+// key; Delete removes the selected key with everything that hangs on it; Load From File
+// replaces the library with a key file's keys. The strip under the list draws the selected key's
+// pulse train and, while learning, the line changes as they arrive. The page is the engine's key
+// views: its list and the key selectors of the Configure and Parallel-port pages.
+class CKeysPage : public CSkinnedPage, public KeyViews {
     Q_OBJECT
   public:
-    using CSkinnedPage::CSkinnedPage;
+    explicit CKeysPage(QWidget* parent = nullptr);
+    ~CKeysPage() override;
+
+    void OnInitDialog() override;
+    // A key selector kept in step with the list: item k is key k.
+    void AddKeySelector(ImageComboBox& selector);
+
+    void OnNewKey();
+    void OnAddKey();
+    void OnDeleteKey();
+    // The open dialog, then LoadKeyFile; a cancelled dialog changes nothing.
+    void OnLoadKeyFile();
+    // Replaces the keys with the file's. A file that cannot be read or holds no key block changes
+    // nothing (not even the modified flag): a message names the file and the reason.
+    void LoadKeyFile(const std::string& path);
+
+    void ClearKeys() override;
+    void AppendKey(const std::string& name, std::uint32_t changeCount) override;
+    void RemoveKey(int k) override;
+
+    KeyList& List() { return *list_; }
+    QLineEdit& KeyNameEdit() { return *keyName_; }
+    SignalStrip& Signal() { return *signal_; }
+    ImageButton& NewButton() { return *new_; }
+    ImageButton& DeleteButton() { return *delete_; }
+    ImageButton& AddButton() { return *add_; }
+    ImageButton& LoadButton() { return *load_; }
+    // Draws what has been collected since New, when it changed; called by a timer while learning.
+    void RefreshLearning();
+
+  signals:
+    // Key k left the list and the selectors (after them).
+    void KeyRemoved(int k);
+
+  private:
+    void CreateControls();
+    void ShowSelectedKey();
+    void OpenSignalWindow();
+
+    KeyList* list_ = nullptr;
+    ImageButton* new_ = nullptr;
+    ImageButton* delete_ = nullptr;
+    ImageButton* add_ = nullptr;
+    ImageButton* load_ = nullptr;
+    QLineEdit* keyName_ = nullptr;
+    SignalStrip* signal_ = nullptr;
+    std::vector<ImageComboBox*> selectors_;
+    QPointer<SignalWindow> signalWindow_;
+    QTimer learningTimer_;
+    int shownEdgeCount_ = -1;
 };

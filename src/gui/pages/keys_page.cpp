@@ -1,0 +1,243 @@
+#include "gui/pages/keys_page.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <shared_mutex>
+
+#include "core/host.h"
+#include "core/program_state.h"
+#include "gui/app/resources.h"
+#include "gui/widgets/caption_frame.h"
+#include "gui/widgets/colour_label.h"
+#include "gui/widgets/dialog_units.h"
+#include "gui/widgets/image_button.h"
+#include "gui/widgets/image_combo_box.h"
+#include "gui/widgets/key_list.h"
+#include "gui/widgets/signal_strip.h"
+#include "gui/widgets/signal_window.h"
+#include "keys/key_file.h"
+#include "keys/key_library.h"
+#include "keys/learning.h"
+#include "keys/signal_picture.h"
+#include "recognition/key_matcher.h"
+
+namespace {
+
+// Template 130, in dialog units; image buttons take their size from their pictures.
+constexpr DialogRect kKeyListPlace{10, 9, 215, 186};        // 1046
+constexpr DialogRect kNewPlace{231, 11};                    // 1042
+constexpr DialogRect kDeletePlace{231, 42};                 // 1066
+constexpr DialogRect kNewKeyFramePlace{235, 109, 157, 65};  // 1154
+// Captions keep the width of their text: the font is a little wider than the template's.
+constexpr DialogRect kKeyNameCaptionPlace{248, 130};       // 1171
+constexpr DialogRect kKeyNameEditPlace{296, 128, 89, 14};  // 1045
+constexpr DialogRect kAddPlace{313, 147};                  // 1043
+constexpr DialogRect kLoadPlace{153, 203};                 // 1023
+constexpr DialogRect kStepsFramePlace{236, 183, 157, 68};  // 1155
+// The signal strip, in the free room under the list and left of Load From File.
+constexpr DialogRect kSignalPlace{12, 199, 136, 50};
+
+struct Instruction {
+    const char* text;
+    DialogRect place;
+};
+constexpr Instruction kInstructions[] = {
+    {"1) Click New", {244, 196}},                      // 1172
+    {"2) Type name in \"Key Name\" box", {244, 208}},  // 1173
+    {"3) Press a button on your remote", {244, 220}},  // 1174
+    {"4) Click Add", {244, 232}},                      // 1175
+};
+
+constexpr int kLearningRefreshMs = 50;
+constexpr int kSelectorImage = 0;
+
+QString FromBytes(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+CKeysPage::CKeysPage(QWidget* parent) : CSkinnedPage(parent) {
+    CreateControls();
+    learningTimer_.setInterval(kLearningRefreshMs);
+    connect(&learningTimer_, &QTimer::timeout, this, &CKeysPage::RefreshLearning);
+}
+
+CKeysPage::~CKeysPage() {
+    if (GetKeyViews() == this)
+        SetKeyViews(nullptr);
+}
+
+void CKeysPage::CreateControls() {
+    list_ = new KeyList(this);
+    PlaceControl(*list_, kKeyListPlace);
+    connect(list_, &KeyList::itemSelectionChanged, this, &CKeysPage::ShowSelectedKey);
+    connect(list_, &KeyList::cellDoubleClicked, this, &CKeysPage::OpenSignalWindow);
+
+    new_ = new ImageButton("keys_new", this);
+    PlaceControl(*new_, kNewPlace);
+    connect(new_, &ImageButton::clicked, this, &CKeysPage::OnNewKey);
+    delete_ = new ImageButton("keys_delete", this);
+    PlaceControl(*delete_, kDeletePlace);
+    connect(delete_, &ImageButton::clicked, this, &CKeysPage::OnDeleteKey);
+
+    PlaceControl(*new CaptionFrame("New Key", this), kNewKeyFramePlace);
+    PlaceControl(*new ColourLabel("Key Name", this), kKeyNameCaptionPlace);
+    keyName_ = new QLineEdit(this);
+    keyName_->setAlignment(Qt::AlignCenter);
+    PlaceControl(*keyName_, kKeyNameEditPlace);
+    add_ = new ImageButton("keys_add", this);
+    PlaceControl(*add_, kAddPlace);
+    connect(add_, &ImageButton::clicked, this, &CKeysPage::OnAddKey);
+
+    load_ = new ImageButton("keys_load_from_file", this);
+    PlaceControl(*load_, kLoadPlace);
+    connect(load_, &ImageButton::clicked, this, &CKeysPage::OnLoadKeyFile);
+
+    PlaceControl(*new CaptionFrame("Steps To Add New Key", this), kStepsFramePlace);
+    for (const Instruction& instruction : kInstructions)
+        PlaceControl(*new ColourLabel(instruction.text, this), instruction.place);
+
+    signal_ = new SignalStrip(this);
+    PlaceControl(*signal_, kSignalPlace);
+    signal_->setToolTip("Double-click for a larger picture");
+    connect(signal_, &SignalStrip::DoubleClicked, this, &CKeysPage::OpenSignalWindow);
+
+    new_->setToolTip("New");
+    delete_->setToolTip("Delete");
+    add_->setToolTip("Add");
+    load_->setToolTip("Load From File");
+}
+
+void CKeysPage::OnInitDialog() {
+    list_->SetRowImage(ResourcePixmap("images/key_signal.png"));
+    keyName_->setEnabled(false);
+    g_emptyEntry = CommandEntry{};
+    SetKeyViews(this);
+    ShowSelectedKey();
+}
+
+void CKeysPage::AddKeySelector(ImageComboBox& selector) {
+    selector.SetImageStrip(ResourcePixmap("images/key_signal_16.png"));
+    selectors_.push_back(&selector);
+}
+
+void CKeysPage::OnNewKey() {
+    ::OnNewKey();
+    keyName_->setEnabled(true);
+    keyName_->setFocus();
+    shownEdgeCount_ = -1;
+    RefreshLearning();
+    learningTimer_.start();
+}
+
+void CKeysPage::OnAddKey() {
+    if (!::OnAddKey(keyName_->text().toStdString()))
+        return;
+    learningTimer_.stop();
+    keyName_->setEnabled(false);
+    keyName_->clear();
+    list_->SelectRow(list_->rowCount() - 1);
+    list_->setFocus();
+    ShowSelectedKey();
+}
+
+void CKeysPage::OnDeleteKey() {}
+
+void CKeysPage::OnLoadKeyFile() {
+    const QString path = QFileDialog::getOpenFileName(this, "Open", QString(), "DAT File (*.dat)");
+    if (path.isEmpty())
+        return;
+    LoadKeyFile(QFile::encodeName(path).toStdString());
+}
+
+void CKeysPage::LoadKeyFile(const std::string& path) {
+    if (std::optional<std::string> reason = ImportKeyFile(path)) {
+        ShowMessage("Unable to load " + path + ": " + *reason +
+                    ". The keys were left as they were.");
+        return;
+    }
+    g_bModified = 1;
+    ShowSelectedKey();
+}
+
+void CKeysPage::ClearKeys() {
+    list_->setRowCount(0);
+    for (ImageComboBox* selector : selectors_)
+        selector->clear();
+    ShowSelectedKey();
+}
+
+void CKeysPage::AppendKey(const std::string& name, std::uint32_t changeCount) {
+    list_->AppendKey(name, changeCount);
+    for (ImageComboBox* selector : selectors_)
+        selector->AddImageItem(FromBytes(name), kSelectorImage, kSelectorImage);
+}
+
+void CKeysPage::RemoveKey(int k) {
+    list_->removeRow(k);
+    for (ImageComboBox* selector : selectors_)
+        selector->removeItem(k);
+    ShowSelectedKey();
+    emit KeyRemoved(k);
+}
+
+void CKeysPage::RefreshLearning() {
+    if (!g_bLearning) {
+        learningTimer_.stop();
+        ShowSelectedKey();
+        return;
+    }
+    const int changes = g_nEdgeCount;
+    if (changes == shownEdgeCount_)
+        return;
+    shownEdgeCount_ = changes;
+    QString caption = changes == 0 ? QString("Learning: press a button on your remote")
+                                   : QString("Learning: %1 line changes received").arg(changes);
+    signal_->SetSignal(CollectedBurst(), caption);
+}
+
+void CKeysPage::ShowSelectedKey() {
+    if (g_bLearning && learningTimer_.isActive())
+        return;
+    const int k = list_->SelectedRow();
+    bool found = false;
+    std::vector<std::uint32_t> durations;
+    std::string name, note;
+    {
+        std::shared_lock lock(g_libraryLock);
+        if (k >= 0 && k < g_nKeyCount) {
+            found = true;
+            auto samples = KeySamples(k);
+            durations.assign(samples.begin(), samples.end());
+            name = g_keyNames[k];
+            note = ToggleTwinNote(k);
+        }
+    }
+    if (!found) {
+        signal_->SetSignal({}, list_->rowCount() > 0 ? "Select a key to see its signal"
+                                                     : "No keys: click New to learn one");
+        return;
+    }
+    std::uint64_t total = 0;
+    for (std::uint32_t duration : durations)
+        total += duration;
+    QString caption = QString("%1: %2 durations, %3")
+                          .arg(FromBytes(name))
+                          .arg(durations.size())
+                          .arg(FromBytes(FormatDuration(
+                              std::uint32_t(std::min<std::uint64_t>(total, UINT32_MAX)))));
+    if (!note.empty())
+        caption += " \u2014 " + FromBytes(note);
+    signal_->SetSignal(std::move(durations), caption);
+    if (QTableWidgetItem* cell = list_->item(k, 0))
+        cell->setToolTip(note.empty() ? QString() : FromBytes(note));
+}
+
+void CKeysPage::OpenSignalWindow() {
+    if (!signalWindow_)
+        signalWindow_ = new SignalWindow(*signal_, this);
+    signalWindow_->show();
+    signalWindow_->raise();
+}

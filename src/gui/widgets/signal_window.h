@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+class SignalStrip;
+
+// A window with a large copy of a signal strip that follows every change of the strip, so a long
+// pulse train can be read in detail. It goes when closed.
+class SignalWindow : public QWidget {
+    Q_OBJECT
+  public:
+    SignalWindow(SignalStrip& source, QWidget* parent);
+    SignalStrip& Strip() { return *strip_; }
+
+  private:
+    void Follow();
+
+    SignalStrip& source_;
+    SignalStrip* strip_;
+};

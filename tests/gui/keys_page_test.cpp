@@ -1,0 +1,257 @@
+// The Keys page on the offscreen platform with the recording host and a scripted receiver:
+// learning through the page, the key views, Load From File and the signal strip.
+
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+#include <shared_mutex>
+
+#include "core/data_file_io.h"
+#include "core/program_state.h"
+#include "gui/pages/configure_page.h"
+#include "gui/pages/keys_page.h"
+#include "gui/pages/parallel_port_page.h"
+#include "gui/widgets/image_button.h"
+#include "gui/widgets/image_combo_box.h"
+#include "gui/widgets/key_list.h"
+#include "gui/widgets/signal_strip.h"
+#include "keys/key_file.h"
+#include "keys/key_library.h"
+#include "keys/signal_svg.h"
+#include "main_window_fixture.h"
+#include "nec/nec_encoder.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char kNoSamples[] = "No samples received, unable to add this key !";
+
+// The texts of the list's rows and of both key selectors, which must agree.
+struct KeyViewsShown {
+    Texts names;
+    Texts samples;
+};
+
+}  // namespace
+
+class KeysPageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { fixture_ = std::make_unique<MainWindowFixture>(); }
+    void cleanup() { fixture_.reset(); }
+
+    void AddNeedsTwoChangesSinceNew() {
+        Start();
+        QVERIFY(!page_->KeyNameEdit().isEnabled());
+        page_->KeyNameEdit().setText("Play");
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);  // before New
+        QTest::mouseClick(&page_->NewButton(), Qt::LeftButton);
+        QVERIFY(page_->KeyNameEdit().isEnabled());
+        QCOMPARE(page_->KeyNameEdit().text(), QString("Play"));  // New keeps the text
+        Changes({90000});
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(Messages(), (Texts{kNoSamples, kNoSamples}));
+        QCOMPARE(g_nKeyCount, 0);
+
+        Changes({900});
+        page_->KeyNameEdit().setText("  Play ");
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(Messages().size(), std::size_t(2));
+        QCOMPARE(Shown().names, Texts{"Play"});
+        QCOMPARE(Shown().samples, Texts{"2"});
+        QCOMPARE(page_->List().SelectedRow(), 0);
+        QVERIFY(!page_->KeyNameEdit().isEnabled());
+        QVERIFY(page_->KeyNameEdit().text().isEmpty());
+        QCOMPARE(g_bLearning.load(), 0);
+        QCOMPARE(g_bModified.load(), 1);
+    }
+
+    void NameChecksShowTheirMessagesAndKeepLearning_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("duplicate") << " Play"
+                                   << "\"Play\" Already Present ";
+        QTest::newRow("spaces only") << "   "
+                                     << "Key Name not specified";
+        QTest::newRow("inner space") << "Vol up"
+                                     << "Key Name cannot contain spaces";
+    }
+    void NameChecksShowTheirMessagesAndKeepLearning() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        WriteKeys({"Play"});
+        Start();
+        QTest::mouseClick(&page_->NewButton(), Qt::LeftButton);
+        Changes({90000, 560, 1690});
+        page_->KeyNameEdit().setText(name);
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(Messages(), Texts{message.toStdString()});
+        QCOMPARE(Shown().names, Texts{"Play"});
+        QVERIFY(page_->KeyNameEdit().isEnabled());
+        QCOMPARE(g_bLearning.load(), 1);
+        QCOMPARE(g_bModified.load(), 0);
+    }
+
+    // New, another page while the button is pressed, back, Add: the burst is stored, and the
+    // key comes at the end of the list and of both selectors.
+    void LearningGoesOnOnAnotherPageAndTheKeyComesLast() {
+        WriteKeys({"Play", "Stop"});
+        CMainDialog& dialog = Start();
+        dialog.SwitchToPage(CMainDialog::KeysPage);
+        QTest::mouseClick(&page_->NewButton(), Qt::LeftButton);
+        dialog.SwitchToPage(CMainDialog::ConfigurePage);
+        Changes({90000, 9000, 4500, 560});
+        dialog.SwitchToPage(CMainDialog::KeysPage);
+        page_->KeyNameEdit().setText("Mute");
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(Messages(), Texts{});
+        QCOMPARE(Shown().names, (Texts{"Play", "Stop", "Mute"}));
+        QCOMPARE(Shown().samples, (Texts{"4", "4", "4"}));
+        QCOMPARE(page_->List().SelectedRow(), 2);
+        const std::vector<std::uint32_t> stored(KeySamples(2).begin(), KeySamples(2).end());
+        QCOMPARE(stored, (std::vector<std::uint32_t>{9000, 4500, 560}));
+    }
+
+    // The strip draws what has arrived so far while learning, then the key as stored: a NEC
+    // frame's 9 ms leader mark twice as wide as its 4.5 ms space, one bar per mark; the SVG of
+    // the key has one rectangle per mark.
+    void SignalStripDrawsTheBurstToScale() {
+        Start();
+        QTest::mouseClick(&page_->NewButton(), Qt::LeftButton);
+        const std::vector<std::uint32_t> frame = NecFrame(0x00, 0x16);
+        Changes({90000, frame[0], frame[1]});
+        page_->RefreshLearning();
+        QCOMPARE(page_->Signal().Durations(), (std::vector<std::uint32_t>{frame[0], frame[1]}));
+        QVERIFY(page_->Signal().Caption().contains("3 line changes"));
+
+        std::vector<std::uint32_t> rest(frame.begin() + 2, frame.end());
+        Changes(rest);
+        page_->KeyNameEdit().setText("Power");
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(page_->Signal().Durations(), frame);
+
+        const SignalPicture picture = page_->Signal().Picture();
+        QCOMPARE(picture.pulses.size(), frame.size());
+        const SignalPulse& leader = picture.pulses[0];
+        const SignalPulse& space = picture.pulses[1];
+        QVERIFY(leader.mark && !space.mark);
+        QVERIFY(leader.width > 10);
+        QVERIFY(std::abs(leader.width / space.width - 2.0) < 1e-6);
+        QVERIFY(std::abs(space.left - (leader.left + leader.width)) < 1e-6);
+        const SignalPulse& last = picture.pulses.back();
+        QVERIFY(last.left + last.width <= page_->Signal().width());
+        QVERIFY(page_->Signal().PulseText(leader.left + 1).contains("9.00 ms"));
+
+        const auto marks = std::count_if(picture.pulses.begin(), picture.pulses.end(),
+                                         [](const SignalPulse& p) { return p.mark; });
+        QCOMPARE(marks, 34);
+        const std::string svg = SignalSvg("Power", frame, "");
+        std::size_t rects = 0;
+        for (std::size_t at = svg.find("<rect class=\"mark\""); at != std::string::npos;
+             at = svg.find("<rect class=\"mark\"", at + 1))
+            ++rects;
+        QCOMPARE(rects, std::size_t(marks));
+    }
+
+    void LoadFromFileReplacesKeysAndViews() {
+        WriteKeys({"Play", "Stop"});
+        Start();
+        fixture_->folder.Write("other.dat",
+                               "REMOTE_BEGINS\nKEY_NAME Up\n1 2 3\nKEY_NAME Down\n"
+                               "4\nREMOTE_ENDS\n");
+        page_->LoadKeyFile(fixture_->File("other.dat"));
+        QCOMPARE(Messages(), Texts{});
+        QCOMPARE(Shown().names, (Texts{"Up", "Down"}));
+        QCOMPARE(Shown().samples, (Texts{"4", "2"}));
+        QCOMPARE(g_bModified.load(), 1);
+    }
+
+    // A file that cannot be read or holds no key block would leave an empty library, which the
+    // next save would write over Remote.dat: it changes nothing and says why.
+    void LoadFromFileThatGivesNoKeysChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no key block") << "notes.dat"
+                                      << "it holds no key block";
+        QTest::newRow("a folder") << "folder.dat"
+                                  << "it could not be read";
+        QTest::newRow("missing") << "gone.dat"
+                                 << "it does not exist";
+    }
+    void LoadFromFileThatGivesNoKeysChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        WriteKeys({"Play", "Stop"});
+        Start();
+        fixture_->folder.Write("notes.dat", "KEY_NAME Up\n1 2 3\n");
+        std::filesystem::create_directory(fixture_->File("folder.dat"));
+        const std::string path = fixture_->File(name.toStdString());
+        page_->LoadKeyFile(path);
+        const Texts messages = Messages();
+        QCOMPARE(messages.size(), std::size_t(1));
+        QVERIFY(messages[0].starts_with("Unable to load " + path + ": " + reason.toStdString()));
+        QCOMPARE(Shown().names, (Texts{"Play", "Stop"}));
+        QCOMPARE(g_nKeyCount, 2);
+        QCOMPARE(g_bModified.load(), 0);
+    }
+
+  private:
+    CMainDialog& Start() {
+        CMainDialog& dialog = fixture_->Start();
+        page_ = static_cast<CKeysPage*>(&dialog.PageAt(CMainDialog::KeysPage));
+        configureKeys_ =
+            &static_cast<CConfigurePage&>(dialog.PageAt(CMainDialog::ConfigurePage)).KeySelector();
+        portKeys_ = &static_cast<CParallelPortPage&>(dialog.PageAt(CMainDialog::ParallelPortPage))
+                         .KeySelector();
+        return dialog;
+    }
+
+    // Remote.dat with keys of three durations each.
+    void WriteKeys(const Texts& names) {
+        {
+            std::unique_lock lock(g_libraryLock);
+            for (const std::string& name : names)
+                AppendKey(name, std::vector<std::uint32_t>{560, 1690, 560});
+        }
+        QVERIFY(WriteKeyFile(fixture_->File("Remote.dat")));
+        ResetProgramState();
+        ForgetDataFiles();
+    }
+
+    // Line changes through the scripted receiver and the capture thread; the first one after New
+    // measures the quiet time before the burst.
+    void Changes(const std::vector<std::uint32_t>& elapsed) {
+        const int expected = g_nEdgeCount + int(elapsed.size());
+        for (std::uint32_t micros : elapsed)
+            fixture_->receivers.source->PushElapsed(micros);
+        QVERIFY(Eventually([&] { return g_nEdgeCount == expected; }));
+    }
+
+    Texts Messages() { return fixture_->hosts.messages.Texts(); }
+
+    // The list's names and samples; a key selector that lists other names adds a marker.
+    KeyViewsShown Shown() {
+        KeyViewsShown shown;
+        for (int row = 0; row < page_->List().rowCount(); ++row) {
+            shown.names.push_back(page_->List().KeyName(row));
+            shown.samples.push_back(page_->List().SamplesText(row).toStdString());
+        }
+        for (ImageComboBox* selector : {configureKeys_, portKeys_}) {
+            Texts items;
+            for (int i = 0; i < selector->count(); ++i)
+                items.push_back(selector->itemText(i).toStdString());
+            if (items != shown.names)
+                shown.names.push_back("<a key selector differs>");
+        }
+        return shown;
+    }
+
+    std::unique_ptr<MainWindowFixture> fixture_;
+    CKeysPage* page_ = nullptr;
+    ImageComboBox* configureKeys_ = nullptr;
+    ImageComboBox* portKeys_ = nullptr;
+};
+
+QTEST_MAIN(KeysPageTest)
+#include "keys_page_test.moc"
