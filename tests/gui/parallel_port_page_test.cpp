@@ -6,6 +6,7 @@
 
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/port_pin_picture.h"
+#include "keys/key_deletion.h"
 #include "main_window_fixture.h"
 #include "page_test_helpers.h"
 
@@ -117,6 +118,20 @@ class ParallelPortPageTest : public QObject {
         QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
         QCOMPARE(fixture_->hosts.messages.Texts(),
                  std::vector<std::string>{"Unable to delete selected item"});
+    }
+
+    void RowsOfLaterKeysFollowADeletedKey() {
+        AddPortByte(*page_, 0, 0, "1");
+        AddPortByte(*page_, 0, 2, "3");
+        QVERIFY(DeleteKey(1));
+        QCOMPARE(page_->RowTexts(1), (QStringList{"A", "Mute", "0x3"}));
+        QCOMPARE(page_->RowSlot(1), 1);
+        page_->MappingList().selectRow(1);
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
+        QCOMPARE(page_->MappingList().rowCount(), 1);
+        QCOMPARE(Slot(0, 1).portInUse, 0u);
+        QCOMPARE(Slot(0, 0).portData, std::uint8_t(1));
     }
 
     void FlippingADataPinWritesThatLineOnly() {

@@ -372,7 +372,7 @@ TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
         Geometry g = WindowGeometry(window);
         TypeOnPage(g, 250, 15, "Desk");
         TypeOnPage(g, 250, 45, "Save file");
-        ClickOnPage(g, 250, 75);
+        ClickOnPage(g, 250, 78);
         Shell("xdotool key ctrl+s");
         ClickOnPage(g, 314, 184);  // Add, with the first key selected
         TypeOnPage(g, 250, 45, "Script");

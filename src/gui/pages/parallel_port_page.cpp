@@ -75,7 +75,6 @@ void CParallelPortPage::PlaceControls() {
         {new ColourLabel("Parallel Port Data Status", this), {174, 248}},
     };
     PlacePageControls(controls);
-    m_picConnector->raise();
 }
 
 void CParallelPortPage::OnInitDialog() {
