@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "cli/edit_commands.h"
+#include "cli/import_command.h"
 #include "cli/inspect_commands.h"
 #include "cli/reception_commands.h"
 #include "cli/terminal_host.h"
@@ -154,6 +156,75 @@ int main(int argc, char** argv) {
     record->add_option("--seconds", recordSeconds, "Stop after this many seconds")
         ->check(kPositiveWholeNumber);
 
+    const char* kKeyHelp = "The key's name, or #INDEX as 'keys' shows it";
+    std::string keyChoice;
+    CLI::App* deleteKey = app.add_subcommand(
+        "delete-key",
+        "Delete a key with its entries and port bytes in every group; saves Remote.dat and "
+        "Zorvane.bin");
+    deleteKey->add_option("KEY", keyChoice, kKeyHelp)->required();
+
+    const char* kGroupHelp = "The group's name, or #INDEX as 'commands' shows it";
+    std::string groupChoice, entryName, byteText;
+    CLI::App* entry = app.add_subcommand(
+        "entry", "Add or delete a command entry of a group, as the Configure page does");
+    entry->require_subcommand(1);
+    EntryAddOptions entryAdd;
+    CLI::App* entryAddCommand = entry->add_subcommand(
+        "add", "Add an entry to a group (made when no group has the name); saves Zorvane.bin");
+    entryAddCommand->add_option("GROUP", entryAdd.group, kGroupHelp)->required();
+    entryAddCommand->add_option("ENTRY", entryAdd.entry, "The entry's name")->required();
+    entryAddCommand->add_option("KEY", entryAdd.key, kKeyHelp)->required();
+    CLI::Option* keysOption = entryAddCommand->add_option(
+        "--keys", entryAdd.keys, "The key combination to type, such as \"Ctrl + S\"");
+    CLI::Option* classOption = entryAddCommand->add_option(
+        "--window-class", entryAdd.windowClass,
+        "Type the keys into the window of this class (with --window-title: of both)");
+    CLI::Option* titleOption = entryAddCommand->add_option(
+        "--window-title", entryAdd.windowTitle, "Type the keys into the window of this title");
+    entryAddCommand
+        ->add_option("--launch", entryAdd.launch, "Open this program or document instead")
+        ->excludes(keysOption)
+        ->excludes(classOption)
+        ->excludes(titleOption);
+    entryAddCommand->add_flag("--repeat-delay", entryAdd.repeatDelay,
+                              "Ignore recognised keys for the repeat delay after the entry ran");
+    CLI::App* entryDelete = entry->add_subcommand(
+        "delete", "Delete the entry of that name from a group; saves Zorvane.bin");
+    entryDelete->add_option("GROUP", groupChoice, kGroupHelp)->required();
+    entryDelete->add_option("ENTRY", entryName, "The entry's name")->required();
+
+    CLI::App* port = app.add_subcommand(
+        "port", "Give a key a parallel-port data byte in a group, or take it away");
+    port->require_subcommand(1);
+    CLI::App* portSet = port->add_subcommand(
+        "set",
+        "The key writes BYTE to the data lines while the group is active; saves "
+        "Zorvane.bin");
+    portSet->add_option("GROUP", groupChoice, kGroupHelp)->required();
+    portSet->add_option("KEY", keyChoice, kKeyHelp)->required();
+    portSet->add_option("BYTE", byteText, "The byte in hexadecimal: ff, 0xFF, 7")->required();
+    CLI::App* portDelete =
+        port->add_subcommand("delete", "The key writes no byte in the group; saves Zorvane.bin");
+    portDelete->add_option("GROUP", groupChoice, kGroupHelp)->required();
+    portDelete->add_option("KEY", keyChoice, kKeyHelp)->required();
+
+    CLI::App* group = app.add_subcommand("group", "Choose the active group");
+    group->require_subcommand(1);
+    CLI::App* groupSelect =
+        group->add_subcommand("select", "Make the group the active group; saves Zorvane.bin");
+    groupSelect->add_option("GROUP", groupChoice, kGroupHelp)->required();
+
+    ImportOptions importOptions;
+    CLI::App* import = app.add_subcommand(
+        "import", "Add a key for each button of a remote in a LIRC configuration file (lircd.conf)");
+    import->add_option("FILE", importOptions.file, "The LIRC configuration file")->required();
+    import->add_option("--remote", importOptions.remote,
+                       "The remote to import when the file holds several");
+    import->add_option("--only", importOptions.only, "Import only these buttons (NAME,NAME...)")
+        ->delimiter(',');
+    import->add_flag("--dry-run", importOptions.dryRun, "List what would be added, change nothing");
+
     if (std::optional<std::string> unknown = UnknownCommand(app, argc, argv)) {
         PrintProblem("unknown command '" + EscapeControls(*unknown) +
                      "' (zorvane-cli --help lists the commands)");
@@ -227,6 +298,20 @@ int main(int argc, char** argv) {
             return RunCommands(receiver, dryRun, debugTrace);
         if (*learn)
             return LearnKey(keyName, receiver, seconds);
+        if (*deleteKey)
+            return DeleteKeyCommand(keyChoice);
+        if (*entryAddCommand)
+            return EntryAddCommand(entryAdd);
+        if (*entryDelete)
+            return EntryDeleteCommand(groupChoice, entryName);
+        if (*portSet)
+            return PortSetCommand(groupChoice, keyChoice, byteText);
+        if (*portDelete)
+            return PortDeleteCommand(groupChoice, keyChoice);
+        if (*groupSelect)
+            return GroupSelectCommand(groupChoice);
+        if (*import)
+            return ImportRemote(importOptions);
         return RecordEdges(receiver, recordSeconds > 0 ? recordSeconds : 1 << 30);
     };
     return CheckedOutput(dispatch());

@@ -66,14 +66,6 @@ void ReportOpenFailure(const std::string& name) {
     PrintOpenFailureReason();
 }
 
-// Refuses to replace a data file that was not read cleanly; true when it refused.
-bool RefuseToReplace(const std::string& path) {
-    std::optional<std::string> concern = ReplacementConcern(path);
-    if (concern)
-        PrintProblem(EscapeControls(path) + " left alone: " + *concern);
-    return concern.has_value();
-}
-
 // Counts the groups a load reports, for the start-up rule on the active group.
 class GroupCounter : public CommandTableViews {
   public:
@@ -146,6 +138,13 @@ struct RealActions {
 };
 
 }  // namespace
+
+bool RefuseToReplace(const std::string& path) {
+    std::optional<std::string> concern = ReplacementConcern(path);
+    if (concern)
+        PrintProblem(EscapeControls(path) + " left alone: " + *concern);
+    return concern.has_value();
+}
 
 int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
     CatchInterrupts();

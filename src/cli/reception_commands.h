@@ -15,3 +15,6 @@ struct ReceiverOptions {
 int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace);
 int LearnKey(const std::string& name, const ReceiverOptions& receiver, int seconds);
 int RecordEdges(const ReceiverOptions& receiver, int seconds);
+
+// Refuses to replace a data file that was not read cleanly, saying why; true when it refused.
+bool RefuseToReplace(const std::string& path);

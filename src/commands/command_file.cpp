@@ -2,7 +2,6 @@
 
 #include <bitset>
 #include <cstdio>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -12,6 +11,7 @@
 #include "commands/binary_archive.h"
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
+#include "commands/deferred_views.h"
 #include "core/data_file_io.h"
 #include "core/host.h"
 #include "core/program_state.h"
@@ -80,30 +80,6 @@ std::optional<Record> ReadRecord(ArchiveReader& in) {
     return Record{group, static_cast<int>(slot), std::move(entry)};
 }
 
-// Keeps the reports of a load until the lock is released, so that the views may read the table
-// while they take them.
-class DeferredViews : public CommandTableViews {
-  public:
-    void AppendGroup(const std::string& groupName) override {
-        reports_.push_back([groupName](CommandTableViews& views) { views.AppendGroup(groupName); });
-    }
-    void AppendEntry(const std::string& entryName) override {
-        reports_.push_back([entryName](CommandTableViews& views) { views.AppendEntry(entryName); });
-    }
-    void AppendPortMapping(int group, int slot, const CommandEntry& entry) override {
-        reports_.push_back([group, slot, entry](CommandTableViews& views) {
-            views.AppendPortMapping(group, slot, entry);
-        });
-    }
-    void ReplayTo(CommandTableViews& views) const {
-        for (const auto& report : reports_)
-            report(views);
-    }
-
-  private:
-    std::vector<std::function<void(CommandTableViews&)>> reports_;
-};
-
 // Loads the active group and the records into the table; false at the first fault, with the
 // records before it stored and reported.
 bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
@@ -130,8 +106,8 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
         // row of the table and a group in the views that the next save drops again.
         if (!IsSaved(entry))
             continue;
-        const bool startsGroup = row < 0 || entry.groupName != previousGroupName ||
-                                 record->group != previousGroupIndex;
+        const bool startsGroup =
+            row < 0 || entry.groupName != previousGroupName || record->group != previousGroupIndex;
         if (startsGroup) {
             if (row + 1 == kGroupCount)
                 return false;
@@ -216,8 +192,7 @@ CommandFileLoad LoadCommandTable(std::string_view bytes, CommandTableViews* view
         std::unique_lock lock(g_libraryLock);
         complete = LoadRecords(bytes, reports);
     }
-    if (views)
-        reports.ReplayTo(*views);
+    reports.ReplayTo(views);
     if (!complete) {
         ShowMessage(kLoadCorrupted);
         return CommandFileLoad::Corrupted;

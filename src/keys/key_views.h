@@ -11,6 +11,8 @@ class KeyViews {
     virtual void ClearKeys() = 0;
     // changeCount is the number of line changes received for the key: its sample count plus 1.
     virtual void AppendKey(const std::string& name, std::uint32_t changeCount) = 0;
+    // Key k left: the rows and items behind it move up one, and views whose rows carry a key
+    // index (the mapping list) lower the indices above k by one.
     virtual void RemoveKey(int k) = 0;
 };
 

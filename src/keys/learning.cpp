@@ -18,19 +18,6 @@ std::size_t LearnQueueSize() {
     return g_learnQueue.size();
 }
 
-bool NameAlreadyPresent(const std::string& name) {
-    std::shared_lock lock(g_libraryLock);
-    return std::any_of(g_keyNames.begin(), g_keyNames.end(),
-                       [&](const std::string& existing) { return TrimSpaces(existing) == name; });
-}
-
-// Spaces, control characters and DEL: the key file splits its tokens at white space, and the
-// names also travel in tab-separated lines. Bytes from 0x80 up belong to UTF-8 names.
-bool IsKeyNameSeparator(char c) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return byte <= 0x20 || byte == 0x7F;
-}
-
 int KeyCount() {
     std::shared_lock lock(g_libraryLock);
     return g_nKeyCount;
@@ -48,6 +35,17 @@ std::vector<std::uint32_t> CollectedBurst() {
     if (changes < 2)
         return {};
     return {g_learnQueue.begin() + 1, g_learnQueue.begin() + changes};
+}
+
+bool NameAlreadyPresent(const std::string& name) {
+    std::shared_lock lock(g_libraryLock);
+    return std::any_of(g_keyNames.begin(), g_keyNames.end(),
+                       [&](const std::string& existing) { return TrimSpaces(existing) == name; });
+}
+
+bool IsKeyNameSeparator(char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7F;
 }
 
 void OnNewKey() {

@@ -8,6 +8,7 @@
 
 #include "nec/nec_encoder.h"
 #include "support/lirc_remotes.h"
+#include "support/press_recording.h"
 #include "support/sony_frame.h"
 #include "support/temp_folder.h"
 
@@ -16,22 +17,6 @@ using Durations = std::vector<std::uint32_t>;
 using Protocol = LircRemote::Protocol;
 
 namespace {
-
-struct Press {
-    std::string key;
-    Durations durations;
-};
-
-// One recording line per edge: the pause before each press, then its durations.
-std::string Recording(const std::vector<Press>& presses) {
-    std::string text;
-    for (const Press& press : presses) {
-        text += "space 300000\n";
-        for (std::size_t i = 0; i < press.durations.size(); ++i)
-            text += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(press.durations[i]) + "\n";
-    }
-    return text;
-}
 
 // The Key Name column of every line run printed.
 std::vector<std::string> RecognisedKeys(const std::string& out) {

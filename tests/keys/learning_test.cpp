@@ -5,21 +5,12 @@
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 #include "support/recording_host.h"
+#include "support/recording_key_views.h"
 
 using Durations = std::vector<std::uint32_t>;
 using Texts = std::vector<std::string>;
 
 namespace {
-
-class RecordingKeyViews : public KeyViews {
-  public:
-    void ClearKeys() override { rows.clear(); }
-    void AppendKey(const std::string& name, std::uint32_t changes) override {
-        rows.push_back(name + " " + std::to_string(changes));
-    }
-    void RemoveKey(int k) override { rows.erase(rows.begin() + k); }
-    Texts rows;
-};
 
 class LearningTest : public testing::Test {
   protected:

@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "keys/key_deletion.h"
 #include "keys/key_library.h"
 #include "recognition/recognition_worker.h"
 #include "support/recording_host.h"
@@ -52,19 +53,6 @@ void AddKey(int train) {
         entry.keyCodes = {65, 0, 0, 0, 0};
     }
     AppendKey(name, Train(train));
-}
-
-// Removes key k and moves the later slots down in every group, as key deletion does.
-void DeleteKey(int k) {
-    std::unique_lock lock(g_libraryLock);
-    if (k >= g_nKeyCount)
-        return;
-    RemoveKey(k);
-    for (CommandGroup& group : g_commandTable) {
-        for (int j = k; j < kSlotCount - 1; ++j)
-            group[j] = group[j + 1];
-        group[kSlotCount - 1] = g_emptyEntry;
-    }
 }
 
 void RewriteSlot(int k) {

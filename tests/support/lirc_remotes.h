@@ -101,3 +101,15 @@ inline std::vector<std::vector<std::uint32_t>> SplitPresses(
     }
     return presses;
 }
+
+// irsimsend sends one key of a configuration `count` times (the first press, then repeats);
+// returns everything sent and irsimsend's exit code.
+inline std::pair<std::vector<std::uint32_t>, int> SendKeyWithIrsimsend(
+    const std::filesystem::path& folder, const std::string& config, const std::string& name,
+    int count = 1) {
+    std::ofstream(folder / "remote.conf") << config;
+    std::filesystem::remove(folder / "simsend.out");
+    ProgramRun run = RunProgram(
+        {"irsimsend", "-c", std::to_string(count), "-k", name, "remote.conf"}, folder);
+    return {ReadSimsendOutput(folder), run.exitCode};
+}

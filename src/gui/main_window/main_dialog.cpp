@@ -52,7 +52,8 @@ const QRect kNoDragArea{QPoint(334, 55), QPoint(353, 76)};
 
 constexpr int kGroupImage = 1;  // of images/group_items.png: 0 entry, 1 group, 2 root
 
-// The Active Group selector and the pages that show the command table as it is loaded.
+// The Active Group selector and the pages that show the command table as it is loaded and
+// changed.
 class CommandTableViewsOfWindow : public CommandTableViews {
   public:
     explicit CommandTableViewsOfWindow(ImageComboBox& activeGroup) : activeGroup_(activeGroup) {}
@@ -61,6 +62,8 @@ class CommandTableViewsOfWindow : public CommandTableViews {
     }
     void AppendEntry(const std::string&) override {}
     void AppendPortMapping(int, int, const CommandEntry&) override {}
+    void RemoveGroup(int group) override { activeGroup_.removeItem(group); }
+    void ShowActiveGroup(int group) override { activeGroup_.setCurrentIndex(group); }
 
   private:
     ImageComboBox& activeGroup_;
@@ -121,6 +124,7 @@ void CMainDialog::CreateControls() {
     PlaceControl(*new ColourLabel("Active Group", this), kActiveGroupCaption);
     activeGroup_ = new ImageComboBox(this);
     PlaceControl(*activeGroup_, kActiveGroupPlace);
+    tableViews_ = std::make_unique<CommandTableViewsOfWindow>(*activeGroup_);
     connect(activeGroup_, &ImageComboBox::activated, this, &CMainDialog::OnActiveGroupChanged);
 }
 
@@ -149,6 +153,7 @@ bool CMainDialog::OnInitDialog() {
         programIcon.addPixmap(ResourcePixmap(QString("icons/zorvane-%1.png").arg(size)));
     setWindowIcon(programIcon);
     g_pMainDialog = this;
+    SetCommandTableViews(tableViews_.get());
 
     for (CSkinnedPage* page : m_pages) {
         page->OnInitDialog();
@@ -197,8 +202,7 @@ void CMainDialog::RegisterHotKeys() {
 }
 
 void CMainDialog::LoadDataFiles() {
-    CommandTableViewsOfWindow views(*activeGroup_);
-    LoadDataFilesAtStart(&views);
+    LoadDataFilesAtStart(tableViews_.get());
 }
 
 void CMainDialog::SelectActiveGroup() {
@@ -355,6 +359,8 @@ void CMainDialog::OnDestroy() {
     emit Destroying();
     StopCapture();
     g_pMainDialog = nullptr;
+    if (GetCommandTableViews() == tableViews_.get())
+        SetCommandTableViews(nullptr);
     if (hotKeys_)
         hotKeys_->Stop();
     if (tray_)

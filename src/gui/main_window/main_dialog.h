@@ -13,6 +13,7 @@
 #include "core/host.h"
 #include "gui/shaping/skin.h"
 
+class CommandTableViews;
 class CSkinnedPage;
 class CInfoPage;
 class HotKeyRegistrar;
@@ -117,6 +118,8 @@ class CMainDialog : public QWidget, public MainWindowHost {
     IconButton* close_ = nullptr;
     IconButton* indicator_ = nullptr;
     ImageComboBox* activeGroup_ = nullptr;
+    // The window's share of the command table views: the Active Group selector.
+    std::unique_ptr<CommandTableViews> tableViews_;
     std::unique_ptr<InfoPanel> infoPanel_;
     TrayIcon* tray_ = nullptr;
 

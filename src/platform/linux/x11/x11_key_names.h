@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Key names in the familiar form: "Ctrl", "Right Ctrl", "Shift", "Right Shift", "Alt",
 // "Right Alt", "A", "5", "F5", "Page Up", "Num 7", "Enter", "Space", ...
@@ -10,6 +12,10 @@
 // (16), Ctrl (17) and Alt (18), and the keypad's Enter for 13 ("Num Enter"). "" for codes no key
 // has.
 std::string KeyName(std::uint32_t virtualKey, bool rightSide);
+
+// Every name KeyName gives, each with its code, for reading a key combination written as text
+// (commands/key_combination.h). Needs no X server.
+std::vector<std::pair<std::string, std::uint32_t>> AllKeyNames();
 
 struct KeyOfEvent {
     std::uint32_t virtualKey = 0;  // 0 when no code belongs to the key

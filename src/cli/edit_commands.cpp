@@ -1,0 +1,191 @@
+#include "cli/edit_commands.h"
+
+#include <cstdio>
+#include <functional>
+#include <shared_mutex>
+
+#include "cli/name_choice.h"
+#include "cli/terminal_text.h"
+#include "commands/command_file.h"
+#include "commands/command_groups.h"
+#include "commands/command_table.h"
+#include "commands/entry_editing.h"
+#include "commands/key_combination.h"
+#include "core/data_file_io.h"
+#include "core/program_state.h"
+#include "core/text_rules.h"
+#include "keys/data_files.h"
+#include "keys/key_deletion.h"
+#include "parport/port_mappings.h"
+#include "platform/linux/files/installation_lock.h"
+#include "platform/linux/x11/x11_key_names.h"
+
+namespace {
+
+enum class Saving { CommandTable, BothFiles };
+
+// Under the installation's lock: reads both data files, runs the change and, when it succeeded,
+// saves. A data file that exists but was not read cleanly is left alone and nothing is changed.
+int EditDataFiles(Saving saving, const std::function<bool()>& change) {
+    InstallationLock lock(g_strWorkDir);
+    LoadDataFiles(nullptr);
+    const std::string keysPath = DataFilePath("Remote.dat");
+    const std::string commandsPath = DataFilePath("Zorvane.bin");
+    for (const std::string& path : {keysPath, commandsPath}) {
+        if (std::optional<std::string> concern = ReplacementConcern(path)) {
+            PrintProblem(EscapeControls(path) + " left alone: " + *concern);
+            return 1;
+        }
+    }
+    // As the window shows it: an active group that names no group is the first group.
+    const int groups = GroupCount();
+    if (groups > 0 && (g_nActiveGroup < 0 || g_nActiveGroup >= groups))
+        g_nActiveGroup = 0;
+    if (!change())
+        return 1;
+    if (saving == Saving::BothFiles)
+        return SaveDataFiles() ? 0 : 1;
+    return WriteCommandTableFile(commandsPath) ? 0 : 1;
+}
+
+// The edits run on this thread only, so reading the library and the table needs no lock.
+std::optional<int> ChooseKey(const std::string& key) {
+    return ChooseByName(key, g_keyNames, "key");
+}
+
+std::optional<int> ChooseGroup(const std::string& group) {
+    std::vector<std::string> names;
+    for (int g = 0; g < GroupCount(); ++g)
+        names.push_back(GroupName(g));
+    return ChooseByName(group, names, "group");
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + EscapeControls(text) + "\"";
+}
+
+// The request the Configure page would make from the same input. False after saying why when
+// the key combination names a key that has no name.
+bool FillRequest(const EntryAddOptions& options, EntryRequest& request) {
+    request.entryName = options.entry;
+    request.repeatDelay = options.repeatDelay;
+    if (options.launch) {
+        request.action = EntryAction::LaunchApplication;
+        request.applicationPath = *options.launch;
+    } else if (options.windowClass || options.windowTitle) {
+        request.action = EntryAction::TargetWindow;
+        request.target = {options.windowClass.value_or(""), options.windowTitle.value_or(""),
+                          options.windowClass.has_value(), options.windowTitle.has_value()};
+    }
+    if (options.keys.find_first_not_of(' ') == std::string::npos)
+        return true;  // no combination: the page's own message follows
+    std::string unknown;
+    std::optional<KeyCombination> keys = ParseKeyCombination(options.keys, AllKeyNames(), &unknown);
+    if (!keys) {
+        PrintProblem("--keys: no key is named " + Quoted(unknown) + " (key names such as Ctrl, " +
+                     "Shift, Alt, Right Ctrl, A, 5, F5, Page Up, Num 7, joined by +)");
+        return false;
+    }
+    request.commandText = keys->text;
+    request.keyCodes = keys->codes;
+    return true;
+}
+
+}  // namespace
+
+int DeleteKeyCommand(const std::string& key) {
+    return EditDataFiles(Saving::BothFiles, [&] {
+        std::optional<int> k = ChooseKey(key);
+        if (!k)
+            return false;
+        const std::string name = g_keyNames[*k];
+        if (!DeleteKey(*k))
+            return false;
+        std::printf("deleted key %d %s with its entries and port bytes\n", *k,
+                    Quoted(name).c_str());
+        return true;
+    });
+}
+
+int EntryAddCommand(const EntryAddOptions& options) {
+    return EditDataFiles(Saving::CommandTable, [&] {
+        EntryRequest request;
+        request.groupName = options.group;
+        if (IsIndexForm(options.group)) {  // an existing group, by its index
+            std::optional<int> group = ChooseGroup(options.group);
+            if (!group)
+                return false;
+            request.groupPosition = group;
+            request.groupName = GroupName(*group);
+        }
+        if (!options.key.empty()) {
+            std::optional<int> k = ChooseKey(options.key);
+            if (!k)
+                return false;
+            request.key = *k;
+        }
+        if (!FillRequest(options, request))
+            return false;
+        std::optional<int> group = AddEntry(request);
+        if (!group)
+            return false;
+        std::printf("added entry %s to group %d %s for key %d %s\n",
+                    Quoted(TrimSpaces(options.entry)).c_str(), *group,
+                    Quoted(GroupName(*group)).c_str(), request.key,
+                    Quoted(g_keyNames[request.key]).c_str());
+        return true;
+    });
+}
+
+int EntryDeleteCommand(const std::string& group, const std::string& entry) {
+    return EditDataFiles(Saving::CommandTable, [&] {
+        std::optional<int> g = ChooseGroup(group);
+        if (!g)
+            return false;
+        std::optional<int> slot = FindEntryByName(*g, entry);
+        if (!slot) {
+            PrintProblem("group " + Quoted(GroupName(*g)) + " has no entry named " + Quoted(entry));
+            return false;
+        }
+        if (!DeleteEntry(entry, ShownEntry{*g, *slot, entry}))
+            return false;
+        std::printf("deleted entry %s of group %d\n", Quoted(entry).c_str(), *g);
+        return true;
+    });
+}
+
+int PortSetCommand(const std::string& group, const std::string& key, const std::string& byte) {
+    return EditDataFiles(Saving::CommandTable, [&] {
+        std::optional<int> g = ChooseGroup(group);
+        std::optional<int> k = g ? ChooseKey(key) : std::nullopt;
+        if (!k || !AddPortMapping(byte, *k, *g))
+            return false;
+        std::printf("key %d %s writes %s in group %d %s\n", *k, Quoted(g_keyNames[*k]).c_str(),
+                    FormatHexByte(g_commandTable[*g][*k].portData).c_str(), *g,
+                    Quoted(GroupName(*g)).c_str());
+        return true;
+    });
+}
+
+int PortDeleteCommand(const std::string& group, const std::string& key) {
+    return EditDataFiles(Saving::CommandTable, [&] {
+        std::optional<int> g = ChooseGroup(group);
+        std::optional<int> k = g ? ChooseKey(key) : std::nullopt;
+        if (!k || !DeletePortMapping(*g, *k))
+            return false;
+        std::printf("key %d %s writes no byte in group %d any more\n", *k,
+                    Quoted(g_keyNames[*k]).c_str(), *g);
+        return true;
+    });
+}
+
+int GroupSelectCommand(const std::string& group) {
+    return EditDataFiles(Saving::CommandTable, [&] {
+        std::optional<int> g = ChooseGroup(group);
+        if (!g)
+            return false;
+        g_nActiveGroup = *g;
+        std::printf("active group %d %s\n", *g, Quoted(GroupName(*g)).c_str());
+        return true;
+    });
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The commands that change the data files Remote.dat and Zorvane.bin of the installation. Each
+// holds the installation's lock for the whole change, refuses (exit 1) when a data file exists
+// but was not read cleanly, saves as the window's save does, and returns the exit code. Keys and
+// groups are given by name or as "#N" (cli/name_choice.h); the engine's checks show the window's
+// messages.
+
+// Deletes the key with its entries and port bytes; saves both files.
+int DeleteKeyCommand(const std::string& key);
+
+struct EntryAddOptions {
+    std::string group;  // a new group's name, or an existing group
+    std::string entry;
+    std::string key;
+    std::string keys;                        // the key combination, "Ctrl + S"
+    std::optional<std::string> windowClass;  // either makes it a target window entry
+    std::optional<std::string> windowTitle;
+    std::optional<std::string> launch;  // a program or document to open instead of keys
+    bool repeatDelay = false;
+};
+
+// The Configure page's Add; saves Zorvane.bin.
+int EntryAddCommand(const EntryAddOptions& options);
+// The Configure page's Delete of the group's entry of that name; saves Zorvane.bin.
+int EntryDeleteCommand(const std::string& group, const std::string& entry);
+// The Parallel-port page's Add and Delete for the key in the group; save Zorvane.bin.
+int PortSetCommand(const std::string& group, const std::string& key, const std::string& byte);
+int PortDeleteCommand(const std::string& group, const std::string& key);
+// Makes the group the active group; saves Zorvane.bin.
+int GroupSelectCommand(const std::string& group);

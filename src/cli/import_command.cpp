@@ -1,0 +1,37 @@
+#include "cli/import_command.h"
+
+#include <cstdio>
+
+#include "cli/reception_commands.h"
+#include "cli/terminal_text.h"
+#include "core/data_file_io.h"
+#include "core/program_state.h"
+#include "keys/key_file.h"
+#include "keys/lirc_import.h"
+#include "platform/linux/files/installation_lock.h"
+
+int ImportRemote(const ImportOptions& options) {
+    std::vector<LircRemoteConfig> remotes = ReadLircConfigFile(options.file);
+    if (remotes.empty())
+        return 1;
+    std::optional<LircRemoteConfig> remote = ChooseLircRemote(remotes, options.remote);
+    if (!remote)
+        return 1;
+
+    InstallationLock lock(g_strWorkDir);
+    const std::string keyFile = DataFilePath("Remote.dat");
+    ReadKeyFile(keyFile);
+    if (!options.dryRun && RefuseToReplace(keyFile))
+        return 1;
+    std::optional<LircImport> import = ImportLircRemote(*remote, options.only, options.dryRun);
+    if (!import)
+        return 1;
+    if (!options.dryRun && !import->added.empty() && !WriteKeyFile(keyFile))
+        return 1;
+    std::printf("%s %zu key%s from remote \"%s\"\n", options.dryRun ? "would add" : "added",
+                import->added.size(), import->added.size() == 1 ? "" : "s",
+                EscapeControls(remote->name).c_str());
+    for (const std::string& line : DescribeLircImport(*import))
+        std::printf("  %s\n", EscapeControls(line).c_str());
+    return 0;
+}

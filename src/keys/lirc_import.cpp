@@ -1,0 +1,153 @@
+#include "keys/lirc_import.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <shared_mutex>
+
+#include "core/host.h"
+#include "core/program_state.h"
+#include "keys/key_file.h"
+#include "keys/key_library.h"
+#include "keys/key_views.h"
+#include "keys/learning.h"
+#include "keys/lirc_encoder.h"
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The buttons to import, in the order of the file; none, with a message, when `only` names a
+// button the remote does not have.
+std::optional<std::vector<const LircCode*>> SelectButtons(const LircRemoteConfig& remote,
+                                                          const std::vector<std::string>& only) {
+    std::vector<const LircCode*> buttons;
+    for (const std::string& name : only) {
+        auto has = [&](const LircCode& code) { return code.name == name; };
+        if (std::none_of(remote.codes.begin(), remote.codes.end(), has)) {
+            ShowMessage("Remote " + Quoted(remote.name) + " has no button " + Quoted(name));
+            return std::nullopt;
+        }
+    }
+    for (const LircCode& code : remote.codes)
+        if (only.empty() || std::find(only.begin(), only.end(), code.name) != only.end())
+            buttons.push_back(&code);
+    return buttons;
+}
+
+int KeyCount() {
+    std::shared_lock lock(g_libraryLock);
+    return g_nKeyCount;
+}
+
+void AppendKeys(const LircImport& import) {
+    {
+        std::unique_lock lock(g_libraryLock);
+        for (const LircImport::Key& key : import.added)
+            AppendKey(key.keyName, key.durations);
+    }
+    if (KeyViews* views = GetKeyViews())
+        for (const LircImport::Key& key : import.added)
+            views->AppendKey(key.keyName, static_cast<std::uint32_t>(key.durations.size() + 1));
+    if (!import.added.empty())
+        g_bModified = 1;
+}
+
+}  // namespace
+
+std::vector<LircRemoteConfig> ReadLircConfigFile(const std::string& path) {
+    const Host& host = GetHost();
+    if (!host.files) {
+        ShowMessage("Unable to import " + path);
+        return {};
+    }
+    FileRead file = host.files->ReadFile(path, kMaxLircConfigBytes);
+    if (file.status != FileRead::Status::Read) {
+        std::string reason =
+            file.status == FileRead::Status::Missing ? "no such file" : file.reason;
+        ShowMessage("Unable to import " + path + ": " + reason);
+        return {};
+    }
+    LircConfig config = ParseLircConfig(file.bytes);
+    if (!config.problem.empty())
+        ShowMessage("Unable to import " + path + ": " + config.problem);
+    return std::move(config.remotes);
+}
+
+std::optional<LircRemoteConfig> ChooseLircRemote(const std::vector<LircRemoteConfig>& remotes,
+                                                 const std::string& name) {
+    if (name.empty() && remotes.size() == 1)
+        return remotes.front();
+    auto named = std::find_if(remotes.begin(), remotes.end(),
+                              [&](const LircRemoteConfig& remote) { return remote.name == name; });
+    if (!name.empty() && named != remotes.end())
+        return *named;
+    std::string names;
+    for (const LircRemoteConfig& remote : remotes)
+        names += (names.empty() ? "" : ", ") + Quoted(remote.name);
+    ShowMessage(name.empty()
+                    ? "The file holds several remotes: " + names + "; choose one"
+                    : "No remote " + Quoted(name) + " in the file (it holds " + names + ")");
+    return std::nullopt;
+}
+
+std::string KeyNameForLircButton(const std::string& buttonName) {
+    std::string name = buttonName;
+    std::replace_if(name.begin(), name.end(), IsKeyNameSeparator, '_');
+    if (IsKeyFileKeyword(name))
+        name += '_';
+    return name;
+}
+
+std::optional<LircImport> ImportLircRemote(const LircRemoteConfig& remote,
+                                           const std::vector<std::string>& only, bool dryRun) {
+    std::optional<std::vector<const LircCode*>> buttons = SelectButtons(remote, only);
+    if (!buttons)
+        return std::nullopt;
+    LircImport import;
+    std::set<std::string> taken;  // the names this import adds
+    for (const LircCode* code : *buttons) {
+        std::string keyName = KeyNameForLircButton(code->name);
+        if (taken.contains(keyName) || NameAlreadyPresent(keyName)) {
+            import.alreadyPresent.push_back(keyName);
+            continue;
+        }
+        LircPress press = EncodeLircPress(remote, *code);
+        if (!press.problem.empty()) {
+            ShowMessage("Unable to import remote " + Quoted(remote.name) + ": " + press.problem);
+            return std::nullopt;
+        }
+        taken.insert(keyName);
+        import.added.push_back({code->name, keyName, std::move(press.durations)});
+    }
+    const int room = std::max(0, kMaxKeys - KeyCount());
+    if (static_cast<int>(import.added.size()) > room) {
+        ShowMessage("MAX 100 Keys supported: remote " + Quoted(remote.name) + " has " +
+                    std::to_string(import.added.size()) + " new buttons and " +
+                    std::to_string(room) + " more keys fit; nothing was added");
+        return std::nullopt;
+    }
+    if (!dryRun)
+        AppendKeys(import);
+    return import;
+}
+
+std::vector<std::string> DescribeLircImport(const LircImport& import) {
+    std::vector<std::string> lines;
+    for (const LircImport::Key& key : import.added) {
+        std::string line =
+            key.keyName + " (" + std::to_string(key.durations.size()) + " durations)";
+        if (key.keyName != key.codeName)
+            line += ", renamed from " + Quoted(key.codeName);
+        lines.push_back(line);
+    }
+    if (!import.alreadyPresent.empty()) {
+        std::string line = "Already Present, skipped:";
+        for (const std::string& name : import.alreadyPresent)
+            line += " " + name;
+        lines.push_back(line);
+    }
+    return lines;
+}

@@ -1,0 +1,210 @@
+// zorvane-cli's commands that change the data files, end to end in a fresh installation folder.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "nec/nec_encoder.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+class EditCommandsTest : public testing::Test {
+  protected:
+    ProgramRun Cli(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), ZORVANE_CLI);
+        return RunProgram(arguments, folder_.Path());
+    }
+    void CopyDemo() {
+        for (const char* name : {"Zorvane.ini", "Remote.dat", "Zorvane.bin"})
+            fs::copy_file(fs::path(DEMO_FOLDER) / name, File(name));
+    }
+    fs::path File(const std::string& name) const { return folder_.Path() / name; }
+    std::string Read(const std::string& name) const { return ReadWholeFile(File(name)); }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name), std::ios::binary) << text;
+    }
+    // A recording of presses of the demo remote (address 0x20), 600 ms apart.
+    void Presses(const std::vector<std::uint8_t>& commands, const std::string& name) const {
+        std::string text;
+        for (std::uint8_t command : commands) {
+            text += "space 600000\n";
+            Texts kinds{"pulse ", "space "};
+            std::vector<std::uint32_t> frame = NecFrame(0x20, command);
+            for (std::size_t i = 0; i < frame.size(); ++i)
+                text += kinds[i % 2] + std::to_string(frame[i]) + "\n";
+        }
+        Write(name, text);
+    }
+    // The Entry Name column of every entry a dry run of the recording executed.
+    Texts EntriesRun(const std::string& recording) {
+        ProgramRun run = Cli({"run", "--replay", recording, "--fast", "--dry-run"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        Texts entries;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find('\t') != std::string::npos)
+                entries.push_back(line.substr(0, line.find('\t')));
+        return entries;
+    }
+
+    TempFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(EditCommandsTest, DeleteKeyTakesItsCommandsAndTheLaterKeysKeepTheirs) {
+    CopyDemo();  // Play, VolumeUp, VolumeDown, Mute, ... are the buttons 0x10, 0x11, 0x12, 0x13
+    Presses({0x11, 0x12, 0x13}, "three.rec");
+    ASSERT_EQ(EntriesRun("three.rec"), (Texts{"Louder", "Softer", "Silence"}));
+
+    ProgramRun deleted = Cli({"delete-key", "VolumeUp"});
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, "deleted key 1 \"VolumeUp\" with its entries and port bytes\n");
+    EXPECT_EQ(Read("Remote.dat").find("KEY_NAME VolumeUp"), std::string::npos);
+    EXPECT_EQ(EntriesRun("three.rec"), (Texts{"Softer", "Silence"}));
+
+    ASSERT_EQ(Cli({"delete-key", "#0"}).exitCode, 0);  // Play, by its index
+    EXPECT_EQ(EntriesRun("three.rec"), (Texts{"Softer", "Silence"}));
+    EXPECT_EQ(Read("Remote.dat").find("KEY_NAME Play"), std::string::npos);
+}
+
+TEST_F(EditCommandsTest, DeleteKeyRefusesWhatItCannotDoAndChangesNothing) {
+    CopyDemo();
+    const std::string keys = Read("Remote.dat"), commands = Read("Zorvane.bin");
+    const struct {
+        Texts arguments;
+        std::string err;
+    } refusals[] = {
+        {{"delete-key", "Nothing"}, "zorvane-cli: no key named \"Nothing\"\n"},
+        {{"delete-key", "#7"}, "zorvane-cli: no key #7: they are #0 to #6\n"},
+    };
+    for (const auto& refusal : refusals) {
+        ProgramRun run = Cli(refusal.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, refusal.err);
+    }
+    EXPECT_EQ(Cli({"delete-key"}).exitCode, 2);
+
+    // A command file that loaded only in part is never replaced.
+    Write("Zorvane.bin", commands.substr(0, commands.size() / 2));
+    ProgramRun damaged = Cli({"delete-key", "Play"});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.err.find("Zorvane.bin left alone"), std::string::npos) << damaged.err;
+    EXPECT_EQ(Read("Zorvane.bin"), commands.substr(0, commands.size() / 2));
+    EXPECT_EQ(Read("Remote.dat"), keys);
+}
+
+TEST_F(EditCommandsTest, AnAmbiguousNameListsItsKeys) {
+    Write("Remote.dat",
+          "REMOTE_BEGINS\r\nKEY_NAME A\r\n1 2\r\nKEY_NAME B\r\n3 4\r\nKEY_NAME A\r\n"
+          "5 6\r\nREMOTE_ENDS\r\n");
+    ProgramRun ambiguous = Cli({"delete-key", "A"});
+    EXPECT_EQ(ambiguous.exitCode, 1);
+    EXPECT_EQ(ambiguous.err,
+              "zorvane-cli: the key name \"A\" is ambiguous: #0, #2 have it; give "
+              "one by its index\n");
+    ASSERT_EQ(Cli({"delete-key", "#2"}).exitCode, 0);
+    ProgramRun keys = Cli({"keys"});
+    EXPECT_NE(keys.out.find("  0  A "), std::string::npos) << keys.out;
+    EXPECT_NE(keys.out.find("  1  B "), std::string::npos) << keys.out;
+    EXPECT_NE(keys.out.find("2 keys in"), std::string::npos) << keys.out;
+}
+
+// A media PC without a screen, set up from a terminal only: keys learned from recordings, entries,
+// a port byte and the active group; a replay then runs them.
+TEST_F(EditCommandsTest, ASetupMadeWithTheCommandLineRuns) {
+    Write("Zorvane.ini",
+          "[STARTUP]\r\nVERSION = 1.0\r\nPARALLEL_PORT_ADDRESS = 0x278\r\n"
+          "ENABLE_PARALLEL_PORT_ACCESS = YES\r\n");
+    const std::vector<std::pair<std::string, std::uint8_t>> keys = {
+        {"Save", 0x40}, {"Shell", 0x41}, {"Light", 0x42}};
+    for (const auto& [name, command] : keys) {
+        Presses({command}, name + ".rec");
+        ProgramRun learned = Cli({"learn", name, "--replay", name + ".rec", "--fast"});
+        ASSERT_EQ(learned.exitCode, 0) << learned.err;
+    }
+    const std::vector<Texts> setup = {
+        {"entry", "add", "Desk", "Save", "Save", "--keys", "ctrl + s", "--repeat-delay"},
+        {"entry", "add", "Desk", "Shell", "#1", "--launch", "/bin/true"},
+        {"entry", "add", "Editor", "Save", "Save", "--keys", "Ctrl + Shift + S", "--window-class",
+         "Gedit"},
+        {"port", "set", "Desk", "Light", "0x0d"},
+        {"group", "select", "Editor"},
+    };
+    for (const Texts& arguments : setup) {
+        ProgramRun run = Cli(arguments);
+        ASSERT_EQ(run.exitCode, 0) << arguments[0] << " " << arguments[1] << ": " << run.err;
+    }
+    Presses({0x40, 0x41, 0x42}, "three.rec");
+    ProgramRun editor = Cli({"run", "--replay", "three.rec", "--fast", "--dry-run"});
+    EXPECT_EQ(editor.out,
+              "window find class=\"Gedit\" title=any\nwindow activate\n"
+              "keys press 17 Ctrl\nkeys press 16 Shift\nkeys press 83 S\n"
+              "keys release 17 Ctrl\nkeys release 16 Shift\nkeys release 83 S\n"
+              "window activate\nSave\tSave\tEditor\tCtrl + Shift + S\t\tGedit\n"
+              "\tShell\t\t\t\t\n\tLight\t\t\t\t\n");
+
+    ASSERT_EQ(Cli({"group", "select", "#0"}).exitCode, 0);
+    ProgramRun desk = Cli({"run", "--replay", "three.rec", "--fast", "--dry-run"});
+    EXPECT_EQ(desk.out,
+              "keys press 17 Ctrl\nkeys press 83 S\nkeys release 17 Ctrl\nkeys release 83 S\n"
+              "Save\tSave\tDesk\tCtrl + S\t\tTOP Window\n"
+              "launch /bin/true\nShell\tShell\tDesk\t\t\tLaunch\n"
+              "port open 0x278\nport write 0x278 0xD\n\tLight\t\t\t0xD\t\n");
+}
+
+TEST_F(EditCommandsTest, WrongInputGetsTheWindowsMessagesAndChangesNothing) {
+    // Groups Media and Slides; in Media, Play has PlayPause, VolumeUp Louder, Mute no byte.
+    CopyDemo();
+    ASSERT_EQ(Cli({"port", "set", "Media", "Play", "1"}).exitCode, 0);
+    const std::string commands = Read("Zorvane.bin");
+    const struct {
+        Texts arguments;
+        std::string err;
+    } refusals[] = {
+        {{"entry", "add", " ", "X", "Play", "--keys", "A"}, "Error : Group Name Empty! \n"},
+        {{"entry", "add", "Media", "X", "Play"}, " Error : Command Empty!\n"},
+        {{"entry", "add", "Media", "X", "Play", "--window-class", "", "--keys", "A"},
+         "No window settings are specified for \"Specific window\" option, please click "
+         "settings-button to set title/class.\n"},
+        {{"entry", "add", "Media", "Louder", "Lamp", "--keys", "A"},
+         "Entry \"Louder\" already exists in group \"Media\"\n"},
+        {{"entry", "add", "Media", "Other", "VolumeUp", "--keys", "A"},
+         "Key \"VolumeUp\" already associated with Media->Louder\n"},
+        {{"entry", "add", "Media", "X", "Lamp", "--keys", "Ctrl + Foo"},
+         "zorvane-cli: --keys: no key is named \"Foo\" (key names such as Ctrl, Shift, Alt, "
+         "Right Ctrl, A, 5, F5, Page Up, Num 7, joined by +)\n"},
+        {{"entry", "delete", "Media", "Nothing"},
+         "zorvane-cli: group \"Media\" has no entry named \"Nothing\"\n"},
+        {{"port", "set", "Media", "Lamp", "100"},
+         "Invalid Value, Value should be between 0 and 0xFF \n"},
+        {{"port", "set", "Media", "Play", "1"}, "Data for key \"Play\" is already assigned \n"},
+        {{"port", "delete", "Media", "Mute"}, "Unable to delete selected item\n"},
+        {{"group", "select", "Nothing"}, "zorvane-cli: no group named \"Nothing\"\n"},
+        {{"group", "select", "#2"}, "zorvane-cli: no group #2: they are #0 to #1\n"},
+    };
+    for (const auto& refusal : refusals) {
+        ProgramRun run = Cli(refusal.arguments);
+        EXPECT_EQ(run.exitCode, 1) << refusal.err;
+        EXPECT_EQ(run.err, refusal.err);
+    }
+    EXPECT_EQ(Read("Zorvane.bin"), commands);
+    EXPECT_EQ(Cli({"entry", "add", "Media", "X", "Play", "--launch", "x", "--keys", "A"}).exitCode,
+              2);
+}
+
+TEST_F(EditCommandsTest, AGroupLeavesWithItsLastEntry) {
+    CopyDemo();
+    ASSERT_EQ(Cli({"group", "select", "Slides"}).exitCode, 0);
+    ASSERT_EQ(Cli({"entry", "delete", "Slides", "NextSlide"}).exitCode, 0);
+    ProgramRun last = Cli({"entry", "delete", "#1", "PreviousSlide"});
+    ASSERT_EQ(last.exitCode, 0) << last.err;
+    ProgramRun commands = Cli({"commands"});
+    EXPECT_EQ(commands.out.find("Slides"), std::string::npos);
+    EXPECT_EQ(commands.out.find("active group 0,"), 0u) << commands.out;
+}

@@ -1,0 +1,216 @@
+// zorvane-cli import end to end: remotes imported from LIRC configurations, then presses made by
+// LIRC's irsimsend replayed with jitter run each key's command.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <random>
+#include <shared_mutex>
+
+#include "commands/command_file.h"
+#include "commands/command_table.h"
+#include "core/program_state.h"
+#include "nec/nec_encoder.h"
+#include "support/lirc_remotes.h"
+#include "support/press_recording.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using Durations = std::vector<std::uint32_t>;
+
+namespace {
+
+const char* const kNec = R"(begin remote
+  name  nec
+  bits           16
+  flags SPACE_ENC|CONST_LENGTH
+  header       9000  4500
+  one           560  1690
+  zero          560   560
+  ptrail        560
+  repeat       9000  2250
+  pre_data_bits   16
+  pre_data       0x20DF
+  gap          108000
+  begin codes
+    POWER 0x10EF
+    MUTE 0x906F
+    VOL+ 0x40BF
+    VOL- 0xC03F
+    KEY_NAME 0x00FF
+  end codes
+end remote
+)";
+
+const char* const kSony = R"(begin remote
+  name  sony
+  bits           12
+  flags SPACE_ENC|CONST_LENGTH
+  header       2400  600
+  one          1200  600
+  zero          600  600
+  gap          45000
+  min_repeat   2
+  begin codes
+    S_POWER 0xA90
+    S_MUTE 0x290
+    S_UP 0x490
+    S_DOWN 0xC90
+  end codes
+end remote
+)";
+
+// The Entry Name and Key Name columns of every line run printed.
+std::vector<std::string> ExecutedEntries(const std::string& out) {
+    std::vector<std::string> entries;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            entries.push_back(line.substr(0, line.find('\t', tab + 1)));
+    }
+    return entries;
+}
+
+// Zorvane.bin with one entry per key in group 0: entry "E_KEY" launches /opt/KEY.
+std::string CommandFile(const std::vector<std::string>& keys) {
+    std::unique_lock lock(g_libraryLock);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        CommandEntry entry;
+        entry.groupName = "Remotes";
+        entry.entryName = "E_" + keys[k];
+        entry.keyName = keys[k];
+        entry.actionKind = LaunchApplication;
+        entry.applicationPath = "/opt/" + keys[k];
+        entry.commandInUse = 1;
+        StoreEntry(0, static_cast<int>(k), entry);
+    }
+    g_nActiveGroup = 0;
+    return SerializeCommandTable();
+}
+
+class LircImportCliTest : public testing::Test {
+  protected:
+    ProgramRun Cli(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), ZORVANE_CLI);
+        return RunProgram(arguments, folder_.Path());
+    }
+
+    TempFolder folder_;
+    TempFolder lircFolder_;
+    std::mt19937 random_{23};
+};
+
+}  // namespace
+
+TEST_F(LircImportCliTest, ImportedKeysRunTheirCommands) {
+    LircRemote rc5{LircRemote::Protocol::Rc5, 889, true, {}};
+    for (int command : {1, 2, 12, 33, 70})
+        rc5.codes.push_back(
+            {"R5_" + std::to_string(command), LircRemote::Rc5Code(0, command, false)});
+    folder_.Write("remotes.conf", std::string(kNec) + "\n# the second remote\n" + kSony);
+    folder_.Write("rc5.conf", rc5.Config());
+
+    ProgramRun several = Cli({"import", "remotes.conf"});
+    EXPECT_EQ(several.exitCode, 1);
+    EXPECT_EQ(several.err, "The file holds several remotes: \"nec\", \"sony\"; choose one\n");
+    ProgramRun dry = Cli({"import", "remotes.conf", "--remote", "nec", "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_NE(dry.out.find("would add 5 keys from remote \"nec\"\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder_.Path() / "Remote.dat"));
+
+    ProgramRun nec = Cli({"import", "remotes.conf", "--remote", "nec"});
+    ASSERT_EQ(nec.exitCode, 0) << nec.err;
+    EXPECT_EQ(nec.out,
+              "added 5 keys from remote \"nec\"\n"
+              "  POWER (67 durations)\n  MUTE (67 durations)\n  VOL+ (67 durations)\n"
+              "  VOL- (67 durations)\n  KEY_NAME_ (67 durations), renamed from \"KEY_NAME\"\n");
+    ProgramRun sony =
+        Cli({"import", "remotes.conf", "--remote", "sony", "--only", "S_UP,S_POWER,S_DOWN"});
+    ASSERT_EQ(sony.exitCode, 0) << sony.err;
+    ProgramRun again = Cli({"import", "remotes.conf", "--remote", "sony"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out,
+              "added 1 key from remote \"sony\"\n  S_MUTE (77 durations)\n"
+              "  Already Present, skipped: S_POWER S_UP S_DOWN\n");
+    ASSERT_EQ(Cli({"import", "rc5.conf"}).exitCode, 0);
+
+    const std::vector<std::string> keys = {"POWER",   "MUTE",  "VOL+",   "VOL-",   "KEY_NAME_",
+                                           "S_POWER", "S_UP",  "S_DOWN", "S_MUTE", "R5_1",
+                                           "R5_2",    "R5_12", "R5_33",  "R5_70"};
+    std::string bytes = CommandFile(keys);
+    folder_.Write("Zorvane.bin", bytes);
+
+    // Presses of the NEC and Sony buttons, each as irsimsend sends one (with its repeats), then
+    // presses of the RC-5 buttons, whose toggle bit flips at every press.
+    std::map<std::string, Durations> sent;
+    auto send = [&](const char* config, const std::string& button, const std::string& key,
+                    int count) {
+        auto [durations, exitCode] =
+            SendKeyWithIrsimsend(lircFolder_.Path(), config, button, count);
+        ASSERT_EQ(exitCode, 0) << "irsimsend (Debian package lirc) must be installed";
+        sent[key] = durations;
+    };
+    for (const char* button : {"POWER", "MUTE", "VOL+", "VOL-"})
+        send(kNec, button, button, 1);
+    send(kNec, "KEY_NAME", "KEY_NAME_", 1);
+    for (const char* button : {"S_POWER", "S_UP", "S_DOWN", "S_MUTE"})
+        send(kSony, button, button, 3);
+    std::vector<Press> presses;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string& key = keys[random_() % 9];
+        presses.push_back({key, Jitter(sent[key], 10, random_)});
+        expected.push_back("E_" + key + "\t" + key);
+    }
+    std::vector<std::string> rc5Sent;
+    for (int i = 0; i < 40; ++i)
+        rc5Sent.push_back(keys[9 + random_() % 5]);
+    auto [rc5Durations, exitCode] = SendWithIrsimsend(lircFolder_.Path(), rc5, rc5Sent);
+    ASSERT_EQ(exitCode, 0);
+    std::vector<Durations> rc5Presses = SplitPresses(rc5Durations);
+    ASSERT_EQ(rc5Presses.size(), rc5Sent.size());
+    for (std::size_t i = 0; i < rc5Sent.size(); ++i) {
+        presses.push_back({rc5Sent[i], Jitter(rc5Presses[i], 10, random_)});
+        expected.push_back("E_" + rc5Sent[i] + "\t" + rc5Sent[i]);
+    }
+
+    folder_.Write("presses.rec", Recording(presses));
+    ProgramRun run = Cli({"run", "--replay", "presses.rec", "--fast", "--dry-run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ExecutedEntries(run.out), expected);
+}
+
+// A file that cannot be imported, or a key file that was not read cleanly, leaves Remote.dat
+// exactly as it was.
+TEST_F(LircImportCliTest, NothingIsAddedOnBadInput) {
+    folder_.Write("nec.conf", kNec);
+    ASSERT_EQ(Cli({"import", "nec.conf", "--only", "POWER"}).exitCode, 0);
+    const std::string keyFile = ReadWholeFile(folder_.Path() / "Remote.dat");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"import", "none.conf"}, "Unable to import none.conf: no such file\n"},
+        {{"import", folder_.Write("bad.conf", std::string(kNec).substr(0, 200))},
+         "Unable to import " + (folder_.Path() / "bad.conf").string() +
+             ": line 9: the file ends inside remote \"nec\" (no \"end remote\")\n"},
+        {{"import", "nec.conf", "--only", "MUTE,EJECT"},
+         "Remote \"nec\" has no button \"EJECT\"\n"},
+        {{"import", "nec.conf", "--remote", "tv"},
+         "No remote \"tv\" in the file (it holds \"nec\")\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Cli(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(ReadWholeFile(folder_.Path() / "Remote.dat"), keyFile);
+    }
+
+    folder_.Write("Remote.dat", "a key file without its block\n");
+    ProgramRun refused = Cli({"import", "nec.conf"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("Remote.dat left alone"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadWholeFile(folder_.Path() / "Remote.dat"), "a key file without its block\n");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Presses of remote buttons as a recording to replay: each press after a pause of 300 ms.
+
+struct Press {
+    std::string key;
+    std::vector<std::uint32_t> durations;
+};
+
+// One recording line per edge: the pause before each press, then its durations.
+inline std::string Recording(const std::vector<Press>& presses) {
+    std::string text;
+    for (const Press& press : presses) {
+        text += "space 300000\n";
+        for (std::size_t i = 0; i < press.durations.size(); ++i)
+            text += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(press.durations[i]) + "\n";
+    }
+    return text;
+}
