@@ -24,9 +24,13 @@ namespace {
 
 enum class Saving { CommandTable, BothFiles };
 
+// The change made, as one line to print once it is saved; none when the change was refused.
+using Change = std::function<std::optional<std::string>()>;
+
 // Under the installation's lock: reads both data files, runs the change and, when it succeeded,
-// saves. A data file that exists but was not read cleanly is left alone and nothing is changed.
-int EditDataFiles(Saving saving, const std::function<bool()>& change) {
+// saves and says what changed. A data file that exists but was not read cleanly is left alone and
+// nothing is changed.
+int EditDataFiles(Saving saving, const Change& change) {
     InstallationLock lock(g_strWorkDir);
     LoadDataFiles(nullptr);
     const std::string keysPath = DataFilePath("Remote.dat");
@@ -41,11 +45,15 @@ int EditDataFiles(Saving saving, const std::function<bool()>& change) {
     const int groups = GroupCount();
     if (groups > 0 && (g_nActiveGroup < 0 || g_nActiveGroup >= groups))
         g_nActiveGroup = 0;
-    if (!change())
+    const std::optional<std::string> done = change();
+    if (!done)
         return 1;
-    if (saving == Saving::BothFiles)
-        return SaveDataFiles() ? 0 : 1;
-    return WriteCommandTableFile(commandsPath) ? 0 : 1;
+    const bool saved =
+        saving == Saving::BothFiles ? SaveDataFiles() : WriteCommandTableFile(commandsPath);
+    if (!saved)
+        return 1;
+    std::printf("%s\n", done->c_str());
+    return 0;
 }
 
 // The edits run on this thread only, so reading the library and the table needs no lock.
@@ -60,8 +68,24 @@ std::optional<int> ChooseGroup(const std::string& group) {
     return ChooseByName(group, names, "group");
 }
 
+int GroupsNamed(const std::string& name) {
+    int count = 0;
+    for (int g = 0; g < GroupCount(); ++g)
+        count += GroupName(g) == name ? 1 : 0;
+    return count;
+}
+
 std::string Quoted(const std::string& text) {
     return "\"" + EscapeControls(text) + "\"";
+}
+
+// "key 3 "Name"", "group 1 "Name"".
+std::string Key(int k) {
+    return "key " + std::to_string(k) + " " + Quoted(g_keyNames[k]);
+}
+
+std::string Group(int group) {
+    return "group " + std::to_string(group) + " " + Quoted(GroupName(group));
 }
 
 // The request the Configure page would make from the same input. False after saying why when
@@ -94,98 +118,91 @@ bool FillRequest(const EntryAddOptions& options, EntryRequest& request) {
 }  // namespace
 
 int DeleteKeyCommand(const std::string& key) {
-    return EditDataFiles(Saving::BothFiles, [&] {
+    return EditDataFiles(Saving::BothFiles, [&]() -> std::optional<std::string> {
         std::optional<int> k = ChooseKey(key);
         if (!k)
-            return false;
+            return std::nullopt;
         const std::string name = g_keyNames[*k];
         if (!DeleteKey(*k))
-            return false;
-        std::printf("deleted key %d %s with its entries and port bytes\n", *k,
-                    Quoted(name).c_str());
-        return true;
+            return std::nullopt;
+        return "deleted key " + std::to_string(*k) + " " + Quoted(name) +
+               " with its entries and port bytes";
     });
 }
 
 int EntryAddCommand(const EntryAddOptions& options) {
-    return EditDataFiles(Saving::CommandTable, [&] {
+    return EditDataFiles(Saving::CommandTable, [&]() -> std::optional<std::string> {
         EntryRequest request;
         request.groupName = options.group;
         if (IsIndexForm(options.group)) {  // an existing group, by its index
             std::optional<int> group = ChooseGroup(options.group);
             if (!group)
-                return false;
+                return std::nullopt;
             request.groupPosition = group;
             request.groupName = GroupName(*group);
+        } else if (GroupsNamed(TrimSpaces(options.group)) > 1) {
+            ChooseGroup(TrimSpaces(options.group));  // says which groups have it
+            return std::nullopt;
         }
         if (!options.key.empty()) {
             std::optional<int> k = ChooseKey(options.key);
             if (!k)
-                return false;
+                return std::nullopt;
             request.key = *k;
         }
         if (!FillRequest(options, request))
-            return false;
+            return std::nullopt;
         std::optional<int> group = AddEntry(request);
         if (!group)
-            return false;
-        std::printf("added entry %s to group %d %s for key %d %s\n",
-                    Quoted(TrimSpaces(options.entry)).c_str(), *group,
-                    Quoted(GroupName(*group)).c_str(), request.key,
-                    Quoted(g_keyNames[request.key]).c_str());
-        return true;
+            return std::nullopt;
+        return "added entry " + Quoted(TrimSpaces(options.entry)) + " to " + Group(*group) +
+               " for " + Key(request.key);
     });
 }
 
 int EntryDeleteCommand(const std::string& group, const std::string& entry) {
-    return EditDataFiles(Saving::CommandTable, [&] {
+    return EditDataFiles(Saving::CommandTable, [&]() -> std::optional<std::string> {
         std::optional<int> g = ChooseGroup(group);
         if (!g)
-            return false;
+            return std::nullopt;
         std::optional<int> slot = FindEntryByName(*g, entry);
         if (!slot) {
             PrintProblem("group " + Quoted(GroupName(*g)) + " has no entry named " + Quoted(entry));
-            return false;
+            return std::nullopt;
         }
         if (!DeleteEntry(entry, ShownEntry{*g, *slot, entry}))
-            return false;
-        std::printf("deleted entry %s of group %d\n", Quoted(entry).c_str(), *g);
-        return true;
+            return std::nullopt;
+        return "deleted entry " + Quoted(entry) + " of group " + std::to_string(*g);
     });
 }
 
 int PortSetCommand(const std::string& group, const std::string& key, const std::string& byte) {
-    return EditDataFiles(Saving::CommandTable, [&] {
+    return EditDataFiles(Saving::CommandTable, [&]() -> std::optional<std::string> {
         std::optional<int> g = ChooseGroup(group);
         std::optional<int> k = g ? ChooseKey(key) : std::nullopt;
         if (!k || !AddPortMapping(byte, *k, *g))
-            return false;
-        std::printf("key %d %s writes %s in group %d %s\n", *k, Quoted(g_keyNames[*k]).c_str(),
-                    FormatHexByte(g_commandTable[*g][*k].portData).c_str(), *g,
-                    Quoted(GroupName(*g)).c_str());
-        return true;
+            return std::nullopt;
+        return Key(*k) + " writes " + FormatHexByte(g_commandTable[*g][*k].portData) + " in " +
+               Group(*g);
     });
 }
 
 int PortDeleteCommand(const std::string& group, const std::string& key) {
-    return EditDataFiles(Saving::CommandTable, [&] {
+    return EditDataFiles(Saving::CommandTable, [&]() -> std::optional<std::string> {
         std::optional<int> g = ChooseGroup(group);
         std::optional<int> k = g ? ChooseKey(key) : std::nullopt;
         if (!k || !DeletePortMapping(*g, *k))
-            return false;
-        std::printf("key %d %s writes no byte in group %d any more\n", *k,
-                    Quoted(g_keyNames[*k]).c_str(), *g);
-        return true;
+            return std::nullopt;
+        return Key(*k) + " writes no byte in group " + std::to_string(*g) + " any more";
     });
 }
 
 int GroupSelectCommand(const std::string& group) {
-    return EditDataFiles(Saving::CommandTable, [&] {
+    return EditDataFiles(Saving::CommandTable, [&]() -> std::optional<std::string> {
         std::optional<int> g = ChooseGroup(group);
         if (!g)
-            return false;
+            return std::nullopt;
         g_nActiveGroup = *g;
-        std::printf("active group %d %s\n", *g, Quoted(GroupName(*g)).c_str());
-        return true;
+        return "active " + Group(*g);
     });
 }

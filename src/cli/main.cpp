@@ -14,6 +14,7 @@
 #include "cli/import_command.h"
 #include "cli/inspect_commands.h"
 #include "cli/reception_commands.h"
+#include "cli/settings_command.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "core/program_state.h"
@@ -125,7 +126,10 @@ int main(int argc, char** argv) {
     CLI::App* commands = addInspection(
         "commands", "Show the active group and every record of a command file", "Zorvane.bin");
     CLI::App* settings = addInspection(
-        "settings", "Show the settings in force and the Settings page values", "Zorvane.ini");
+        "settings", "Show the settings in force and the Settings page values, or change them",
+        "Zorvane.ini");
+    SettingsChanges settingsChanges;
+    AddSettingsOptions(*settings, settingsChanges);
     CLI::App* rewrite = app.add_subcommand(
         "rewrite", "Read the three data files and write back those that loaded without a message");
 
@@ -290,6 +294,8 @@ int main(int argc, char** argv) {
             return ShowKeys(fileOr("Remote.dat"), json, svgFolder);
         if (*commands)
             return ShowCommands(fileOr("Zorvane.bin"), json);
+        if (*settings && settingsChanges.Any())
+            return ChangeSettings(fileOr("Zorvane.ini"), settingsChanges);
         if (*settings)
             return ShowSettings(fileOr("Zorvane.ini"), json);
         if (*rewrite)

@@ -47,6 +47,7 @@ DebugTrace g_debugFile;
 std::atomic<int> g_bIoLibraryPending{1};
 
 SettingsPageValues g_settingsPage;
+int g_bTargetFieldsReadOnly = 1;
 
 void ResetProgramState() {
     g_nErrorTolerance = 35;
@@ -106,6 +107,7 @@ void ResetProgramState() {
     g_settingsPage.m_chkMinimizeToTray = false;
     g_settingsPage.m_bParallelPortAccess = 0;
     g_settingsPage.m_bTitleClassEditing = 0;
+    g_bTargetFieldsReadOnly = 1;
 }
 
 std::string DataFilePath(const std::string& fileName) {

@@ -71,7 +71,8 @@ extern std::string g_strWorkDir;               // data directory, captured at st
 extern std::atomic<int> g_bDebugMode;          // set by Save's debug trigger; read by recognition
 extern DebugTrace g_debugFile;  // opened by Save, closed at close; written by recognition
 
-// Parallel-port access: the port is bound at the first port operation, once per run.
+// Parallel-port access: 1 until the first port operation with access on probes the port
+// component, once per run (parport/port_access.h).
 extern std::atomic<int> g_bIoLibraryPending;
 
 // The Settings page's values (the page binds to them; the CLI shows them).
@@ -87,6 +88,11 @@ struct SettingsPageValues {
     int m_bTitleClassEditing = 0;
 };
 extern SettingsPageValues g_settingsPage;
+
+// The target-window dialog's Title and Class fields cannot be typed into while this is 1. It
+// follows the Settings page's "Enable Title/Class String Editing" (ApplyTitleClassEditing in
+// settings/settings_save.h); the dialog reads it whenever it opens.
+extern int g_bTargetFieldsReadOnly;
 
 // Puts every value above back to its start-up value (for tests). No worker may be running.
 void ResetProgramState();

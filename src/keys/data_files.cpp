@@ -20,3 +20,7 @@ bool SaveDataFiles(const std::string& commandTablePath) {
     const bool keysWritten = WriteKeyFile(keysPath);
     return commandsWritten && keysWritten;
 }
+
+bool ExportKeyFile(const std::string& path) {
+    return ConsentToReplace({path}) && WriteKeyFile(path);
+}

@@ -26,3 +26,8 @@ DataFilesLoad LoadDataFiles(CommandTableViews* views);
 // user agrees; when the user refuses either, neither is written (keys and commands stay in step)
 // and the user is told. Each failure shows its own message; returns whether both were written.
 bool SaveDataFiles(const std::string& commandTablePath = {});
+
+// Export Key File: writes the key library to the path, replaced atomically. A file that could not
+// be read or changed since it was read is replaced only when the user agrees. Returns whether
+// the file was written.
+bool ExportKeyFile(const std::string& path);

@@ -6,10 +6,11 @@
 #include "parport/port_access.h"
 
 void RefreshDataPins() {
-    ParallelPortDevice* port = AccessiblePort();
-    if (!port)
+    std::uint8_t value = 0;
+    if (!WithAccessiblePort([&](ParallelPortDevice& port, std::uint16_t address) {
+            value = port.ReadData(address);
+        }))
         return;
-    std::uint8_t value = port->ReadData(g_wParallelPortAddress);
     if (DataPinView* view = GetDataPinView())
         view->ShowDataPins(value);
 }
@@ -21,21 +22,18 @@ void ToggleDataBit(int bit) {
     }
     if (bit < 0 || bit > 7)
         return;
-    ParallelPortDevice* port = AccessiblePort();
-    if (!port)
-        return;
-    std::uint16_t address = g_wParallelPortAddress;
-    std::uint8_t value = port->ReadData(address);
-    port->WriteData(address, static_cast<std::uint8_t>(value ^ (1u << bit)));
-    RefreshDataPins();
+    if (WithAccessiblePort([bit](ParallelPortDevice& port, std::uint16_t address) {
+            std::uint8_t value = port.ReadData(address);
+            port.WriteData(address, static_cast<std::uint8_t>(value ^ (1u << bit)));
+        }))
+        RefreshDataPins();
 }
 
 void WriteDataByte(std::uint8_t value) {
-    ParallelPortDevice* port = AccessiblePort();
-    if (!port)
-        return;
-    port->WriteData(g_wParallelPortAddress, value);
-    RefreshDataPins();
+    if (WithAccessiblePort([value](ParallelPortDevice& port, std::uint16_t address) {
+            port.WriteData(address, value);
+        }))
+        RefreshDataPins();
 }
 
 void TestParallelPortAvailability(const std::function<void()>& showAccessOff) {

@@ -1,35 +1,45 @@
 #include "parport/port_access.h"
 
-#include <atomic>
 #include <mutex>
+#include <optional>
 
 #include "core/program_state.h"
 
 namespace {
 
-std::mutex g_bindMutex;
-std::atomic<bool> g_portUsable{false};  // the binding's result; valid once the binding is done
+std::mutex g_portMutex;
+// Guarded by g_portMutex; valid once g_bIoLibraryPending is 0.
+ParallelPortDevice* g_portComponent = nullptr;    // the probe's result
+std::optional<std::uint16_t> g_lastBoundAddress;  // the address bound last, or tried
+bool g_portBound = false;                         // whether that binding succeeded
 
-// Binds the port when nobody has asked for it yet. g_portUsable is stored before
-// g_bIoLibraryPending is cleared, so a thread that sees the binding done also sees its result.
-bool PortUsable() {
+// The port bound at the address, binding it first when the address is new. Holds g_portMutex.
+ParallelPortDevice* BoundPort(std::uint16_t address) {
     if (g_bIoLibraryPending) {
-        std::lock_guard lock(g_bindMutex);
-        if (g_bIoLibraryPending) {
-            ParallelPortDevice* device = GetHost().parallelPort;
-            g_portUsable = device && device->Load(g_wParallelPortAddress);
-            g_bIoLibraryPending = 0;
-        }
+        ParallelPortDevice* device = GetHost().parallelPort;
+        g_portComponent = device && device->Probe() ? device : nullptr;
+        g_lastBoundAddress.reset();
+        g_bIoLibraryPending = 0;
     }
-    return g_portUsable;
+    if (!g_portComponent)
+        return nullptr;
+    if (g_lastBoundAddress != address) {
+        g_portBound = g_portComponent->Load(address);
+        g_lastBoundAddress = address;
+    }
+    return g_portBound ? g_portComponent : nullptr;
 }
 
 }  // namespace
 
-ParallelPortDevice* AccessiblePort() {
+bool WithAccessiblePort(const PortOperation& operation) {
     if (!g_settingsPage.m_bParallelPortAccess)
-        return nullptr;
-    if (!PortUsable())
-        return nullptr;
-    return GetHost().parallelPort;
+        return false;
+    std::lock_guard lock(g_portMutex);
+    const std::uint16_t address = g_wParallelPortAddress;
+    ParallelPortDevice* port = BoundPort(address);
+    if (!port)
+        return false;
+    operation(*port, address);
+    return true;
 }

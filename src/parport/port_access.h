@@ -1,10 +1,23 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "core/host.h"
 
-// The rule every port operation follows. Returns the port device when the operation may go
-// ahead: parallel-port access is switched on and the port is usable. The first call made with
-// access on binds the port at g_wParallelPortAddress (ParallelPortDevice::Load), exactly once per
-// run whichever thread comes first; a port that could not be bound is never used, and nothing is
-// reported. ResetProgramState (g_bIoLibraryPending = 1) makes the next call bind again.
-ParallelPortDevice* AccessiblePort();
+// The rule every port operation follows. The operation goes ahead when parallel-port access is
+// switched on and the port at the address in force (g_wParallelPortAddress) is usable:
+// - the port component is probed once per run, by the first operation made with access on,
+//   whichever thread comes first; without a component nothing is ever attempted;
+// - each address is bound at its first use, the port bound before being released, so a new
+//   address is in force at the next operation; an address whose binding failed is not tried
+//   again until the address changes;
+// - one lock, shared by every thread, covers the binding and the operation, so no operation
+//   reaches a port that is being bound.
+// Nothing is reported. ResetProgramState (g_bIoLibraryPending = 1) makes the next operation probe
+// and bind again.
+
+using PortOperation = std::function<void(ParallelPortDevice& port, std::uint16_t address)>;
+
+// Runs the operation with the bound port and its address; false when it may not go ahead.
+bool WithAccessiblePort(const PortOperation& operation);

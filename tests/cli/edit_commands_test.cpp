@@ -208,3 +208,49 @@ TEST_F(EditCommandsTest, AGroupLeavesWithItsLastEntry) {
     EXPECT_EQ(commands.out.find("Slides"), std::string::npos);
     EXPECT_EQ(commands.out.find("active group 0,"), 0u) << commands.out;
 }
+
+namespace {
+
+std::string Uint32(std::uint32_t value) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+std::string ShortString(const std::string& text) {
+    return static_cast<char>(text.size()) + text;
+}
+
+// A Zorvane.bin record of an entry typing the key A into the front window.
+std::string EntryRecord(int group, int slot, const std::string& groupName,
+                        const std::string& entryName, const std::string& keyName) {
+    return Uint32(group) + Uint32(slot) + ShortString(groupName) + ShortString(entryName) +
+           ShortString(keyName) + Uint32(65) + Uint32(0) + Uint32(0) + Uint32(0) + Uint32(0) +
+           ShortString("A") + Uint32(0) + ShortString("") + ShortString("") + Uint32(0) +
+           Uint32(0) + std::string(1, '\0') + Uint32(0) + Uint32(1) + ShortString("") + Uint32(0);
+}
+
+}  // namespace
+
+TEST_F(EditCommandsTest, TwoGroupsOfOneNameAreGivenByIndex) {
+    Write("Remote.dat",
+          "REMOTE_BEGINS\r\nKEY_NAME A\r\n1 2\r\nKEY_NAME B\r\n3 4\r\nREMOTE_ENDS\r\n");
+    Write("Zorvane.bin", Uint32(0) + Uint32(2) + EntryRecord(0, 0, "TV", "One", "A") +
+                             EntryRecord(1, 1, "TV", "Two", "B"));
+    const std::string ambiguous =
+        "zorvane-cli: the group name \"TV\" is ambiguous: #0, #1 have it; give one by its index\n";
+    for (const Texts& arguments : std::vector<Texts>{
+             {"group", "select", "TV"}, {"entry", "add", "TV", "X", "B", "--keys", "A"}}) {
+        ProgramRun run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, ambiguous);
+    }
+    EXPECT_EQ(Cli({"group", "select", "#1"}).out, "active group 1 \"TV\"\n");
+    EXPECT_EQ(Cli({"entry", "add", "#0", "X", "B", "--keys", "A"}).out,
+              "added entry \"X\" to group 0 \"TV\" for key 1 \"B\"\n");
+    EXPECT_EQ(Cli({"port", "set", "#1", "A", "ff"}).out,
+              "key 0 \"A\" writes 0xFF in group 1 \"TV\"\n");
+    ProgramRun commands = Cli({"commands"});
+    EXPECT_EQ(commands.out.find("active group 1, 4 records"), 0u) << commands.out;
+}

@@ -36,11 +36,7 @@ class EntryEditingTest : public testing::Test {
         request.keyCodes = {17, 83, 0, 0, 0};
         return request;
     }
-    Texts Messages() {
-        Texts texts = host.messages.Texts();
-        host.messages.Clear();
-        return texts;
-    }
+    Texts Messages() { return host.messages.TakeTexts(); }
 
     HostFixture host;
     RecordingViews views;

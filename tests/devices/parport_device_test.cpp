@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "parport/parallel_port.h"
+#include "support/recording_host.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -72,6 +75,51 @@ TEST_F(FakeParportTree, FirstPortTestOpensParport0AndClosesItAgain) {
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
     fs::remove(folder.Path() / "dev/parport0");
     EXPECT_FALSE(PpdevParallelPort(Proc(), Dev()).CanOpenFirstPort());
+}
+
+// The port over plain files: the first byte of dev/parportN stands for its data register, and
+// claiming always succeeds.
+class FileRegisterPort : public PpdevParallelPort {
+  public:
+    using PpdevParallelPort::PpdevParallelPort;
+
+  protected:
+    bool Claim(int) override { return true; }
+    void Unclaim(int) override {}
+    bool ReadRegister(int fd, std::uint8_t& value) override { return pread(fd, &value, 1, 0) == 1; }
+    void WriteRegister(int fd, std::uint8_t value) override {
+        ASSERT_EQ(pwrite(fd, &value, 1, 0), 1);
+    }
+};
+
+TEST_F(FakeParportTree, ANewAddressBindsItsPortAndReleasesTheOldOne) {
+    std::size_t descriptors = OpenDescriptorCount();
+    HostFixture host;
+    FileRegisterPort port(Proc(), Dev());
+    Host withPort = GetHost();
+    withPort.parallelPort = &port;
+    SetHost(withPort);
+    g_settingsPage.m_bParallelPortAccess = 1;
+
+    g_wParallelPortAddress = 0x378;
+    WriteDataByte(0x05);
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "dev/parport0"), "\x05");
+    EXPECT_EQ(OpenDescriptorCount(), descriptors + 1);
+
+    g_wParallelPortAddress = 0x278;  // Settings saved
+    WriteDataByte(0x07);
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "dev/parport1"), "\x07");
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "dev/parport0"), "\x05");
+    EXPECT_EQ(OpenDescriptorCount(), descriptors + 1);  // parport0 let go
+
+    g_wParallelPortAddress = 0x3BC;  // no port there: nothing is written, nothing stays open
+    WriteDataByte(0x09);
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
+
+TEST_F(FakeParportTree, WithoutTheKernelsParportTreeThereIsNoPort) {
+    EXPECT_TRUE(PpdevParallelPort(Proc(), Dev()).Probe());
+    EXPECT_FALSE(PpdevParallelPort(Proc() + "/missing", Dev()).Probe());
 }
 
 }  // namespace

@@ -81,6 +81,43 @@ TEST_F(ParallelPort, ToggleFlipsOnlyTheOneLineAndShowsTheResult) {
     EXPECT_EQ(host.actions.Log(), (Lines{"port read 888", "port write 888 133", "port read 888"}));
 }
 
+TEST_F(ParallelPort, ANewAddressIsInForceAtTheNextOperation) {
+    EnableAccess(0x378);
+    WriteDataByte(0x01);
+    g_wParallelPortAddress = 0x278;  // Settings saved
+    WriteDataByte(0x02);
+    RefreshDataPins();
+    EXPECT_EQ(host.actions.Log(),
+              (Lines{"port load 888", "port write 888 1", "port read 888", "port load 632",
+                     "port write 632 2", "port read 632", "port read 632"}));
+}
+
+TEST_F(ParallelPort, AFailedBindingIsTriedAgainOnlyForAnotherAddress) {
+    EnableAccess(0x378);
+    host.actions.portLoads = false;
+    WriteDataByte(0x01);
+    WriteDataByte(0x01);
+    host.actions.portLoads = true;
+    WriteDataByte(0x01);  // 0x378 failed: not tried again
+    g_wParallelPortAddress = 0x278;
+    WriteDataByte(0x02);
+    g_wParallelPortAddress = 0x378;
+    WriteDataByte(0x03);
+    EXPECT_EQ(host.actions.Log(),
+              (Lines{"port load 888", "port load 632", "port write 632 2", "port read 632",
+                     "port load 888", "port write 888 3", "port read 888"}));
+}
+
+TEST_F(ParallelPort, WithoutAPortComponentNothingIsEverBound) {
+    EnableAccess(0x378);
+    host.actions.portProbes = false;
+    WriteDataByte(0x01);
+    g_wParallelPortAddress = 0x278;
+    RefreshDataPins();
+    EXPECT_TRUE(host.actions.Log().empty());
+    EXPECT_EQ(g_bIoLibraryPending, 0);
+}
+
 TEST_F(ParallelPort, ToggleWithAccessOffTellsTheUserAndLeavesThePortAlone) {
     ToggleDataBit(0);
     EXPECT_EQ(host.messages.Texts(), Lines{"Parallel Port Access Not Enabled"});

@@ -37,11 +37,7 @@ class PortMappingsTest : public testing::Test {
         request.keyCodes = {65, 0, 0, 0, 0};
         ASSERT_TRUE(AddEntry(request));
     }
-    Texts Messages() {
-        Texts texts = host.messages.Texts();
-        host.messages.Clear();
-        return texts;
-    }
+    Texts Messages() { return host.messages.TakeTexts(); }
 
     HostFixture host;
     RecordingViews views;

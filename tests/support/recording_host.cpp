@@ -29,6 +29,14 @@ void RecordingMessages::Clear() {
     icons_.clear();
 }
 
+std::vector<std::string> RecordingMessages::TakeTexts() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> texts = std::move(texts_);
+    texts_.clear();
+    icons_.clear();
+    return texts;
+}
+
 void RecordingMessages::ScriptAnswers(std::deque<MessageAnswer> answers) {
     std::lock_guard lock(mutex_);
     answers_ = std::move(answers);

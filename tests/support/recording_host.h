@@ -22,6 +22,8 @@ class RecordingMessages : public MessageHost {
     std::vector<std::string> Texts();
     std::vector<MessageIcon> Icons();
     void Clear();
+    // The texts so far; they are forgotten, with their icons.
+    std::vector<std::string> TakeTexts();
     // Answers given to the next questions, in order; when empty, Ok / Yes.
     void ScriptAnswers(std::deque<MessageAnswer> answers);
 
@@ -68,6 +70,7 @@ class RecordingActions : public KeyboardInjector,
     bool ActivateWindow(WindowId window) override;
     int OpenFile(const std::string& path) override;
     bool CanOpenFirstPort() override;
+    bool Probe() override { return portProbes; }
     bool Load(std::uint16_t baseAddress) override;
     std::uint8_t ReadData(std::uint16_t address) override;
     void WriteData(std::uint16_t address, std::uint8_t value) override;
@@ -80,6 +83,7 @@ class RecordingActions : public KeyboardInjector,
     bool activationSucceeds = true;
     int openResult = 42;
     bool portPresent = true;
+    bool portProbes = true;
     bool portLoads = true;
     std::uint8_t portValue = 0;
 

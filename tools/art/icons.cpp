@@ -2,7 +2,10 @@
 
 #include "art_kit.h"
 
+#include <QBuffer>
+#include <QFont>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <QTransform>
 
 #include <cmath>
@@ -110,11 +113,7 @@ void drawCrosshairArms(QPainter& painter, QPointF centre, double from, double to
 
 }  // namespace
 
-QImage programIcon(int size) {
-    QImage image = transparentImage({size, size});
-    Canvas painter(&image);
-    painter.scale(size / 256.0, size / 256.0);
-    const bool small = size < 32;
+void drawProgramIcon(QPainter& painter, bool small) {
     const QRectF tile(8, 8, 240, 240);
     painter.setPen(QPen(palette::kRim, small ? 12 : 4));
     painter.setBrush(verticalGradient(tile, QColor(104, 111, 148), QColor(38, 41, 57)));
@@ -126,7 +125,31 @@ QImage programIcon(int size) {
     }
     drawRemote(painter, !small);
     drawWaves(painter, !small);
+}
+
+QImage programIcon(int size) {
+    QImage image = transparentImage({size, size});
+    Canvas painter(&image);
+    painter.scale(size / 256.0, size / 256.0);
+    drawProgramIcon(painter, size < 32);
     return image;
+}
+
+QByteArray programIconSvg() {
+    QBuffer svg;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize({256, 256});
+    generator.setViewBox(QRectF(0, 0, 256, 256));
+    generator.setTitle("Zorvane");
+    generator.setDescription("An infrared remote control whose LED sends three waves");
+    QPainter painter(&generator);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The file states the painter's font, though no text is drawn: a fixed one, not the machine's.
+    painter.setFont(QFont("DejaVu Sans", 9));
+    drawProgramIcon(painter, false);
+    painter.end();
+    return svg.data();
 }
 
 QImage indicatorIcon(IndicatorState state) {

@@ -2,11 +2,14 @@
 // the keyed bitmaps of the key and group lists.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 namespace art {
 
 QImage programIcon(int size);
+// The same drawing at its full detail as scalable vector graphics, for the hicolor theme.
+QByteArray programIconSvg();
 
 enum class IndicatorState { Idle, BlinkA, BlinkB, Spare };
 QImage indicatorIcon(IndicatorState state);

@@ -1,7 +1,9 @@
-// Draws Zorvane's skins and icons and writes them, with their resource collection, into the
-// program's resource folder. With --check it draws them again and compares them with the files
-// there instead, so a drawing changed without rendering again is found.
+// Draws Zorvane's skins and icons and writes them, with their resource collection and the program
+// icon as SVG for the icon theme, into the program's resource folder. With --check it draws them
+// again and compares them with the files there instead, so a drawing changed without rendering
+// again is found.
 #include "art_kit.h"
+#include "icons.h"
 #include "preview.h"
 #include "resource_set.h"
 
@@ -15,6 +17,7 @@
 namespace {
 
 const char* const kCollectionName = "zorvane.qrc";
+const char* const kScalableIconName = "icons/zorvane.svg";  // installed, not compiled in
 
 void say(const QString& text) {
     std::fprintf(stderr, "render-art: %s\n", qPrintable(text));
@@ -31,13 +34,12 @@ bool checkEdges(const QList<art::Resource>& resources) {
     return ok;
 }
 
-bool writeText(const QString& path, const QString& text) {
+bool writeText(const QString& path, const QByteArray& text) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
         say("cannot write " + path);
         return false;
     }
-    file.write(text.toUtf8());
     return true;
 }
 
@@ -51,7 +53,8 @@ bool writeAll(const QDir& folder, const QList<art::Resource>& resources,
             return false;
         }
     }
-    if (!writeText(folder.filePath(kCollectionName), art::resourceCollection(resources))) {
+    if (!writeText(folder.filePath(kCollectionName), art::resourceCollection(resources).toUtf8()) ||
+        !writeText(folder.filePath(kScalableIconName), art::programIconSvg())) {
         return false;
     }
     if (previewPath.isEmpty()) {
@@ -87,6 +90,12 @@ bool compareAll(const QDir& folder, const QList<art::Resource>& resources) {
         QString::fromUtf8(collection.readAll()) != art::resourceCollection(resources)) {
         say(QString(kCollectionName) +
             " does not list exactly the drawn images; run tools/art/render");
+        ok = false;
+    }
+    QFile scalableIcon(folder.filePath(kScalableIconName));
+    if (!scalableIcon.open(QIODevice::ReadOnly) ||
+        scalableIcon.readAll() != art::programIconSvg()) {
+        say(QString(kScalableIconName) + " differs from its drawing; run tools/art/render");
         ok = false;
     }
     return ok;

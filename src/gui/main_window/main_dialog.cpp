@@ -69,6 +69,12 @@ class CommandTableViewsOfWindow : public CommandTableViews {
     ImageComboBox& activeGroup_;
 };
 
+// Releases the system-key hold; the Settings page's box follows.
+void ReleaseSystemKeyHold(CSkinnedPage& settingsPage) {
+    ::ReleaseSystemKeyHold();
+    static_cast<CSettingsPage&>(settingsPage).ShowSystemKeyHold();
+}
+
 QPixmap TabIcon(const char* name, const char* state) {
     return ResourcePixmap(QString("icons/tab_%1_%2.png").arg(name, state));
 }
@@ -342,7 +348,7 @@ bool CMainDialog::CloseSteps(bool closeMessage) {
         if (answer == MessageAnswer::Yes)
             SaveDataFilesOnRequest(this, false);
     }
-    ReleaseSystemKeyHold();
+    ReleaseSystemKeyHold(*m_pages[SettingsPage]);
     return true;
 }
 
@@ -388,7 +394,7 @@ void CMainDialog::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
-    ReleaseSystemKeyHold();
+    ReleaseSystemKeyHold(*m_pages[SettingsPage]);
     if (g_settingsPage.m_chkMinimizeToTray && TrayIcon::TrayAvailable())
         QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
 }

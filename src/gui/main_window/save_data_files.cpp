@@ -15,20 +15,35 @@ void LoadDataFilesAtStart(CommandTableViews* views) {
     LoadDataFiles(views);
 }
 
+std::optional<std::string> ChooseFileToSave(QWidget* parent, const QString& filter,
+                                            const QString& suffix) {
+    QFileDialog dialog(parent, QString(), QString::fromStdString(g_strWorkDir) + "/Zorvane",
+                       filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
 bool SaveDataFilesOnRequest(QWidget* parent, bool askForName) {
     std::string commandTablePath;
     if (askForName) {
-        QFileDialog dialog(parent, QString(), QString::fromStdString(g_strWorkDir) + "/Zorvane",
-                           "BIN File (*.bin)");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("bin");
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        std::optional<std::string> chosen = ChooseFileToSave(parent, "BIN File (*.bin)", "bin");
+        if (!chosen)
             return false;
-        commandTablePath = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+        commandTablePath = *chosen;
     }
     InstallationLock lock(g_strWorkDir);
     return SaveDataFiles(commandTablePath);
+}
+
+bool ExportKeyFileOnRequest(QWidget* parent) {
+    std::optional<std::string> chosen = ChooseFileToSave(parent, "DAT File (*.dat)", "dat");
+    if (!chosen)
+        return false;
+    InstallationLock lock(g_strWorkDir);
+    return ExportKeyFile(*chosen);
 }
 
 void SaveDataFilesAtSessionEnd() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 class CommandTableViews;
+class QString;
 class QWidget;
 
 // The data files as the window reads and writes them. Every save holds the installation's lock,
@@ -11,10 +15,19 @@ class QWidget;
 // The start-up load: Remote.dat, then Zorvane.bin, reported to the views.
 void LoadDataFilesAtStart(CommandTableViews* views);
 
+// A save dialog in the data directory with the initial name "Zorvane", the single filter and
+// the default extension; Qt asks before an existing file is replaced. None when cancelled.
+std::optional<std::string> ChooseFileToSave(QWidget* parent, const QString& filter,
+                                            const QString& suffix);
+
 // Writes the command table, then the key library. askForName: the command table's file is
-// chosen in a save dialog first (filter "BIN File (*.bin)", name "Zorvane"); cancelling it writes
-// nothing. Returns whether both files were written.
+// chosen in a save dialog first (filter "BIN File (*.bin)"); cancelling it writes nothing.
+// Returns whether both files were written.
 bool SaveDataFilesOnRequest(QWidget* parent, bool askForName);
+
+// Export Key File: the key library written to a file chosen in a save dialog (filter "DAT File
+// (*.dat)"); cancelling it writes nothing. Returns whether the file was written.
+bool ExportKeyFileOnRequest(QWidget* parent);
 
 // The session ends with unsaved changes and nobody can be asked: the data files are saved as
 // after a Yes, unless one of them needs the user's consent; then neither is replaced and the

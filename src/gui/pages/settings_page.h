@@ -1,20 +1,65 @@
 #pragma once
 
+#include <QWidget>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "gui/pages/skinned_page.h"
+#include "settings/settings_save.h"
+
+class QButtonGroup;
 
 // Page 3: the settings. Its start-up reads Zorvane.ini, then opens the receiver (the configured
 // port, or the device or recording named on the command line) and starts the capture and
-// recognition threads.
+// recognition threads. The page shows the Settings page values (g_settingsPage) in its controls
+// and hands what the controls hold to the engine's exchange and Save.
 class CSettingsPage : public CSkinnedPage {
     Q_OBJECT
   public:
+    // The controls, by their ids.
+    enum Control {
+        kPortAddress = 1020,
+        kExportKeyFile = 1025,
+        kExportDataFile = 1027,
+        kCom1 = 1030,  // to 1033, Com4
+        kDcd = 1035,   // 1036 DSR, 1037 CTS
+        kAllowSystemKey = 1040,
+        kMinimizeToTray = 1041,
+        kSave = 1044,
+        kErrorTolerance = 1120,
+        kParallelPortAccess = 1121,
+        kTitleClassEditing = 1122,
+        kRepeatDelay = 1123,
+    };
+
     explicit CSettingsPage(std::optional<std::string> receiverOverride = {},
                            QWidget* parent = nullptr);
     void OnInitDialog() override;
 
+    void OnSave();
+    void OnEnableParallelPortAccess();
+    void OnTitleClassEditing();
+    void OnExportKeyFile();
+    void OnExportDataFile();
+    // The system-key hold was released elsewhere (minimise, close): the box follows.
+    void ShowSystemKeyHold();
+
+    template <class T>
+    T& ControlAt(int id) const {
+        return *static_cast<T*>(controls_.at(id));
+    }
+
   private:
+    void CreateControls();
+    void ConnectControls();
+    // What the seven exchanged controls hold now.
+    SettingsControls ControlValues() const;
+    // The page values shown in the controls.
+    void ShowMembers();
+
     std::optional<std::string> receiverOverride_;
+    std::map<int, QWidget*> controls_;
+    QButtonGroup* ports_ = nullptr;  // the serial port choice
+    QButtonGroup* lines_ = nullptr;  // the receiver line choice
 };

@@ -67,6 +67,11 @@ bool PpdevParallelPort::CanOpenFirstPort() {
     return true;
 }
 
+bool PpdevParallelPort::Probe() {
+    std::error_code error;
+    return std::filesystem::is_directory(procRoot_ + "/sys/dev/parport", error);
+}
+
 bool PpdevParallelPort::Load(std::uint16_t baseAddress) {
     Release();
     std::optional<int> number = FindParportByBase(procRoot_, baseAddress);
@@ -76,7 +81,7 @@ bool PpdevParallelPort::Load(std::uint16_t baseAddress) {
     int fd = open(device.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
-    if (ioctl(fd, PPCLAIM) != 0) {
+    if (!Claim(fd)) {
         close(fd);
         return false;
     }
@@ -86,23 +91,42 @@ bool PpdevParallelPort::Load(std::uint16_t baseAddress) {
 }
 
 std::uint8_t PpdevParallelPort::ReadData(std::uint16_t address) {
-    unsigned char value = 0;
-    if (fd_ < 0 || address != baseAddress_ || ioctl(fd_, PPRDATA, &value) != 0)
+    std::uint8_t value = 0;
+    if (fd_ < 0 || address != baseAddress_ || !ReadRegister(fd_, value))
         return 0;
     return value;
 }
 
 void PpdevParallelPort::WriteData(std::uint16_t address, std::uint8_t value) {
-    if (fd_ < 0 || address != baseAddress_)
-        return;
+    if (fd_ >= 0 && address == baseAddress_)
+        WriteRegister(fd_, value);
+}
+
+bool PpdevParallelPort::Claim(int fd) {
+    return ioctl(fd, PPCLAIM) == 0;
+}
+
+void PpdevParallelPort::Unclaim(int fd) {
+    ioctl(fd, PPRELEASE);
+}
+
+bool PpdevParallelPort::ReadRegister(int fd, std::uint8_t& value) {
+    unsigned char data = 0;
+    if (ioctl(fd, PPRDATA, &data) != 0)
+        return false;
+    value = data;
+    return true;
+}
+
+void PpdevParallelPort::WriteRegister(int fd, std::uint8_t value) {
     unsigned char data = value;
-    ioctl(fd_, PPWDATA, &data);
+    ioctl(fd, PPWDATA, &data);
 }
 
 void PpdevParallelPort::Release() {
     if (fd_ < 0)
         return;
-    ioctl(fd_, PPRELEASE);
+    Unclaim(fd_);
     close(fd_);
     fd_ = -1;
 }

@@ -1,15 +1,21 @@
 #include "platform/linux/receivers/receiver_opener.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/lirc.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <linux/lirc.h>
-#include <sys/ioctl.h>
-#include <termios.h>
+#include <vector>
 
 #include "platform/linux/receivers/lirc_source.h"
-#include "platform/linux/unique_fd.h"
 #include "platform/linux/receivers/serial_line_source.h"
+#include "platform/linux/unique_fd.h"
 
 namespace {
 
@@ -29,6 +35,43 @@ DeviceKind ProbeDevice(const std::string& path) {
         return DeviceKind::Terminal;
     }
     return DeviceKind::Other;
+}
+
+// Whoever belongs to the group that owns a device node may open it, when its mode lets the group
+// read it (serial lines belong to dialout on Debian). Empty when the group does not help.
+std::string GroupThatMayOpen(const std::string& path) {
+    struct stat node;
+    if (stat(path.c_str(), &node) != 0 || node.st_gid == 0 || (node.st_mode & S_IRGRP) == 0) {
+        return {};
+    }
+    std::vector<char> buffer(16384);
+    group entry;
+    group* found = nullptr;
+    if (getgrgid_r(node.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) {
+        return {};
+    }
+    return found->gr_name;
+}
+
+std::string UserName() {
+    std::vector<char> buffer(16384);
+    passwd entry;
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) {
+        return "$USER";
+    }
+    return found->pw_name;
+}
+
+// "/dev/ttyS3: Permission denied (add yourself to the dialout group: ...)".
+std::string RefusalWithGroup(const std::string& path) {
+    std::string failure = path + ": " + std::strerror(EACCES);
+    const std::string group = GroupThatMayOpen(path);
+    if (!group.empty()) {
+        failure += " (add yourself to the " + group + " group: adduser " + UserName() + " " +
+                   group + " as root, then log in again)";
+    }
+    return failure;
 }
 
 }  // namespace
@@ -68,7 +111,9 @@ std::unique_ptr<EdgeSource> LinuxReceiverOpener::OpenPort(const std::string& por
                 break;
         }
     }
-    if (!source) {
+    if (!source && errno == EACCES) {
+        lastFailure_ = RefusalWithGroup(path);
+    } else if (!source) {
         lastFailure_ = path + ": " + (errno != 0 ? std::strerror(errno) : reason);
     }
     return source;

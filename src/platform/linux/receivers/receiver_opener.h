@@ -14,7 +14,9 @@ class LinuxReceiverOpener : public ReceiverOpener {
     std::unique_ptr<EdgeSource> OpenPort(const std::string& portName,
                                          std::uint32_t commMask) override;
     // After an open that failed: the device path and the system's reason, as
-    // "/dev/ttyS3: Permission denied".
+    // "/dev/ttyS3: Input/output error". A refused open names the group that owns the node when
+    // that group may read it: "/dev/ttyS3: Permission denied (add yourself to the dialout
+    // group: ...)".
     std::string LastFailure() const override { return lastFailure_; }
 
   private:

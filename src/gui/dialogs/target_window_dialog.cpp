@@ -1,0 +1,185 @@
+#include "gui/dialogs/target_window_dialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/host.h"
+#include "gui/widgets/dialog_units.h"
+#include "gui/widgets/target_picker_button.h"
+
+namespace {
+
+enum class Kind { Label, Frame, Edit, CheckBox, Button, Target };
+
+struct ControlPlace {
+    int id;  // 0 for captions and frames
+    Kind kind;
+    const char* caption;
+    DialogRect rect;
+};
+
+constexpr int kTarget = 1053, kTitle = 1057, kClass = 1058, kMatchByTitle = 1060,
+              kMatchByClass = 1059, kOk = 1, kCancel = 2;
+
+constexpr DialogRect kDialogSize{0, 0, 220, 164};
+
+// In the order they are made: a frame lies under the controls inside it.
+constexpr ControlPlace kControls[] = {
+    {0, Kind::Label, "Title", {10, 14, 28, 9}},
+    {kTitle, Kind::Edit, "", {40, 11, 132, 14}},
+    {0, Kind::Label, "Class", {10, 34, 28, 9}},
+    {kClass, Kind::Edit, "", {40, 31, 132, 14}},
+    {kTarget, Kind::Target, "", {183, 18, 0, 0}},
+    {0, Kind::Frame, "Matcher", {8, 52, 204, 30}},
+    {kMatchByTitle, Kind::CheckBox, "Match By Title", {20, 65, 84, 10}},
+    {kMatchByClass, Kind::CheckBox, "Match By Class", {112, 65, 84, 10}},
+    {0, Kind::Frame, "INFO", {8, 86, 204, 52}},
+    {0, Kind::Label, "1) Drag and drop right hand side \"TARGET\"", {16, 97, 190, 9}},
+    {0, Kind::Label, " icon over target window.", {16, 106, 190, 9}},
+    {0, Kind::Label, "2) Matcher settings are used to find specific", {16, 115, 190, 9}},
+    {0, Kind::Label, "target window.", {16, 124, 190, 9}},
+    {kOk, Kind::Button, "OK", {104, 144, 50, 14}},
+    {kCancel, Kind::Button, "Cancel", {162, 144, 50, 14}},
+};
+
+QWidget* MakeControl(const ControlPlace& place, QWidget* parent) {
+    switch (place.kind) {
+        case Kind::Label:
+            return new QLabel(place.caption, parent);
+        case Kind::Frame: {
+            auto* frame = new QGroupBox(place.caption, parent);
+            // A light line with the caption on it reads on the dark page colour.
+            frame->setStyleSheet(
+                "QGroupBox { border: 1px solid rgba(255, 255, 255, 110); border-radius: 3px;"
+                " margin-top: 6px; }"
+                "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }");
+            return frame;
+        }
+        case Kind::Edit:
+            return new QLineEdit(parent);
+        case Kind::CheckBox:
+            return new QCheckBox(place.caption, parent);
+        case Kind::Button:
+            return new QPushButton(place.caption, parent);
+        case Kind::Target:
+            return new TargetPickerButton(parent);
+    }
+    return nullptr;
+}
+
+// A field that cannot be typed into looks greyed, as read-only edit boxes do.
+void SetFieldReadOnly(QLineEdit& field, bool readOnly) {
+    field.setReadOnly(readOnly);
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, readOnly ? QColor(224, 226, 232) : QColor(Qt::white));
+    field.setPalette(palette);
+}
+
+// Stores the field's text unless it is still the text last shown or stored, whose bytes are
+// kept as they are.
+void StoreText(const QLineEdit& field, QString& shown, std::string& stored) {
+    if (field.text() != shown) {
+        stored = field.text().toStdString();
+        shown = field.text();
+    }
+}
+
+}  // namespace
+
+CTargetWindowDialog::CTargetWindowDialog(TargetWindowValues& values, bool readOnly, QWidget* parent)
+    : QDialog(parent), values_(values), readOnly_(readOnly), pickWindow_(WindowUnderPointer) {
+    setWindowTitle("Target Window Settings");
+    setModal(true);
+    BuildControls();
+    OnInitDialog();
+}
+
+void CTargetWindowDialog::SetWindowPicker(WindowPicker picker) {
+    pickWindow_ = std::move(picker);
+}
+
+void CTargetWindowDialog::BuildControls() {
+    setFixedSize(DialogRectToPixels(kDialogSize).size());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(84, 89, 115));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    for (const ControlPlace& place : kControls) {
+        QWidget* control = MakeControl(place, this);
+        PlaceControl(*control, place.rect);
+        switch (place.id) {
+            case kTarget:
+                target_ = static_cast<TargetPickerButton*>(control);
+                break;
+            case kTitle:
+                title_ = static_cast<QLineEdit*>(control);
+                break;
+            case kClass:
+                class_ = static_cast<QLineEdit*>(control);
+                break;
+            case kMatchByTitle:
+                matchByTitle_ = static_cast<QCheckBox*>(control);
+                break;
+            case kMatchByClass:
+                matchByClass_ = static_cast<QCheckBox*>(control);
+                break;
+            case kOk: {
+                auto* ok = static_cast<QPushButton*>(control);
+                ok->setDefault(true);
+                connect(ok, &QPushButton::clicked, this, &CTargetWindowDialog::accept);
+                break;
+            }
+            case kCancel:
+                connect(static_cast<QPushButton*>(control), &QPushButton::clicked, this,
+                        &CTargetWindowDialog::reject);
+                break;
+        }
+    }
+    connect(target_, &TargetPickerButton::Dropped, this, &CTargetWindowDialog::OnTargetDropped);
+}
+
+void CTargetWindowDialog::OnInitDialog() {
+    SetFieldReadOnly(*title_, readOnly_);
+    SetFieldReadOnly(*class_, readOnly_);
+    shownTitle_ = QString::fromStdString(values_.title);
+    shownClass_ = QString::fromStdString(values_.windowClass);
+    title_->setText(shownTitle_);
+    class_->setText(shownClass_);
+    matchByTitle_->setChecked(values_.matchByTitle);
+    matchByClass_->setChecked(values_.matchByClass);
+}
+
+void CTargetWindowDialog::OnTargetDropped() {
+    std::optional<PointedWindow> window = pickWindow_();
+    if (!window) {
+        ShowMessage("target window null");
+        return;
+    }
+    title_->setText(QString::fromStdString(window->title));
+    class_->setText(QString::fromStdString(window->windowClass));
+}
+
+void CTargetWindowDialog::StoreValues() {
+    StoreText(*title_, shownTitle_, values_.title);
+    StoreText(*class_, shownClass_, values_.windowClass);
+    values_.matchByClass = matchByClass_->isChecked();
+    values_.matchByTitle = matchByTitle_->isChecked();
+}
+
+void CTargetWindowDialog::accept() {
+    StoreValues();
+    if (values_.title.empty() && values_.windowClass.empty()) {
+        ShowMessage("ERROR : No target window specified");
+        return;
+    }
+    if (!values_.matchByTitle && !values_.matchByClass) {
+        ShowMessage("ERROR : No matcher selected ");
+        return;
+    }
+    QDialog::accept();
+}

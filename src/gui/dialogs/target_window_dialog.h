@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "commands/entry_editing.h"
+#include "platform/linux/x11/x11_window_at_point.h"
+
+class QCheckBox;
+class QLineEdit;
+class TargetPickerButton;
+
+// "Target Window Settings": the title and class of the window a command's keys go to, which of
+// the two the look-up matches, and the TARGET icon that fills both when dragged onto a window.
+// It shows the Configure page's values and stores them back: OK stores the fields and boxes
+// before checking them, so a refused OK keeps what it stored. The Title and Class fields cannot
+// be typed into unless "Enable Title/Class String Editing" is on; dragging the TARGET icon fills
+// them all the same.
+class CTargetWindowDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // The window under the pointer at the end of a drag; nothing when there is none.
+    using WindowPicker = std::function<std::optional<PointedWindow>()>;
+
+    CTargetWindowDialog(TargetWindowValues& values, bool readOnly, QWidget* parent = nullptr);
+
+    // Replaces the X server look-up (tests on a display without one).
+    void SetWindowPicker(WindowPicker picker);
+
+    QLineEdit& TitleEdit() const { return *title_; }
+    QLineEdit& ClassEdit() const { return *class_; }
+    QCheckBox& MatchByTitleBox() const { return *matchByTitle_; }
+    QCheckBox& MatchByClassBox() const { return *matchByClass_; }
+    TargetPickerButton& TargetButton() const { return *target_; }
+
+  public slots:
+    void accept() override;
+
+  private:
+    void BuildControls();
+    void OnInitDialog();
+    void OnTargetDropped();
+    void StoreValues();
+
+    TargetWindowValues& values_;
+    bool readOnly_;
+    WindowPicker pickWindow_;
+    TargetPickerButton* target_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    QLineEdit* class_ = nullptr;
+    QCheckBox* matchByTitle_ = nullptr;
+    QCheckBox* matchByClass_ = nullptr;
+    // The texts shown at opening or stored since: a field left as it was keeps its stored bytes.
+    QString shownTitle_;
+    QString shownClass_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QLineEdit>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/command_entry.h"
+#include "platform/linux/x11/x11_key_names.h"
+
+// The Command field of the Configure page. The user does not type into it but presses the key
+// combination a command is to send: modifiers held (Shift, Ctrl, Alt, the Windows keys) and one
+// final key. It shows the names of the keys joined by " + " and keeps their virtual-key codes in
+// press order. Releasing a modifier before the final key takes it out again; after the final key
+// the combination is complete, and the next key pressed starts a new one. Typed characters never
+// reach the text; Enter, Escape and Tab are left to the page.
+class CKeyComboEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    // The virtual-key code and name of the key of a key event.
+    using KeyReader = std::function<KeyOfEvent(const QKeyEvent&)>;
+
+    explicit CKeyComboEdit(QWidget* parent = nullptr);
+
+    // Replaces the reader of the X server's keyboard map (tests on a display without one).
+    void SetKeyReader(KeyReader reader);
+
+    const std::vector<std::string>& KeyNames() const { return names_; }
+    // All recorded codes, in press order.
+    const std::vector<std::uint32_t>& KeyCodes() const { return codes_; }
+    // What a command keeps of them: the first five, the rest 0.
+    std::array<std::uint32_t, kKeyCodeCount> CommandKeyCodes() const;
+    bool IsComplete() const { return complete_; }
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+  private:
+    void KeyDown(const KeyOfEvent& key);
+    void KeyUp(const KeyOfEvent& key);
+    void ShowNames();
+
+    KeyReader readKey_;
+    std::vector<std::string> names_;
+    std::vector<std::uint32_t> codes_;
+    bool complete_ = false;
+};

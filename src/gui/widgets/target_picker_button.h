@@ -1,0 +1,31 @@
+#pragma once
+
+#include "gui/widgets/icon_button.h"
+
+// The TARGET icon of the target-window dialog: a crosshair in a frame. Pressing the mouse button
+// on it starts a drag: the frame shows empty, the pointer becomes a target over the whole screen
+// and the mouse stays with the button until the release, wherever that happens. The release ends
+// the drag and reports Dropped; the owner then looks at the window under the pointer.
+class TargetPickerButton : public IconButton {
+    Q_OBJECT
+  public:
+    explicit TargetPickerButton(QWidget* parent = nullptr);
+    ~TargetPickerButton() override;
+
+    bool IsPicking() const { return pickingTarget_; }
+
+  signals:
+    void Dropped();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // A dialog closed by the keyboard during a drag ends the drag without a drop.
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void EndDrag();
+
+    bool pickingTarget_ = false;
+};

@@ -1,0 +1,126 @@
+#include "settings/settings_save.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/data_file_io.h"
+#include "core/host.h"
+#include "core/program_state.h"
+#include "core/text_rules.h"
+#include "settings/settings_choices.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+// A whole number that fits 32 bits: an optional sign and digits, blanks allowed around them.
+std::optional<int> WholeNumber(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The tolerance's whole number from 0 to 100, or the message that says what is wanted.
+std::optional<int> ReadTolerance(std::string_view text) {
+    std::optional<int> value = WholeNumber(text);
+    if (!value) {
+        ShowMessage(kNotAnInteger, MessageButtons::Ok, MessageIcon::Warning);
+        return std::nullopt;
+    }
+    if (*value < 0 || *value > 100) {
+        ShowMessage(kToleranceOutOfRange, MessageButtons::Ok, MessageIcon::Warning);
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool IsDebugTriggerPair() {
+    return g_settingsPage.m_nErrorTolerance == kDebugTriggerTolerance &&
+           g_settingsPage.m_nRepeatDelay == kDebugTriggerRepeatDelay;
+}
+
+void SwitchDebugModeOn() {
+    g_debugFile.Open("Zorvane_Debug.txt");  // a trace that cannot be made is lost, silently
+    g_nErrorTolerance = 35;
+    g_nRepeatDelay = 500;
+    g_bDebugMode = 1;
+    ShowMessage("Debug mode enabled");
+}
+
+void PutValuesInForce(DebugTrigger trigger) {
+    g_wParallelPortAddress =
+        static_cast<std::uint16_t>(ParseHexNumber(g_settingsPage.m_strPortAddress));
+    if (trigger == DebugTrigger::Honoured && !g_bDebugMode && IsDebugTriggerPair()) {
+        SwitchDebugModeOn();
+        return;
+    }
+    g_nErrorTolerance = g_settingsPage.m_nErrorTolerance;
+    g_nRepeatDelay = g_settingsPage.m_nRepeatDelay;
+}
+
+bool PortOrLineChanged() {
+    return PortNameForIndex(g_settingsPage.m_nPortIndex) != g_strPortName ||
+           CommMaskForIndex(g_settingsPage.m_nSignalIndex) != g_dwCommMask;
+}
+
+}  // namespace
+
+SettingsControls SettingsControlsFromPage() {
+    const SettingsPageValues& page = g_settingsPage;
+    return {page.m_strPortAddress,
+            std::to_string(page.m_nErrorTolerance),
+            page.m_bParallelPortAccess != 0,
+            page.m_bTitleClassEditing != 0,
+            page.m_nPortIndex,
+            page.m_nSignalIndex,
+            std::to_string(page.m_nRepeatDelay)};
+}
+
+bool ReadSettingsControls(const SettingsControls& controls) {
+    SettingsPageValues& page = g_settingsPage;
+    page.m_strPortAddress = controls.portAddress;
+    std::optional<int> tolerance = ReadTolerance(controls.errorTolerance);
+    if (!tolerance)
+        return false;
+    page.m_nErrorTolerance = *tolerance;
+    page.m_bParallelPortAccess = controls.parallelPortAccess ? 1 : 0;
+    page.m_bTitleClassEditing = controls.titleClassEditing ? 1 : 0;
+    page.m_nPortIndex = controls.portIndex;
+    page.m_nSignalIndex = controls.signalIndex;
+    std::optional<int> repeatDelay = WholeNumber(controls.repeatDelay);
+    if (!repeatDelay) {
+        ShowMessage(kNotAnInteger, MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
+    page.m_nRepeatDelay = *repeatDelay;
+    return true;
+}
+
+SettingsSave SaveSettings(const SettingsControls& controls, DebugTrigger trigger,
+                          const std::string& path) {
+    if (!ReadSettingsControls(controls))
+        return SettingsSave::Refused;
+    PutValuesInForce(trigger);
+    const std::string file = path.empty() ? DataFilePath("Zorvane.ini") : path;
+    if (!ConsentToReplace({file}) || !WriteSettingsFile(file))
+        return SettingsSave::NotWritten;
+    if (PortOrLineChanged()) {
+        ShowMessage(kSettingsSavedRestart);
+        return SettingsSave::RestartNeeded;
+    }
+    ShowMessage(kSettingsSaved);
+    return SettingsSave::Saved;
+}
+
+void ApplyTitleClassEditing() {
+    g_bTargetFieldsReadOnly = g_settingsPage.m_bTitleClassEditing ? 0 : 1;
+}

@@ -1,0 +1,110 @@
+// zorvane-cli settings with options that change the settings file, as the Settings page's Save
+// does, run in a fresh installation folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "settings/settings_save.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class SettingsOptionsTest : public testing::Test {
+  protected:
+    ProgramRun Settings(std::vector<std::string> options) {
+        options.insert(options.begin(), {ZORVANE_CLI, "settings"});
+        return RunProgram(options, folder.Path());
+    }
+    std::string File() { return ReadWholeFile(folder.Path() / "Zorvane.ini"); }
+    bool FileHas(const std::string& line) { return File().find(line) != std::string::npos; }
+
+    TempFolder folder;
+};
+
+// The page's own messages; nothing is written.
+TEST_F(SettingsOptionsTest, ValuesThePageRefusesAreRefusedWithItsMessages) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--error-tolerance", "150"}, kToleranceOutOfRange},
+        {{"--error-tolerance", "-1"}, kToleranceOutOfRange},
+        {{"--error-tolerance", "35%"}, kNotAnInteger},
+        {{"--repeat-delay", ""}, kNotAnInteger},
+        {{"--error-tolerance", "500", "--repeat-delay", "x"}, kToleranceOutOfRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.front() + " " + c.options[1]);
+        ProgramRun run = Settings(c.options);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, std::string(c.message) + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Zorvane.ini"));
+    }
+}
+
+TEST_F(SettingsOptionsTest, RestartNoticeWhenThePortOrTheLineChanged) {
+    ProgramRun run = Settings({"--port", "com2"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, std::string(kSettingsSavedRestart) + "\n");
+    EXPECT_TRUE(FileHas("PORT = COM2\r\n"));
+
+    run = Settings({"--error-tolerance", "40"});  // COM2 is what the file says now
+    EXPECT_EQ(run.err, std::string(kSettingsSaved) + "\n");
+    EXPECT_TRUE(FileHas("PORT = COM2\r\n"));
+    EXPECT_TRUE(FileHas("ERROR_TOLERANCE  = 40\r\n"));
+
+    run = Settings({"--signal", "CTS"});
+    EXPECT_EQ(run.err, std::string(kSettingsSavedRestart) + "\n");
+    EXPECT_TRUE(FileHas("SIGNAL = CTS\r\n"));
+}
+
+TEST_F(SettingsOptionsTest, EveryValueReachesTheFile) {
+    ProgramRun run = Settings({"--parallel-port-address", "278", "--repeat-delay", "750",
+                               "--allow-system-key", "yes", "--minimize-to-tray", "YES",
+                               "--title-class-editing", "yes", "--parallel-port-access", "no"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line :
+         {"PARALLEL_PORT_ADDRESS   = 278\r\n", "REPEAT_DELAY   = 750\r\n",
+          "ALLOW_TO_ENTER_SYSTEM_KEY = YES \r\n", "MINIMIZE_TO_SYSTEM_TRAY = YES \r\n",
+          "ENABLE_TITLE_CLASS_STRING_EDITING = YES \r\n", "ENABLE_PARALLEL_PORT_ACCESS = NO \r\n"})
+        EXPECT_TRUE(FileHas(line)) << line;
+
+    run = Settings({"--minimize-to-tray", "no"});  // the rest stays as it was
+    EXPECT_TRUE(FileHas("MINIMIZE_TO_SYSTEM_TRAY = NO \r\n"));
+    EXPECT_TRUE(FileHas("ALLOW_TO_ENTER_SYSTEM_KEY = YES \r\n"));
+    EXPECT_TRUE(FileHas("PARALLEL_PORT_ADDRESS   = 278\r\n"));
+}
+
+TEST_F(SettingsOptionsTest, DebugTriggerPairIsSavedAsItStands) {
+    ProgramRun run = Settings({"--error-tolerance", "77", "--repeat-delay", "31415926"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, std::string(kSettingsSaved) + "\n");
+    EXPECT_TRUE(FileHas("ERROR_TOLERANCE  = 77\r\n"));
+    EXPECT_TRUE(FileHas("REPEAT_DELAY   = 31415926\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Zorvane_Debug.txt"));
+    EXPECT_NE(Settings({"--help"}).out.find("run --debug-trace"), std::string::npos);
+}
+
+TEST_F(SettingsOptionsTest, FileReadOnlyInPartIsLeftAlone) {
+    const std::string before = "[STARTUP]\r\nVERSION = 1.0\r\n# a note\r\n";
+    folder.Write("Zorvane.ini", before);
+    ProgramRun run = Settings({"--error-tolerance", "40"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("ini file has error at line no 3"), std::string::npos);
+    EXPECT_NE(run.err.find("Nothing was saved: Zorvane.ini left as it is."), std::string::npos);
+    EXPECT_EQ(File(), before);
+}
+
+TEST_F(SettingsOptionsTest, AccessSwitchedOnWithoutAParallelPortSavesNothing) {
+    if (std::filesystem::exists("/dev/parport0"))
+        GTEST_SKIP() << "this machine has a parallel port";
+    ProgramRun run = Settings({"--parallel-port-access", "yes", "--error-tolerance", "40"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Unable to open Parallel-Port\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Zorvane.ini"));
+}
+
+}  // namespace

@@ -1,0 +1,373 @@
+// The Settings page on the offscreen platform, with recording hosts: what it shows, its exchange
+// and Save, the two switches, the system-key box and the two exports.
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <shared_mutex>
+#include <sstream>
+
+#include "core/program_state.h"
+#include "gui/pages/settings_page.h"
+#include "gui/widgets/icon_button.h"
+#include "keys/key_library.h"
+#include "main_window_fixture.h"
+#include "platform/linux/devices/parport_device.h"
+#include "settings/settings_save.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using Page = CSettingsPage;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A settings file as Save writes it, with port, line, tolerance, address and delay given.
+std::string SettingsFile(const std::string& extraLines = "") {
+    return "[STARTUP]\r\nVERSION = 1.0\r\nPORT = COM1\r\nSIGNAL = DCD\r\n"
+           "ERROR_TOLERANCE = 35\r\nREPEAT_DELAY = 500\r\n" +
+           extraLines;
+}
+
+// Answers the next save dialog once it is open: `answer` gets the dialog and accepts or
+// rejects it.
+void AnswerSaveDialog(std::function<void(QFileDialog&)> answer) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [answer, poll] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            answer(*dialog);
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(10, *poll);
+}
+
+}  // namespace
+
+class SettingsPageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { fixture_ = std::make_unique<MainWindowFixture>(); }
+    void cleanup() { fixture_.reset(); }
+
+    void WithoutASettingsFileThePageShowsTheDefaultsAndSaveWritesThem() {
+        Page& page = Start();
+        QVERIFY(Radio(Page::kCom1).isChecked());
+        QVERIFY(Radio(Page::kDcd).isChecked());
+        QCOMPARE(Text(Page::kErrorTolerance), QString("35"));
+        QCOMPARE(Text(Page::kPortAddress), QString("0x378"));
+        QCOMPARE(Text(Page::kRepeatDelay), QString("500"));
+        for (int box : {Page::kAllowSystemKey, Page::kMinimizeToTray, Page::kParallelPortAccess,
+                        Page::kTitleClassEditing})
+            QVERIFY(!Box(box).isChecked());
+        QCOMPARE(g_bTargetFieldsReadOnly, 1);
+
+        page.ControlAt<QAbstractButton>(Page::kSave).click();
+        QCOMPARE(Messages(), Texts{"Configurations Saved!"});
+        const std::string file = ReadFile(fixture_->File("Zorvane.ini"));
+        for (const char* line : {"PORT = COM1\r\n", "SIGNAL = DCD\r\n", "ERROR_TOLERANCE  = 35\r\n",
+                                 "PARALLEL_PORT_ADDRESS   = 0x378\r\n", "REPEAT_DELAY   = 500\r\n",
+                                 "ENABLE_PARALLEL_PORT_ACCESS = NO \r\n"})
+            QVERIFY2(file.find(line) != std::string::npos, line);
+    }
+
+    void PageShowsTheFileAsRead() {
+        fixture_->folder.Write(
+            "Zorvane.ini", SettingsFile("PORT = COM4\r\nSIGNAL = CTS\r\nPARALLEL_PORT_ADDRESS = "
+                                        "278\r\nMINIMIZE_TO_SYSTEM_TRAY = YES\r\n"
+                                        "ENABLE_TITLE_CLASS_STRING_EDITING = YES\r\n"));
+        Start();
+        QVERIFY(Radio(Page::kCom1 + 3).isChecked());
+        QVERIFY(Radio(Page::kDcd + 2).isChecked());
+        QCOMPARE(Text(Page::kPortAddress), QString("278"));
+        QVERIFY(Box(Page::kMinimizeToTray).isChecked());
+        QVERIFY(Box(Page::kTitleClassEditing).isChecked());
+        QVERIFY(!Box(Page::kAllowSystemKey).isChecked());
+        QCOMPARE(g_bTargetFieldsReadOnly, 0);
+    }
+
+    void SaveSaysWhetherARestartIsNeeded_data() {
+        QTest::addColumn<int>("choose");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unchanged") << int(Page::kCom1) << QString(kSettingsSaved);
+        QTest::newRow("Com2") << Page::kCom1 + 1 << QString(kSettingsSavedRestart);
+        QTest::newRow("CTS") << Page::kDcd + 2 << QString(kSettingsSavedRestart);
+    }
+    void SaveSaysWhetherARestartIsNeeded() {
+        QFETCH(int, choose);
+        QFETCH(QString, message);
+        Page& page = Start();
+        Radio(choose).click();
+        Save(page);
+        Save(page);  // no restart in between: the same answer
+        QCOMPARE(Messages(), (Texts{message.toStdString(), message.toStdString()}));
+        QCOMPARE(g_strPortName, std::string("COM1"));
+        QCOMPARE(g_dwCommMask.load(), 0x20u);
+        QCOMPARE(fixture_->receivers.openedPort, std::string("COM1"));
+    }
+
+    // The exchange reads address, tolerance, the switches, port and line, then the repeat delay;
+    // it stops at the first box that fails, and Save then puts nothing in force.
+    void AFailedBoxStopsTheExchangeAndSaveWritesNothing_data() {
+        QTest::addColumn<QString>("tolerance");
+        QTest::addColumn<QString>("repeatDelay");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("portIndexRead");
+        QTest::newRow("tolerance 150") << "150"
+                                       << "500" << kToleranceOutOfRange << 0;
+        QTest::newRow("tolerance empty") << ""
+                                         << "500" << kNotAnInteger << 0;
+        QTest::newRow("repeat delay empty") << "40"
+                                            << "" << kNotAnInteger << 1;
+    }
+    void AFailedBoxStopsTheExchangeAndSaveWritesNothing() {
+        QFETCH(QString, tolerance);
+        QFETCH(QString, repeatDelay);
+        QFETCH(QString, message);
+        QFETCH(int, portIndexRead);
+        const std::string before = SettingsFile();
+        fixture_->folder.Write("Zorvane.ini", before);
+        Page& page = Start();
+        SetText(Page::kPortAddress, "278");
+        SetText(Page::kErrorTolerance, tolerance);
+        SetText(Page::kRepeatDelay, repeatDelay);
+        Radio(Page::kCom1 + 1).click();
+
+        Save(page);
+        QCOMPARE(Messages(), Texts{message.toStdString()});
+        QCOMPARE(ReadFile(fixture_->File("Zorvane.ini")), before);
+        QCOMPARE(g_nErrorTolerance.load(), 35);
+        QCOMPARE(g_nRepeatDelay.load(), 500);
+        QCOMPARE(g_wParallelPortAddress.load(), std::uint16_t(0x378));
+        QCOMPARE(g_settingsPage.m_strPortAddress, std::string("278"));
+        QCOMPARE(g_settingsPage.m_nPortIndex, portIndexRead);
+    }
+
+    void DigitsOnlyBoxesTakeNoOtherCharacters() {
+        Start();
+        QLineEdit& tolerance = CurrentPage().ControlAt<QLineEdit>(Page::kErrorTolerance);
+        tolerance.clear();
+        QTest::keyClicks(&tolerance, "4-x2");
+        QCOMPARE(tolerance.text(), QString("42"));
+    }
+
+    void DebugTriggerSwitchesDebugModeOnAndASecondSaveWritesThePair() {
+        Page& page = Start();
+        SetText(Page::kErrorTolerance, "77");
+        SetText(Page::kRepeatDelay, "31415926");
+        Save(page);
+        QCOMPARE(Messages(), (Texts{"Debug mode enabled", kSettingsSaved}));
+        QCOMPARE(g_bDebugMode.load(), 1);
+        QVERIFY(std::filesystem::exists(fixture_->File("Zorvane_Debug.txt")));
+        QCOMPARE(g_nErrorTolerance.load(), 35);
+        QCOMPARE(g_nRepeatDelay.load(), 500);
+        QVERIFY(FileHas("ERROR_TOLERANCE  = 35\r\n"));
+        QVERIFY(FileHas("REPEAT_DELAY   = 500\r\n"));
+        QCOMPARE(Text(Page::kErrorTolerance), QString("77"));
+        QCOMPARE(Text(Page::kRepeatDelay), QString("31415926"));
+
+        Clear();
+        Save(page);
+        QCOMPARE(Messages(), Texts{kSettingsSaved});
+        QCOMPARE(g_nErrorTolerance.load(), 77);
+        QCOMPARE(g_nRepeatDelay.load(), 31415926);
+        QVERIFY(FileHas("ERROR_TOLERANCE  = 77\r\n"));
+        QVERIFY(FileHas("REPEAT_DELAY   = 31415926\r\n"));
+    }
+
+    void AddressIsInForceAtOnceAndTheFileKeepsItsText() {
+        Page& page = Start();
+        SetText(Page::kPortAddress, "278");
+        Save(page);
+        QCOMPARE(g_wParallelPortAddress.load(), std::uint16_t(0x278));
+        QVERIFY(FileHas("PARALLEL_PORT_ADDRESS   = 278\r\n"));
+        QCOMPARE(Text(Page::kPortAddress), QString("278"));
+    }
+
+    void AccessBoxWithoutAParallelPortUnticksItself() {
+        TempFolder noDevices;  // no parport0 in it, as on a machine without a parallel port
+        PpdevParallelPort port(noDevices.Path().string(), noDevices.Path().string());
+        Host host = GetHost();
+        host.parallelPort = &port;
+        SetHost(host);
+        Start();
+        Box(Page::kParallelPortAccess).click();
+        QCOMPARE(Messages(), Texts{"Unable to open Parallel-Port"});
+        QCOMPARE(fixture_->hosts.messages.Icons(), std::vector<MessageIcon>{MessageIcon::Error});
+        QVERIFY(!Box(Page::kParallelPortAccess).isChecked());
+        QCOMPARE(g_settingsPage.m_bParallelPortAccess.load(), 0);
+    }
+
+    void AccessBoxWithAParallelPortReadsItsDataLines() {
+        Start();
+        Box(Page::kParallelPortAccess).click();
+        QCOMPARE(Messages(), Texts{});
+        QVERIFY(Box(Page::kParallelPortAccess).isChecked());
+        QCOMPARE(g_settingsPage.m_bParallelPortAccess.load(), 1);
+        QCOMPARE(fixture_->hosts.actions.Log(), (Texts{"port load 888", "port read 888"}));
+    }
+
+    void UntickingTheAccessBoxShowsNothing() {
+        fixture_->hosts.actions.portPresent = false;
+        fixture_->folder.Write("Zorvane.ini",
+                               SettingsFile("ENABLE_PARALLEL_PORT_ACCESS = YES\r\n"));
+        Start();
+        QVERIFY(Box(Page::kParallelPortAccess).isChecked());
+        Box(Page::kParallelPortAccess).click();
+        QCOMPARE(Messages(), Texts{});
+        QCOMPARE(g_settingsPage.m_bParallelPortAccess.load(), 0);
+        QCOMPARE(fixture_->hosts.actions.Log(), Texts{});
+    }
+
+    void TitleClassBoxMakesTheTargetWindowFieldsEditable() {
+        Start();
+        Box(Page::kTitleClassEditing).click();
+        QCOMPARE(g_bTargetFieldsReadOnly, 0);
+        Box(Page::kTitleClassEditing).click();
+        QCOMPARE(g_bTargetFieldsReadOnly, 1);
+        QCOMPARE(Messages(), Texts{});
+    }
+
+    void SystemKeyBoxHoldsShiftUntilTheWindowIsMinimised() {
+        CMainDialog& dialog = fixture_->Start();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        Box(Page::kAllowSystemKey).click();
+        QCOMPARE(fixture_->hosts.actions.Log(), Texts{"key 16 down"});
+        QTest::mouseClick(&dialog.MinimiseButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialog.isMinimized());
+        QCOMPARE(fixture_->hosts.actions.Log(), (Texts{"key 16 down", "key 16 up"}));
+        QVERIFY(!Box(Page::kAllowSystemKey).isChecked());
+    }
+
+    // A settings file that was read only in part is replaced only when the user agrees.
+    void SaveOverASettingsFileReadInPartAsksFirst_data() {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void SaveOverASettingsFileReadInPartAsksFirst() {
+        QFETCH(bool, agree);
+        const std::string before = SettingsFile("# a note\r\n");
+        fixture_->folder.Write("Zorvane.ini", before);
+        Page& page = Start();
+        QCOMPARE(Messages(), Texts{"ini file has error at line no 7"});
+        Clear();
+        SetText(Page::kErrorTolerance, "40");
+        fixture_->hosts.messages.ScriptAnswers({agree ? MessageAnswer::Yes : MessageAnswer::No});
+        Save(page);
+        const Texts messages = Messages();
+        QCOMPARE(messages.size(), std::size_t(2));
+        QVERIFY(messages[0].find("it was read only in part") != std::string::npos);
+        QCOMPARE(messages[1], std::string(agree ? kSettingsSaved
+                                                : "Nothing was saved: Zorvane.ini left as it is."));
+        QCOMPARE(ReadFile(fixture_->File("Zorvane.ini")) == before, !agree);
+        QCOMPARE(g_nErrorTolerance.load(), 40);  // in force either way
+    }
+
+    void ExportKeyFileWritesTheKeysWhereChosen_data() { ChosenOrCancelled(); }
+    void ExportKeyFileWritesTheKeysWhereChosen() {
+        QFETCH(bool, cancel);
+        Start();
+        AddKey("Play");
+        const std::string chosen = fixture_->File("Keys.dat");
+        const SaveDialogSeen seen = ExportThroughDialog(Page::kExportKeyFile, chosen, cancel);
+        QCOMPARE(seen.filter, QString("DAT File (*.dat)"));
+        QCOMPARE(seen.suffix, QString("dat"));
+        QCOMPARE(seen.initialName, QString("Zorvane.dat"));
+        QVERIFY(seen.saves);
+        QVERIFY(seen.confirmsOverwrite);
+        QCOMPARE(std::filesystem::exists(chosen), !cancel);
+        if (!cancel)
+            QVERIFY(ReadFile(chosen).find("KEY_NAME Play\r\n") != std::string::npos);
+        QCOMPARE(Messages(), Texts{});
+        QCOMPARE(g_bModified.load(), 0);
+    }
+
+    void ExportDataFileWritesTheTableWhereChosenAndTheKeysAtHome_data() { ChosenOrCancelled(); }
+    void ExportDataFileWritesTheTableWhereChosenAndTheKeysAtHome() {
+        QFETCH(bool, cancel);
+        Start();
+        AddKey("Play");
+        std::filesystem::create_directory(fixture_->folder.Path() / "elsewhere");
+        const std::string chosen = fixture_->File("elsewhere/Table.bin");
+        const SaveDialogSeen seen = ExportThroughDialog(Page::kExportDataFile, chosen, cancel);
+        QCOMPARE(seen.filter, QString("BIN File (*.bin)"));
+        QCOMPARE(seen.suffix, QString("bin"));
+        QCOMPARE(seen.initialName, QString("Zorvane.bin"));
+        QVERIFY(seen.confirmsOverwrite);
+        QCOMPARE(std::filesystem::exists(chosen), !cancel);
+        QCOMPARE(std::filesystem::exists(fixture_->File("Remote.dat")), !cancel);
+        QVERIFY(!std::filesystem::exists(fixture_->File("elsewhere/Remote.dat")));
+    }
+
+  private:
+    Page& Start() {
+        CMainDialog& dialog = fixture_->Start();
+        return static_cast<Page&>(dialog.PageAt(CMainDialog::SettingsPage));
+    }
+    Page& CurrentPage() {
+        return static_cast<Page&>(fixture_->dialog->PageAt(CMainDialog::SettingsPage));
+    }
+    QAbstractButton& Radio(int id) { return CurrentPage().ControlAt<QAbstractButton>(id); }
+    QAbstractButton& Box(int id) { return CurrentPage().ControlAt<QAbstractButton>(id); }
+    QString Text(int id) { return CurrentPage().ControlAt<QLineEdit>(id).text(); }
+    void SetText(int id, const QString& text) {
+        CurrentPage().ControlAt<QLineEdit>(id).setText(text);
+    }
+    void Save(Page& page) { page.ControlAt<QAbstractButton>(Page::kSave).click(); }
+    Texts Messages() { return fixture_->hosts.messages.Texts(); }
+
+    static void ChosenOrCancelled() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("chosen") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    // What the save dialog was set up with.
+    struct SaveDialogSeen {
+        QString filter, suffix, initialName;
+        bool saves = false, confirmsOverwrite = false;
+    };
+
+    // Clicks the export button and answers its save dialog with the path, or cancels it.
+    SaveDialogSeen ExportThroughDialog(int button, const std::string& path, bool cancel) {
+        SaveDialogSeen seen;
+        AnswerSaveDialog([&](QFileDialog& dialog) {
+            seen = {dialog.nameFilters().join(";"), dialog.defaultSuffix(),
+                    QFileInfo(dialog.selectedFiles().value(0)).fileName(),
+                    dialog.acceptMode() == QFileDialog::AcceptSave,
+                    !dialog.testOption(QFileDialog::DontConfirmOverwrite)};
+            if (cancel)
+                return dialog.reject();
+            dialog.selectFile(QString::fromStdString(path));
+            static_cast<QDialog&>(dialog).accept();  // Qt's own checks run
+        });
+        CurrentPage().ControlAt<QAbstractButton>(button).click();
+        return seen;
+    }
+    void Clear() { fixture_->hosts.messages.Clear(); }
+    bool FileHas(const std::string& line) {
+        return ReadFile(fixture_->File("Zorvane.ini")).find(line) != std::string::npos;
+    }
+    void AddKey(const std::string& name) {
+        std::unique_lock lock(g_libraryLock);
+        std::vector<std::uint32_t> durations = {560, 1690};
+        AppendKey(name, durations);
+    }
+
+    std::unique_ptr<MainWindowFixture> fixture_;
+};
+
+QTEST_MAIN(SettingsPageTest)
+#include "settings_page_test.moc"
