@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <shared_mutex>
 
+#include "commands/command_file.h"
+#include "commands/command_table.h"
 #include "core/data_file_io.h"
 #include "core/program_state.h"
 #include "gui/pages/configure_page.h"
@@ -26,6 +28,12 @@ namespace {
 using Texts = std::vector<std::string>;
 
 const char kNoSamples[] = "No samples received, unable to add this key !";
+
+std::string DeleteQuestion(const std::string& name) {
+    return "Deleting key \"" + name +
+           "\" will also delete all its associated entries. Do you want to continue the delete "
+           "operation ?";
+}
 
 // The texts of the list's rows and of both key selectors, which must agree.
 struct KeyViewsShown {
@@ -104,6 +112,10 @@ class KeysPageTest : public QObject {
         Changes({90000, 9000, 4500, 560});
         dialog.SwitchToPage(CMainDialog::KeysPage);
         page_->KeyNameEdit().setText("Mute");
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+            QTest::keyClick(&page_->KeyNameEdit(), key);  // neither adds nor closes anything
+        QCOMPARE(g_nKeyCount, 2);
+        QVERIFY(!dialog.IsDestroyed());
         QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
         QCOMPARE(Messages(), Texts{});
         QCOMPARE(Shown().names, (Texts{"Play", "Stop", "Mute"}));
@@ -196,6 +208,55 @@ class KeysPageTest : public QObject {
         QCOMPARE(g_bModified.load(), 0);
     }
 
+    // Key 0 of three keys that each have a command in group 0 goes: the others' commands move to
+    // slots 0 and 1, slot 2 is empty, and the list and both selectors lose the key. Group "Solo",
+    // which had a command for key 0 only, leaves the Active Group selector.
+    void DeleteKeyMovesTheCommandsOfTheKeysBehindIt() {
+        WriteKeys({"Play", "Stop", "Mute"},
+                  {{"Media", 0}, {"Media", 1}, {"Media", 2}, {"Solo", 0}});
+        CMainDialog& dialog = Start();
+        page_->List().SelectRow(0);
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QCOMPARE(Messages(), Texts{DeleteQuestion("Play")});
+        QCOMPARE(fixture_->hosts.messages.Icons().back(), MessageIcon::Question);
+        QCOMPARE(Shown().names, (Texts{"Stop", "Mute"}));
+        QCOMPARE(g_commandTable[0][0].entryName, std::string("entry Stop"));
+        QCOMPARE(g_commandTable[0][1].entryName, std::string("entry Mute"));
+        QCOMPARE(g_commandTable[0][2].commandInUse, 0u);
+        QCOMPARE(dialog.ActiveGroupCombo().count(), 1);
+        QCOMPARE(dialog.ActiveGroupCombo().itemText(0), QString("Media"));
+        QCOMPARE(g_bModified.load(), 1);
+        QCOMPARE(page_->Signal().Durations(), std::vector<std::uint32_t>{});
+    }
+
+    void DeleteKeyAnsweredNoOrWithoutSelectionChangesNothing() {
+        WriteKeys({"Play", "Stop"}, {{"Media", 0}});
+        Start();
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);  // nothing selected
+        QCOMPARE(Messages(), Texts{});
+        page_->List().SelectRow(1);
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::No});
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QCOMPARE(Messages(), Texts{DeleteQuestion("Stop")});
+        QCOMPARE(Shown().names, (Texts{"Play", "Stop"}));
+        QCOMPARE(g_nKeyCount, 2);
+        QCOMPARE(g_commandTable[0][0].commandInUse, 1u);
+        QCOMPARE(g_bModified.load(), 0);
+    }
+
+    void DeletingTheOnlyKeyLeavesTheEmptyLibrary() {
+        WriteKeys({"Play"}, {{"Media", 0}});
+        CMainDialog& dialog = Start();
+        page_->List().SelectRow(0);
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QCOMPARE(Shown().names, Texts{});
+        QCOMPARE(g_nKeyCount, 0);
+        QCOMPARE(g_keySampleOffsets, std::vector<std::uint32_t>{0});
+        QCOMPARE(g_samplePool.size(), std::size_t(0));
+        QCOMPARE(g_commandTable[0][0].commandInUse, 0u);
+        QCOMPARE(dialog.ActiveGroupCombo().count(), 0);
+    }
+
   private:
     CMainDialog& Start() {
         CMainDialog& dialog = fixture_->Start();
@@ -207,13 +268,33 @@ class KeysPageTest : public QObject {
         return dialog;
     }
 
-    // Remote.dat with keys of three durations each.
-    void WriteKeys(const Texts& names) {
+    struct Command {
+        std::string group;
+        int key;
+    };
+
+    // Remote.dat with keys of three durations each and, when commands are given, Zorvane.bin
+    // with a command "entry KEYNAME" for each, the groups in their order of appearance.
+    void WriteKeys(const Texts& names, const std::vector<Command>& commands = {}) {
         {
             std::unique_lock lock(g_libraryLock);
             for (const std::string& name : names)
                 AppendKey(name, std::vector<std::uint32_t>{560, 1690, 560});
+            Texts groups;
+            for (const Command& command : commands) {
+                auto at = std::find(groups.begin(), groups.end(), command.group);
+                if (at == groups.end())
+                    at = groups.insert(groups.end(), command.group);
+                CommandEntry entry;
+                entry.groupName = command.group;
+                entry.keyName = names[command.key];
+                entry.entryName = "entry " + entry.keyName;
+                entry.commandInUse = 1;
+                StoreEntry(int(at - groups.begin()), command.key, entry);
+            }
         }
+        if (!commands.empty())
+            QVERIFY(WriteCommandTableFile(fixture_->File("Zorvane.bin")));
         QVERIFY(WriteKeyFile(fixture_->File("Remote.dat")));
         ResetProgramState();
         ForgetDataFiles();

@@ -16,12 +16,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "test_client.h"
 
 extern char** environ;
 
@@ -330,6 +332,95 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
     std::this_thread::sleep_for(500ms);
     Shell("xdotool key Up Return");
     EXPECT_EQ(program.WaitForExit(), 0) << program.Err();
+    close(feed);
+}
+
+// A point inside a control of a page, given by its dialog-unit place on the page: pages sit at
+// 18, 73 in the window, and one unit is 1.5 pixels across and 1.625 down.
+std::string PagePoint(const Geometry& window, int x, int y) {
+    return std::to_string(window.x + 18 + int(x * 1.5) + 6) + " " +
+           std::to_string(window.y + 73 + int(y * 1.625) + 6);
+}
+
+void ClickOnPage(const Geometry& window, int x, int y) {
+    Shell("xdotool mousemove --sync " + PagePoint(window, x, y) + " click 1");
+    std::this_thread::sleep_for(150ms);
+}
+
+void TypeOnPage(const Geometry& window, int x, int y, const std::string& text) {
+    ClickOnPage(window, x, y);
+    Shell("xdotool key ctrl+a BackSpace type --delay 20 '" + text + "'");
+}
+
+// The whole session of a new installation: two keys learned from recordings with zorvane-cli,
+// a keystroke entry and a launch entry made on the Configure page, a port byte on the
+// Parallel-port page, saved on closing; after a restart the presses type Ctrl+S into the X test
+// client and run the script.
+TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
+    for (auto [name, code] : {std::pair{"Save", "0x10"}, std::pair{"Run", "0x11"}}) {
+        std::string learned = Shell("cd " + Installation().string() + " && " + ZORVANE_CLI +
+                                    " learn " + name + " --replay " + Recording(code) + " 2>&1");
+        ASSERT_TRUE(fs::exists(Installation() / "Remote.dat")) << learned;
+    }
+    const fs::path marker = folder_.Path() / "marker";
+    const fs::path script = folder_.Path() / "leave-marker";
+    std::ofstream(script) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    {
+        Program program(Installation(), {"--replay", Recording("0x12"), "--dry-run"});
+        std::string window = WaitForMainWindow();
+        ASSERT_FALSE(window.empty()) << program.Err();
+        Geometry g = WindowGeometry(window);
+        TypeOnPage(g, 250, 15, "Desk");
+        TypeOnPage(g, 250, 45, "Save file");
+        ClickOnPage(g, 250, 78);
+        Shell("xdotool key ctrl+s");
+        ClickOnPage(g, 314, 184);  // Add, with the first key selected
+        TypeOnPage(g, 250, 45, "Script");
+        ClickOnPage(g, 250, 59);
+        Shell("xdotool key Down Return");
+        ClickOnPage(g, 188, 131);  // Launch An Application
+        TypeOnPage(g, 188, 145, script.string());
+        ClickOnPage(g, 314, 184);
+
+        Shell("xdotool mousemove --sync " + std::to_string(g.x + int(125 * 1.5) + 10) + " " +
+              std::to_string(g.y + int(26 * 1.625) + 8) + " click 1");
+        std::this_thread::sleep_for(300ms);
+        TypeOnPage(g, 292, 136, "0x5A");
+        ClickOnPage(g, 318, 157);  // Add: group Desk, key Save
+
+        Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
+              std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
+        ASSERT_TRUE(WaitFor([] { return VisibleZorvaneWindows().size() == 2; }));
+        Shell("xdotool key Return");  // "Do you want to save changes ? ": Yes
+        EXPECT_EQ(program.WaitForExit(), 0) << program.Err();
+        EXPECT_EQ(program.Err().find("Unable"), std::string::npos) << program.Err();
+    }
+    std::string table = Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " commands");
+    EXPECT_NE(table.find("Save file"), std::string::npos) << table;
+    EXPECT_NE(table.find("Script"), std::string::npos) << table;
+    EXPECT_TRUE(std::regex_search(table, std::regex(R"(portData\s+90\n)"))) << table;
+
+    fs::path receiver = folder_.Path() / "receiver";
+    ASSERT_EQ(mkfifo(receiver.c_str(), 0600), 0);
+    int feed = open(receiver.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(feed, 0);
+    Program program(Installation(), {"--replay", receiver.string()});
+    ASSERT_FALSE(WaitForMainWindow().empty()) << program.Err();
+    TestProcess client({TestClientPath(), "window", "--class", "Editor", "--title", "Notes"});
+    unsigned long clientWindow = ReadyWindow(client);
+    ASSERT_NE(clientWindow, 0ul);
+    Shell("xdotool windowfocus --sync " + std::to_string(clientWindow));
+    for (const char* code : {"0x10", "0x11"}) {
+        std::string press = ReadFile(Recording(code));
+        ASSERT_EQ(write(feed, press.data(), press.size()), ssize_t(press.size()));
+        std::this_thread::sleep_for(1s);
+    }
+    std::vector<std::string> keys = client.KeyLines(4);
+    EXPECT_EQ(keys, (std::vector<std::string>{"press Control_L", "press s", "release Control_L",
+                                              "release s"}));
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(marker); }));
+    EXPECT_EQ(program.Terminate(), 0);
     close(feed);
 }
 

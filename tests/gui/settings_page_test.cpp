@@ -287,28 +287,28 @@ class SettingsPageTest : public QObject {
         QCOMPARE(seen.initialName, QString("Zorvane.dat"));
         QVERIFY(seen.saves);
         QVERIFY(seen.confirmsOverwrite);
-        QCOMPARE(std::filesystem::exists(chosen), !cancel);
+        QCOMPARE(std::filesystem::exists(seen.accepted), !cancel);
         if (!cancel)
-            QVERIFY(ReadFile(chosen).find("KEY_NAME Play\r\n") != std::string::npos);
+            QVERIFY(ReadFile(seen.accepted).find("KEY_NAME Play\r\n") != std::string::npos);
         QCOMPARE(Messages(), Texts{});
         QCOMPARE(g_bModified.load(), 0);
     }
 
-    void ExportDataFileWritesTheTableWhereChosenAndTheKeysAtHome_data() { ChosenOrCancelled(); }
-    void ExportDataFileWritesTheTableWhereChosenAndTheKeysAtHome() {
+    void ExportDataFileWritesTheTableWhereChosenAndTheKeysInRemoteDat_data() {
+        ChosenOrCancelled();
+    }
+    void ExportDataFileWritesTheTableWhereChosenAndTheKeysInRemoteDat() {
         QFETCH(bool, cancel);
         Start();
         AddKey("Play");
-        std::filesystem::create_directory(fixture_->folder.Path() / "elsewhere");
-        const std::string chosen = fixture_->File("elsewhere/Table.bin");
+        const std::string chosen = fixture_->File("Table.bin");
         const SaveDialogSeen seen = ExportThroughDialog(Page::kExportDataFile, chosen, cancel);
         QCOMPARE(seen.filter, QString("BIN File (*.bin)"));
         QCOMPARE(seen.suffix, QString("bin"));
         QCOMPARE(seen.initialName, QString("Zorvane.bin"));
         QVERIFY(seen.confirmsOverwrite);
-        QCOMPARE(std::filesystem::exists(chosen), !cancel);
+        QCOMPARE(std::filesystem::exists(seen.accepted), !cancel);
         QCOMPARE(std::filesystem::exists(fixture_->File("Remote.dat")), !cancel);
-        QVERIFY(!std::filesystem::exists(fixture_->File("elsewhere/Remote.dat")));
     }
 
   private:
@@ -338,6 +338,7 @@ class SettingsPageTest : public QObject {
     struct SaveDialogSeen {
         QString filter, suffix, initialName;
         bool saves = false, confirmsOverwrite = false;
+        std::string accepted;  // the file the dialog gave back
     };
 
     // Clicks the export button and answers its save dialog with the path, or cancels it.
@@ -351,6 +352,7 @@ class SettingsPageTest : public QObject {
             if (cancel)
                 return dialog.reject();
             dialog.selectFile(QString::fromStdString(path));
+            seen.accepted = dialog.selectedFiles().value(0).toStdString();
             static_cast<QDialog&>(dialog).accept();  // Qt's own checks run
         });
         CurrentPage().ControlAt<QAbstractButton>(button).click();

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 #include "capture/edge_capture.h"
 #include "commands/command_table.h"
@@ -52,18 +53,49 @@ const QRect kNoDragArea{QPoint(334, 55), QPoint(353, 76)};
 
 constexpr int kGroupImage = 1;  // of images/group_items.png: 0 entry, 1 group, 2 root
 
-// The Active Group selector and the pages that show the command table as it is loaded.
+// Everything that shows the command table: the Active Group selector, the Configure page's tree
+// and the Parallel-port page's group selector and mapping list. Each report goes to all of them.
 class CommandTableViewsOfWindow : public CommandTableViews {
   public:
-    explicit CommandTableViewsOfWindow(ImageComboBox& activeGroup) : activeGroup_(activeGroup) {}
+    CommandTableViewsOfWindow(ImageComboBox& activeGroup, std::vector<CommandTableViews*> pages)
+        : activeGroup_(activeGroup), pages_(std::move(pages)) {}
     void AppendGroup(const std::string& groupName) override {
         activeGroup_.AddImageItem(QString::fromStdString(groupName), kGroupImage, kGroupImage);
+        Tell(&CommandTableViews::AppendGroup, groupName);
     }
-    void AppendEntry(const std::string&) override {}
-    void AppendPortMapping(int, int, const CommandEntry&) override {}
+    void AppendEntry(const std::string& entryName) override {
+        Tell(&CommandTableViews::AppendEntry, entryName);
+    }
+    void AppendPortMapping(int group, int slot, const CommandEntry& entry) override {
+        Tell(&CommandTableViews::AppendPortMapping, group, slot, entry);
+    }
+    void AppendEntryToGroup(int group, const std::string& entryName) override {
+        Tell(&CommandTableViews::AppendEntryToGroup, group, entryName);
+    }
+    void RemoveEntry(int group, const std::string& entryName) override {
+        Tell(&CommandTableViews::RemoveEntry, group, entryName);
+    }
+    void RemoveGroup(int group) override {
+        activeGroup_.removeItem(group);
+        Tell(&CommandTableViews::RemoveGroup, group);
+    }
+    void InsertPortMapping(int group, int slot, const CommandEntry& entry) override {
+        Tell(&CommandTableViews::InsertPortMapping, group, slot, entry);
+    }
+    void RemovePortMapping(int group, int slot) override {
+        Tell(&CommandTableViews::RemovePortMapping, group, slot);
+    }
+    void ShowActiveGroup(int group) override { activeGroup_.setCurrentIndex(group); }
 
   private:
+    template <typename... Parameters, typename... Arguments>
+    void Tell(void (CommandTableViews::*report)(Parameters...), const Arguments&... arguments) {
+        for (CommandTableViews* page : pages_)
+            (page->*report)(arguments...);
+    }
+
     ImageComboBox& activeGroup_;
+    std::vector<CommandTableViews*> pages_;
 };
 
 // Releases the system-key hold; the Settings page's box follows.
@@ -85,12 +117,14 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
       hotKeys_(hotKeys) {
     setAttribute(Qt::WA_TranslucentBackground);
     skin_.ApplyTo(*this);
-    auto* configurePage = new CConfigurePage(this);
-    auto* parallelPortPage = new CParallelPortPage(this);
+    configurePage_ = new CConfigurePage(this);
+    parallelPortPage_ = new CParallelPortPage(this);
     auto* keysPage = new CKeysPage(this);
-    keysPage->AddKeySelector(configurePage->KeySelector());
-    keysPage->AddKeySelector(parallelPortPage->KeySelector());
-    m_pages = {configurePage, parallelPortPage, keysPage,
+    keysPage->AddKeySelector(configurePage_->KeySelector());
+    keysPage->AddKeySelector(parallelPortPage_->KeySelector());
+    connect(keysPage, &CKeysPage::KeyRemoved, parallelPortPage_,
+            &CParallelPortPage::LowerKeyIndicesAbove);
+    m_pages = {configurePage_, parallelPortPage_, keysPage,
                new CSettingsPage(std::move(receiverOverride), this), new CInfoPage(this)};
     infoPage_ = static_cast<CInfoPage*>(m_pages[InfoPage]);
     for (CSkinnedPage* page : m_pages)
@@ -127,6 +161,8 @@ void CMainDialog::CreateControls() {
     PlaceControl(*new ColourLabel("Active Group", this), kActiveGroupCaption);
     activeGroup_ = new ImageComboBox(this);
     PlaceControl(*activeGroup_, kActiveGroupPlace);
+    tableViews_ = std::make_unique<CommandTableViewsOfWindow>(
+        *activeGroup_, std::vector<CommandTableViews*>{configurePage_, parallelPortPage_});
     connect(activeGroup_, &ImageComboBox::activated, this, &CMainDialog::OnActiveGroupChanged);
 }
 
@@ -155,6 +191,7 @@ bool CMainDialog::OnInitDialog() {
         programIcon.addPixmap(ResourcePixmap(QString("icons/zorvane-%1.png").arg(size)));
     setWindowIcon(programIcon);
     g_pMainDialog = this;
+    SetCommandTableViews(tableViews_.get());
 
     for (CSkinnedPage* page : m_pages) {
         page->OnInitDialog();
@@ -203,8 +240,7 @@ void CMainDialog::RegisterHotKeys() {
 }
 
 void CMainDialog::LoadDataFiles() {
-    CommandTableViewsOfWindow views(*activeGroup_);
-    LoadDataFilesAtStart(&views);
+    LoadDataFilesAtStart(tableViews_.get());
 }
 
 void CMainDialog::SelectActiveGroup() {
@@ -361,6 +397,8 @@ void CMainDialog::OnDestroy() {
     emit Destroying();
     StopCapture();
     g_pMainDialog = nullptr;
+    if (GetCommandTableViews() == tableViews_.get())
+        SetCommandTableViews(nullptr);
     if (hotKeys_)
         hotKeys_->Stop();
     if (tray_)
@@ -415,8 +453,11 @@ bool CMainDialog::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         int key = static_cast<QKeyEvent*>(event)->key();
         bool enterOrEscape = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-        if (enterOrEscape && widget && widget->window() == this)
+        if (enterOrEscape && widget && widget->window() == this) {
+            if (key != Qt::Key_Escape && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                m_pages[g_nCurrentPage]->OnEnterKey();
             return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -13,6 +13,9 @@
 #include "core/host.h"
 #include "gui/shaping/skin.h"
 
+class CommandTableViews;
+class CConfigurePage;
+class CParallelPortPage;
 class CSkinnedPage;
 class CInfoPage;
 class HotKeyRegistrar;
@@ -73,6 +76,8 @@ class CMainDialog : public QWidget, public MainWindowHost {
     ImageComboBox& ActiveGroupCombo() { return *activeGroup_; }
     InfoPanel& Info() { return *infoPanel_; }
     CSkinnedPage& PageAt(int page) { return *m_pages[page]; }
+    CConfigurePage& Configure() { return *configurePage_; }
+    CParallelPortPage& ParallelPort() { return *parallelPortPage_; }
     TrayIcon& Tray() { return *tray_; }
 
     struct IndicatorIcons {
@@ -109,6 +114,8 @@ class CMainDialog : public QWidget, public MainWindowHost {
     Skin skin_;
     std::array<CSkinnedPage*, kPageCount> m_pages{};
     CInfoPage* infoPage_ = nullptr;
+    CConfigurePage* configurePage_ = nullptr;
+    CParallelPortPage* parallelPortPage_ = nullptr;
     HotKeyRegistrar* hotKeys_;
 
     std::array<IconButton*, kPageCount> tabs_{};
@@ -117,6 +124,8 @@ class CMainDialog : public QWidget, public MainWindowHost {
     IconButton* close_ = nullptr;
     IconButton* indicator_ = nullptr;
     ImageComboBox* activeGroup_ = nullptr;
+    // Everything that shows the command table; given to the engine while the window lives.
+    std::unique_ptr<CommandTableViews> tableViews_;
     std::unique_ptr<InfoPanel> infoPanel_;
     TrayIcon* tray_ = nullptr;
 

@@ -1,24 +1,333 @@
 #include "gui/pages/configure_page.h"
 
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <filesystem>
+#include <shared_mutex>
 #include <system_error>
 
+#include "commands/command_table.h"
 #include "core/program_state.h"
+#include "gui/app/resources.h"
+#include "gui/dialogs/target_window_dialog.h"
+#include "gui/pages/page_look.h"
+#include "gui/widgets/caption_frame.h"
+#include "gui/widgets/colour_label.h"
 #include "gui/widgets/dialog_units.h"
+#include "gui/widgets/image_button.h"
 #include "gui/widgets/image_combo_box.h"
+#include "gui/widgets/key_combo_edit.h"
 
 namespace {
 
-constexpr DialogRect kKeySelectorPlace{292, 60, 92, 0};  // 1028
+// Images of images/group_items.png.
+constexpr int kEntryImage = 0;
+constexpr int kGroupImage = 1;
+constexpr int kRootImage = 2;
+
+// The Target Window Settings dialog's title and class fields can be typed into only while the
+// Settings page allows it.
+bool TargetFieldsReadOnly() {
+    return !g_settingsPage.m_bTitleClassEditing;
+}
+
+QString Trimmed(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString WindowText(std::uint32_t actionKind) {
+    switch (actionKind) {
+        case SpecificWindow:
+            return "Specific Window";
+        case LaunchApplication:
+            return "Launch Application";
+        default:
+            return "Top Window";
+    }
+}
+
+QString InfoText(const CommandEntry& entry) {
+    if (entry.actionKind == LaunchApplication)
+        return QString::fromStdString(entry.applicationPath);
+    if (entry.actionKind != SpecificWindow)
+        return {};
+    if (entry.matchByTitle && entry.matchByClass)
+        return " Title + Class";
+    if (entry.matchByTitle)
+        return "Title";
+    if (entry.matchByClass)
+        return "Class";
+    return {};
+}
 
 }  // namespace
 
 CConfigurePage::CConfigurePage(QWidget* parent) : CSkinnedPage(parent) {
+    CreateControls();
+    PlaceControls();
+    runTargetDialog_ = [this](TargetWindowValues& values, bool readOnly) {
+        CTargetWindowDialog dialog(values, readOnly, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    chooseFile_ = [this]() -> std::optional<QString> {
+        // Programs on Linux have no extension: the filter's name is shown, every file matches.
+        QString path =
+            QFileDialog::getOpenFileName(this, QString(), QString(), "All File (*.*) (*)", nullptr,
+                                         QFileDialog::HideNameFilterDetails);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    };
+}
+
+void CConfigurePage::CreateControls() {
+    tree_ = new QTreeWidget(this);
+    tree_->setHeaderHidden(true);
+    tree_->setColumnCount(1);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setIconSize(QSize(16, 16));
+    root_ = new QTreeWidgetItem(tree_, QStringList("ROOT"));
+    groupName_ = new QLineEdit(this);
+    entryName_ = new QLineEdit(this);
     keySelector_ = new ImageComboBox(this);
-    PlaceControl(*keySelector_, kKeySelectorPlace);
+    command_ = new CKeyComboEdit(this);
+    topWindow_ = new QRadioButton("Command to Top Window", this);
+    targetWindow_ = new QRadioButton("Command to Target Window", this);
+    settings_ = new QPushButton("Settings", this);
+    launch_ = new QRadioButton("Launch An Application", this);
+    path_ = new QLineEdit(this);
+    browse_ = new QPushButton("Browse", this);
+    repeatDelay_ = new QCheckBox("Enable Repeat Delay", this);
+    add_ = new ImageButton("configure_add", this);
+    add_->setToolTip("Add");
+    delete_ = new ImageButton("configure_delete", this);
+    delete_->setToolTip("Delete");
+    infoEntryName_ = new ColourLabel("", this, kPageValueColour);
+    infoGroupName_ = new ColourLabel("", this, kPageValueColour);
+    infoKeyName_ = new ColourLabel("", this, kPageValueColour);
+    infoCommand_ = new QLineEdit(this);
+    infoWindow_ = new ColourLabel("", this, kPageValueColour);
+    infoInfo_ = new QLineEdit(this);
+    for (QLineEdit* value : {infoCommand_, infoInfo_}) {
+        value->setReadOnly(true);
+        SetGreenValueLook(*value);
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{topWindow_, targetWindow_, launch_, repeatDelay_})
+        SetCaptionLook(*control);
+
+    connect(add_, &ImageButton::clicked, this, &CConfigurePage::OnAdd);
+    connect(delete_, &ImageButton::clicked, this, &CConfigurePage::OnDelete);
+    connect(settings_, &QPushButton::clicked, this, &CConfigurePage::OnSettings);
+    connect(browse_, &QPushButton::clicked, this, &CConfigurePage::OnBrowse);
+    for (QRadioButton* action : {topWindow_, targetWindow_, launch_})
+        connect(action, &QRadioButton::clicked, this, &CConfigurePage::OnActionClicked);
+    connect(tree_, &QTreeWidget::itemSelectionChanged, this, &CConfigurePage::OnSelectionChanged);
+}
+
+// Template 129, in dialog units.
+void CConfigurePage::PlaceControls() {
+    auto frame = [this](const char* caption) {
+        auto* box = new CaptionFrame(caption, this);
+        box->lower();  // behind the controls it frames
+        return box;
+    };
+    const PageControl controls[] = {
+        {tree_, {10, 9, 165, 165}},
+        {frame("Group"), {182, 4, 210, 28}},
+        {new ColourLabel("Group Name", this), {188, 16, 56, 10}},
+        {groupName_, {250, 15, 134, 12}},
+        {frame("Entry"), {182, 34, 210, 61}},
+        {new ColourLabel("Name", this), {188, 46, 56, 10}},
+        {entryName_, {250, 45, 134, 12}},
+        {new ColourLabel("Key", this), {188, 61, 56, 10}},
+        {keySelector_, {250, 59, 134, 0}},
+        {new ColourLabel("Command", this), {188, 79, 56, 10}},
+        {command_, {250, 78, 134, 12}},
+        {frame("Action"), {182, 97, 210, 65}},
+        {topWindow_, {188, 107, 130, 10}},
+        {targetWindow_, {188, 119, 130, 10}},
+        {settings_, {330, 117, 54, 13}},
+        {launch_, {188, 131, 130, 10}},
+        {path_, {188, 145, 142, 12}},
+        {browse_, {334, 144, 50, 13}},
+        {repeatDelay_, {188, 166, 110, 10}},
+        {frame("Entry Info"), {10, 180, 300, 62}},
+        {new ColourLabel("Entry Name :", this), {16, 192, 52, 10}},
+        {infoEntryName_, {70, 192, 82, 10}},
+        {new ColourLabel("Group Name :", this), {16, 206, 52, 10}},
+        {infoGroupName_, {70, 206, 82, 10}},
+        {new ColourLabel("Key Name :", this), {16, 220, 52, 10}},
+        {infoKeyName_, {70, 220, 82, 10}},
+        {new ColourLabel("Command :", this), {156, 192, 44, 10}},
+        {infoCommand_, {202, 191, 104, 11}},
+        {new ColourLabel("Window :", this), {156, 206, 44, 10}},
+        {infoWindow_, {202, 206, 104, 10}},
+        {new ColourLabel("Info :", this), {156, 220, 44, 10}},
+        {infoInfo_, {202, 219, 104, 11}},
+        {add_, {314, 184}},
+        {delete_, {314, 214}},
+    };
+    PlacePageControls(controls);
 }
 
 void CConfigurePage::OnInitDialog() {
     std::error_code error;
     g_strWorkDir = std::filesystem::current_path(error).string();
+    treeImages_ = CutImageStrip(ResourcePixmap("images/group_items.png"));
+    root_->setIcon(0, TreeImage(kRootImage));
+    keySelector_->SetImageStrip(ResourcePixmap("images/key_signal_16.png"));
+    topWindow_->setChecked(true);
+    OnActionClicked();
+}
+
+void CConfigurePage::OnEnterKey() {
+    OnAdd();
+}
+
+void CConfigurePage::OnActionClicked() {
+    settings_->setEnabled(targetWindow_->isChecked());
+    path_->setEnabled(launch_->isChecked());
+    browse_->setEnabled(launch_->isChecked());
+}
+
+void CConfigurePage::OnSettings() {
+    if (runTargetDialog_(targetValues_, TargetFieldsReadOnly()))
+        return;
+    topWindow_->setChecked(true);
+    OnActionClicked();
+}
+
+void CConfigurePage::OnBrowse() {
+    path_->setText(chooseFile_().value_or(QString()));
+}
+
+void CConfigurePage::OnAdd() {
+    EntryRequest request;
+    request.groupName = groupName_->text().toStdString();
+    request.entryName = entryName_->text().toStdString();
+    request.key = keySelector_->currentIndex();
+    request.commandText = command_->text().toStdString();
+    request.keyCodes = command_->CommandKeyCodes();
+    request.action = launch_->isChecked()         ? EntryAction::LaunchApplication
+                     : targetWindow_->isChecked() ? EntryAction::TargetWindow
+                                                  : EntryAction::TopWindow;
+    request.target = targetValues_;
+    request.applicationPath = path_->text().toStdString();
+    request.repeatDelay = repeatDelay_->isChecked();
+    AddEntry(request);
+}
+
+void CConfigurePage::OnDelete() {
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (!item || !item->parent() || !item->parent()->parent())
+        return;  // ROOT and group items are never deleted
+    DeleteEntry(item->text(0).toStdString(), shownEntry_);
+}
+
+void CConfigurePage::OnSelectionChanged() {
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (!item)
+        return;
+    QString text = Trimmed(item->text(0));
+    if (!item->parent() || !item->parent()->parent()) {
+        ShowEntryInfo(nullptr);
+        groupName_->setText(text == "ROOT" ? QString() : text);
+        return;
+    }
+    const int group = root_->indexOfChild(item->parent());
+    std::optional<int> slot;
+    CommandEntry entry;
+    {
+        std::shared_lock lock(g_libraryLock);
+        slot = FindEntryByName(group, text.toStdString());
+        if (slot)
+            entry = g_commandTable[group][*slot];
+    }
+    if (!slot) {
+        ShowEntryInfo(nullptr);
+        return;
+    }
+    shownEntry_ = ShownEntry{group, *slot, entry.entryName};
+    groupName_->setText(QString::fromStdString(entry.groupName));
+    ShowEntryInfo(&entry);
+}
+
+void CConfigurePage::ShowEntryInfo(const CommandEntry* entry) {
+    if (!entry) {
+        for (ColourLabel* value : {infoEntryName_, infoGroupName_, infoKeyName_, infoWindow_})
+            value->clear();
+        infoCommand_->clear();
+        infoInfo_->clear();
+        return;
+    }
+    infoEntryName_->setText(QString::fromStdString(entry->entryName));
+    infoGroupName_->setText(QString::fromStdString(entry->groupName));
+    infoKeyName_->setText(QString::fromStdString(entry->keyName));
+    infoCommand_->setText(QString::fromStdString(entry->commandText));
+    infoWindow_->setText(WindowText(entry->actionKind));
+    infoInfo_->setText(InfoText(*entry));
+}
+
+QStringList CConfigurePage::EntryInfoTexts() const {
+    return {infoEntryName_->text(), infoGroupName_->text(), infoKeyName_->text(),
+            infoCommand_->text(),   infoWindow_->text(),    infoInfo_->text()};
+}
+
+QIcon CConfigurePage::TreeImage(int image) const {
+    return image < int(treeImages_.size()) ? QIcon(treeImages_[image]) : QIcon();
+}
+
+QTreeWidgetItem* CConfigurePage::GroupItem(int group) const {
+    return group >= 0 && group < root_->childCount() ? root_->child(group) : nullptr;
+}
+
+void CConfigurePage::AppendGroup(const std::string& groupName) {
+    auto* item = new QTreeWidgetItem(root_, QStringList(QString::fromStdString(groupName)));
+    item->setIcon(0, TreeImage(kGroupImage));
+    root_->setExpanded(true);
+}
+
+void CConfigurePage::AppendEntry(const std::string& entryName) {
+    AppendEntryToGroup(root_->childCount() - 1, entryName);
+}
+
+void CConfigurePage::AppendEntryToGroup(int group, const std::string& entryName) {
+    QTreeWidgetItem* groupItem = GroupItem(group);
+    if (!groupItem)
+        return;
+    auto* item = new QTreeWidgetItem(groupItem, QStringList(QString::fromStdString(entryName)));
+    item->setIcon(0, TreeImage(kEntryImage));
+    groupItem->setExpanded(true);
+}
+
+void CConfigurePage::RemoveEntry(int group, const std::string& entryName) {
+    QTreeWidgetItem* groupItem = GroupItem(group);
+    if (!groupItem)
+        return;
+    const QString name = QString::fromStdString(entryName);
+    for (int i = 0; i < groupItem->childCount(); ++i) {
+        if (Trimmed(groupItem->child(i)->text(0)) == name) {
+            delete groupItem->takeChild(i);
+            return;
+        }
+    }
+}
+
+void CConfigurePage::RemoveGroup(int group) {
+    if (GroupItem(group))
+        delete root_->takeChild(group);
 }

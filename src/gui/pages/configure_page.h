@@ -1,19 +1,117 @@
 #pragma once
 
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "commands/command_table_views.h"
+#include "commands/entry_editing.h"
 #include "gui/pages/skinned_page.h"
 
+class CKeyComboEdit;
+class ColourLabel;
+class ImageButton;
 class ImageComboBox;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
-// Page 0: the command table. For now it captures the data directory, g_strWorkDir, and keeps
-// the key selector (item k is key k).
-class CConfigurePage : public CSkinnedPage {
+// Page 0: the command table as a tree (ROOT, the groups, their entries), the fields of a new
+// entry with Add, Delete of the selected entry, and the Entry Info box of the selected entry.
+// The page is the tree's share of the command table views; Add and Delete read the fields and
+// call the engine, whose reports come back here through the views.
+class CConfigurePage : public CSkinnedPage, public CommandTableViews {
     Q_OBJECT
   public:
+    // Runs the Target Window Settings dialog on the values; true when it was closed with OK.
+    using TargetDialogRunner = std::function<bool(TargetWindowValues& values, bool readOnly)>;
+    // Asks for the program or document to launch; nothing when the user cancelled.
+    using FileChooser = std::function<std::optional<QString>()>;
+
     explicit CConfigurePage(QWidget* parent = nullptr);
     void OnInitDialog() override;
+    void OnEnterKey() override;
 
+    // Replace the dialogs (tests).
+    void SetTargetDialogRunner(TargetDialogRunner runner) { runTargetDialog_ = std::move(runner); }
+    void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+
+    void OnAdd();
+    void OnDelete();
+    void OnSettings();
+    void OnBrowse();
+
+    // The command table views: the tree.
+    void AppendGroup(const std::string& groupName) override;
+    void AppendEntry(const std::string& entryName) override;
+    void AppendPortMapping(int, int, const CommandEntry&) override {}
+    void AppendEntryToGroup(int group, const std::string& entryName) override;
+    void RemoveEntry(int group, const std::string& entryName) override;
+    void RemoveGroup(int group) override;
+
+    QTreeWidget& Tree() { return *tree_; }
+    QTreeWidgetItem& RootItem() { return *root_; }
+    QLineEdit& GroupNameEdit() { return *groupName_; }
+    QLineEdit& EntryNameEdit() { return *entryName_; }
     ImageComboBox& KeySelector() { return *keySelector_; }
+    CKeyComboEdit& CommandEdit() { return *command_; }
+    QRadioButton& TopWindowButton() { return *topWindow_; }
+    QRadioButton& TargetWindowButton() { return *targetWindow_; }
+    QRadioButton& LaunchButton() { return *launch_; }
+    QPushButton& SettingsButton() { return *settings_; }
+    QLineEdit& PathEdit() { return *path_; }
+    QPushButton& BrowseButton() { return *browse_; }
+    QCheckBox& RepeatDelayBox() { return *repeatDelay_; }
+    ImageButton& AddButton() { return *add_; }
+    ImageButton& DeleteButton() { return *delete_; }
+    TargetWindowValues& TargetValues() { return targetValues_; }
+
+    // The Entry Info box: entry name, group name, key name, command, window, info.
+    QStringList EntryInfoTexts() const;
 
   private:
+    void CreateControls();
+    void PlaceControls();
+    void OnActionClicked();
+    void OnSelectionChanged();
+    void ShowEntryInfo(const CommandEntry* entry);
+    QTreeWidgetItem* GroupItem(int group) const;
+    QIcon TreeImage(int image) const;
+
+    std::vector<QPixmap> treeImages_;  // entry, group, ROOT
+    QTreeWidget* tree_ = nullptr;
+    QTreeWidgetItem* root_ = nullptr;
+    QLineEdit* groupName_ = nullptr;
+    QLineEdit* entryName_ = nullptr;
     ImageComboBox* keySelector_ = nullptr;
+    CKeyComboEdit* command_ = nullptr;
+    QRadioButton* topWindow_ = nullptr;
+    QRadioButton* targetWindow_ = nullptr;
+    QRadioButton* launch_ = nullptr;
+    QPushButton* settings_ = nullptr;
+    QLineEdit* path_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QCheckBox* repeatDelay_ = nullptr;
+    ImageButton* add_ = nullptr;
+    ImageButton* delete_ = nullptr;
+    ColourLabel* infoEntryName_ = nullptr;
+    ColourLabel* infoGroupName_ = nullptr;
+    ColourLabel* infoKeyName_ = nullptr;
+    QLineEdit* infoCommand_ = nullptr;
+    ColourLabel* infoWindow_ = nullptr;
+    QLineEdit* infoInfo_ = nullptr;
+
+    // The Target Window Settings values live as long as the page.
+    TargetWindowValues targetValues_;
+    // The entry last shown in the Entry Info box.
+    std::optional<ShownEntry> shownEntry_;
+    TargetDialogRunner runTargetDialog_;
+    FileChooser chooseFile_;
 };

@@ -16,6 +16,7 @@
 #include "gui/widgets/key_list.h"
 #include "gui/widgets/signal_strip.h"
 #include "gui/widgets/signal_window.h"
+#include "keys/key_deletion.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/learning.h"
@@ -101,7 +102,7 @@ void CKeysPage::CreateControls() {
 
     signal_ = new SignalStrip(this);
     PlaceControl(*signal_, kSignalPlace);
-    signal_->setToolTip("Double-click for a larger picture");
+    signal_->SetHint("Double-click for a larger picture");
     connect(signal_, &SignalStrip::DoubleClicked, this, &CKeysPage::OpenSignalWindow);
 
     new_->setToolTip("New");
@@ -143,7 +144,17 @@ void CKeysPage::OnAddKey() {
     ShowSelectedKey();
 }
 
-void CKeysPage::OnDeleteKey() {}
+void CKeysPage::OnDeleteKey() {
+    const int k = list_->SelectedRow();
+    if (k < 0)
+        return;
+    const std::string question = "Deleting key \"" + list_->KeyName(k) +
+                                 "\" will also delete all its associated entries. Do you want "
+                                 "to continue the delete operation ?";
+    if (ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
+        return;
+    DeleteKey(k);
+}
 
 void CKeysPage::OnLoadKeyFile() {
     const QString path = QFileDialog::getOpenFileName(this, "Open", QString(), "DAT File (*.dat)");
@@ -177,9 +188,13 @@ void CKeysPage::AppendKey(const std::string& name, std::uint32_t changeCount) {
 
 void CKeysPage::RemoveKey(int k) {
     list_->removeRow(k);
+    // No row stays selected after a deletion: the next Delete needs a new choice.
+    list_->setCurrentCell(-1, -1);
+    list_->clearSelection();
     for (ImageComboBox* selector : selectors_)
         selector->removeItem(k);
     ShowSelectedKey();
+    emit KeyRemoved(k);
 }
 
 void CKeysPage::RefreshLearning() {

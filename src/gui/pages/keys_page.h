@@ -52,6 +52,10 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     // Draws what has been collected since New, when it changed; called by a timer while learning.
     void RefreshLearning();
 
+  signals:
+    // Key k left the list and the selectors (after them).
+    void KeyRemoved(int k);
+
   private:
     void CreateControls();
     void ShowSelectedKey();

@@ -12,6 +12,8 @@ class CSkinnedPage : public QWidget {
     explicit CSkinnedPage(QWidget* parent = nullptr);
 
     virtual void OnInitDialog() {}
+    // Enter pressed on a control of the page (it never closes the page or the window).
+    virtual void OnEnterKey() {}
 
   protected:
     void paintEvent(QPaintEvent* event) override;

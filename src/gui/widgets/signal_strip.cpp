@@ -1,5 +1,6 @@
 #include "gui/widgets/signal_strip.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -105,11 +106,19 @@ void SignalStrip::paintEvent(QPaintEvent*) {
     }
 }
 
+bool SignalStrip::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = PulseText(help->pos().x());
+    QToolTip::showText(help->globalPos(), text.isEmpty() ? hint_ : text, this);
+    return true;
+}
+
+// Once a tool tip shows, it follows the pointer from pulse to pulse.
 void SignalStrip::mouseMoveEvent(QMouseEvent* event) {
     const QString text = PulseText(event->position().x());
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
+    if (!text.isEmpty())
         QToolTip::showText(event->globalPosition().toPoint(), text, this);
 }
 
