@@ -348,7 +348,7 @@ class SettingsPageTest : public QObject {
             seen = {dialog.nameFilters().join(";"), dialog.defaultSuffix(),
                     QFileInfo(dialog.selectedFiles().value(0)).fileName(),
                     dialog.acceptMode() == QFileDialog::AcceptSave,
-                    !dialog.testOption(QFileDialog::DontConfirmOverwrite)};
+                    !dialog.testOption(QFileDialog::DontConfirmOverwrite), {}};
             if (cancel)
                 return dialog.reject();
             dialog.selectFile(QString::fromStdString(path));
