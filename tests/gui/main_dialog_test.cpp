@@ -480,6 +480,26 @@ class MainDialogTest : public QObject {
         QVERIFY(dialog.IsDestroyed());
     }
 
+    // SIGTERM may arrive while a start-up message waits for its answer, before the tray icon
+    // and the data files exist: the window goes without saving anything.
+    void SessionEndDuringStartUp_data() {
+        QTest::addColumn<bool>("duringHotKeys");
+        QTest::newRow("hot-key message") << true;
+        QTest::newRow("port message") << false;
+    }
+    void SessionEndDuringStartUp() {
+        QFETCH(bool, duringHotKeys);
+        auto endSession = [this] { fixture_->dialog->EndSession(); };
+        if (duringHotKeys)
+            fixture_->hotKeys.whenRegistering = endSession;
+        else
+            fixture_->receivers.whenOpening = endSession;
+        CMainDialog& dialog = fixture_->Start();
+        QVERIFY(dialog.IsDestroyed());
+        QVERIFY(!std::filesystem::exists(fixture_->File("Remote.dat")));
+        QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.bin")));
+    }
+
   private:
     std::unique_ptr<MainWindowFixture> fixture_;
 };

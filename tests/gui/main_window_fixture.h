@@ -17,6 +17,8 @@ class FakeHotKeys : public HotKeyRegistrar {
   public:
     bool Register(int id, std::function<void()> pressed) override {
         registered.push_back(id);
+        if (whenRegistering)
+            whenRegistering();
         if (!grant)
             return false;
         callbacks[id] = std::move(pressed);
@@ -32,6 +34,7 @@ class FakeHotKeys : public HotKeyRegistrar {
 
     bool grant = true;
     bool stopped = false;
+    std::function<void()> whenRegistering;
     std::vector<int> registered;
     std::map<int, std::function<void()>> callbacks;
 };
@@ -44,6 +47,8 @@ class FakeReceivers : public ReceiverOpener {
         openedPort = portName;
         openedMask = commMask;
         keysWhenOpened = g_nKeyCount;
+        if (whenOpening)
+            whenOpening();
         if (!opens)
             return nullptr;
         auto opened = std::make_unique<ScriptedSource>();
@@ -52,6 +57,7 @@ class FakeReceivers : public ReceiverOpener {
     }
 
     bool opens = true;
+    std::function<void()> whenOpening;
     ScriptedSource* source = nullptr;  // the receiver opened last, owned by capture
     std::string openedPort;
     std::uint32_t openedMask = 0;

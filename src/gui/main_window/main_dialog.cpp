@@ -306,7 +306,8 @@ void CMainDialog::OnBlinkTick() {
 
 void CMainDialog::ShowIndicator(const QPixmap& icon) {
     indicator_->SetIcons(icon, icon);
-    tray_->SetIcon(icon);
+    if (tray_)  // the blink may start before the start-up made the tray icon
+        tray_->SetIcon(icon);
 }
 
 void CMainDialog::OnRepeatDelayTick() {
@@ -356,7 +357,8 @@ void CMainDialog::OnCloseButton() {
 }
 
 void CMainDialog::ExitProgram() {
-    tray_->Remove();
+    if (tray_)  // the session may end while a start-up message is shown
+        tray_->Remove();
     DestroyWindow();
 }
 
