@@ -184,6 +184,9 @@ void CKeysPage::AppendKey(const std::string& name, std::uint32_t changeCount) {
     list_->AppendKey(name, changeCount);
     for (ImageComboBox* selector : selectors_)
         selector->AddImageItem(FromBytes(name), kSelectorImage, kSelectorImage);
+    // Keys may arrive under the library lock (loading, learning): the caption changes without it.
+    if (list_->SelectedRow() < 0 && !learningTimer_.isActive())
+        ShowNoKeySelected();
 }
 
 void CKeysPage::RemoveKey(int k) {
@@ -212,6 +215,11 @@ void CKeysPage::RefreshLearning() {
     signal_->SetSignal(CollectedBurst(), caption);
 }
 
+void CKeysPage::ShowNoKeySelected() {
+    signal_->SetSignal({}, list_->rowCount() > 0 ? "Select a key to see its signal"
+                                                 : "No keys: click New to learn one");
+}
+
 void CKeysPage::ShowSelectedKey() {
     if (g_bLearning && learningTimer_.isActive())
         return;
@@ -230,8 +238,7 @@ void CKeysPage::ShowSelectedKey() {
         }
     }
     if (!found) {
-        signal_->SetSignal({}, list_->rowCount() > 0 ? "Select a key to see its signal"
-                                                     : "No keys: click New to learn one");
+        ShowNoKeySelected();
         return;
     }
     std::uint64_t total = 0;

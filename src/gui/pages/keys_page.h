@@ -59,6 +59,7 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
   private:
     void CreateControls();
     void ShowSelectedKey();
+    void ShowNoKeySelected();
     void OpenSignalWindow();
 
     KeyList* list_ = nullptr;
