@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+// The D-Bus object KWin scripts send their answers to: one call of Answer per script, with the
+// token of the request it answers and the answer as JSON text. Only the answer to the request
+// awaited is kept; a late answer to an earlier request is dropped.
+class AnswerReceiver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "net.zorvane.KWinAnswers")
+
+  public:
+    static constexpr const char* kPath = "/net/zorvane/KWinAnswers";
+    static constexpr const char* kInterface = "net.zorvane.KWinAnswers";
+
+    void Await(const QString& token);
+    // The awaited answer, once it came.
+    const std::optional<QString>& Received() const { return answer_; }
+
+  public Q_SLOTS:
+    Q_SCRIPTABLE void Answer(const QString& token, const QString& answer);
+
+  private:
+    QString awaited_;
+    std::optional<QString> answer_;
+};

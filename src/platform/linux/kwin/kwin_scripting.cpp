@@ -1,0 +1,148 @@
+#include "platform/linux/kwin/kwin_scripting.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QTemporaryFile>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr const char* kService = "org.kde.KWin";
+constexpr const char* kScriptingPath = "/Scripting";
+constexpr const char* kScriptingInterface = "org.kde.kwin.Scripting";
+constexpr const char* kScriptInterface = "org.kde.kwin.Script";
+
+std::atomic<int> g_serial = 0;
+
+int NextSerial() {
+    return ++g_serial;
+}
+
+void Log(const QString& text) {
+    QString program = QCoreApplication::applicationName();
+    std::fprintf(stderr, "%s: KWin: %s\n", qPrintable(program.isEmpty() ? "zorvane" : program),
+                 qPrintable(text));
+    std::fflush(stderr);
+}
+
+bool Failed(const QDBusMessage& reply) {
+    return reply.type() != QDBusMessage::ReplyMessage;
+}
+
+// KWin reads the script from a file: a private one in the user's runtime folder.
+QString ScriptFolder() {
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+}  // namespace
+
+KWinScripting::KWinScripting(KWinTimeouts timeouts)
+    : timeouts_(timeouts),
+      connectionName_(QString("zorvane-kwin-%1").arg(NextSerial())),
+      connection_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_)) {
+    connection_.registerObject(AnswerReceiver::kPath, &receiver_,
+                               QDBusConnection::ExportScriptableSlots);
+}
+
+KWinScripting::~KWinScripting() {
+    connection_.unregisterObject(AnswerReceiver::kPath);
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+QDBusMessage KWinScripting::Call(const QString& path, const QString& interface,
+                                 const QString& method, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
+    message.setArguments(arguments);
+    message.setAutoStartService(false);
+    return connection_.call(message, QDBus::Block, timeouts_.callMilliseconds);
+}
+
+PlasmaVersion KWinScripting::Version() {
+    if (version_)
+        return *version_;
+    QDBusMessage reply = Call("/KWin", "org.kde.KWin", "supportInformation");
+    if (!Failed(reply) && !reply.arguments().isEmpty())
+        version_ = PlasmaVersionFrom(reply.arguments().first().toString());
+    if (!version_) {
+        // KWin did not say: the session's own word, else the current API.
+        bool five = qEnvironmentVariable("KDE_SESSION_VERSION") == "5";
+        version_ = five ? PlasmaVersion::Five : PlasmaVersion::Six;
+        Log(QString("its support information names no version; using Plasma %1's scripting names")
+                .arg(five ? 5 : 6));
+    }
+    return *version_;
+}
+
+std::optional<QJsonObject> KWinScripting::Run(QJsonObject request) {
+    if (!connection_.isConnected()) {
+        Log("the session bus cannot be reached: " + connection_.lastError().message());
+        return std::nullopt;
+    }
+    PlasmaVersion version = Version();
+    int serial = NextSerial();
+    QString token = QString::number(serial);
+    QString plugin = QString("zorvane-%1-%2").arg(getpid()).arg(serial);
+    request["token"] = token;
+    request["reply"] = QJsonObject{{"service", connection_.baseService()},
+                                   {"path", AnswerReceiver::kPath},
+                                   {"interface", AnswerReceiver::kInterface},
+                                   {"method", "Answer"}};
+
+    QTemporaryFile file(ScriptFolder() + "/zorvane-kwin-XXXXXX.js");
+    if (!file.open() || file.write(KWinScriptText(version, request).toUtf8()) < 0 ||
+        !file.flush()) {
+        Log("the script cannot be written: " + file.errorString());
+        return std::nullopt;
+    }
+
+    receiver_.Await(token);
+    std::optional<QString> answer;
+    QString problem;
+    QDBusMessage loaded =
+        Call(kScriptingPath, kScriptingInterface, "loadScript", {file.fileName(), plugin});
+    int id =
+        Failed(loaded) || loaded.arguments().isEmpty() ? -1 : loaded.arguments().first().toInt();
+    if (Failed(loaded)) {
+        problem = "loadScript failed: " + loaded.errorMessage();
+    } else if (id < 0) {
+        problem = "loadScript refused the script";
+    } else {
+        QDBusMessage ran = Call(ScriptObjectPath(version, id), kScriptInterface, "run");
+        if (Failed(ran))
+            problem = "run failed: " + ran.errorMessage();
+        else if (!(answer = WaitForAnswer()))
+            problem =
+                QString("the script did not answer within %1 ms").arg(timeouts_.answerMilliseconds);
+    }
+    // Also after a failed or unanswered loadScript: the script may have been loaded all the same.
+    Call(kScriptingPath, kScriptingInterface, "unloadScript", {plugin});
+
+    if (!answer) {
+        Log(problem + "; no window is found or activated this time");
+        return std::nullopt;
+    }
+    QJsonObject reply = QJsonDocument::fromJson(answer->toUtf8()).object();
+    if (reply.contains("error")) {
+        Log("the script failed: " + reply["error"].toString());
+        return std::nullopt;
+    }
+    return reply;
+}
+
+std::optional<QString> KWinScripting::WaitForAnswer() {
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeouts_.answerMilliseconds);
+    for (;;) {
+        QCoreApplication::sendPostedEvents(&receiver_);
+        if (receiver_.Received() || std::chrono::steady_clock::now() >= deadline)
+            return receiver_.Received();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+#include "platform/linux/kwin/answer_receiver.h"
+#include "platform/linux/kwin/kwin_script_text.h"
+
+struct KWinTimeouts {
+    int callMilliseconds = 1000;    // each D-Bus call to KWin
+    int answerMilliseconds = 1000;  // the script's answer after it was started
+};
+
+// Runs KWin scripts that answer one request each, over a session-bus connection of its own.
+// Every wait is bounded: a KWin that does not answer makes Run return nothing, with a line on
+// standard error, and never hangs. The answers arrive as calls of our AnswerReceiver, delivered
+// by Run itself on the calling thread, so no event loop needs to run meanwhile; the object must be
+// used on the thread that made it. Needs a QCoreApplication to exist.
+class KWinScripting {
+  public:
+    explicit KWinScripting(KWinTimeouts timeouts = {});
+    ~KWinScripting();
+    KWinScripting(const KWinScripting&) = delete;
+    KWinScripting& operator=(const KWinScripting&) = delete;
+
+    // Loads the script for the request (its action and arguments), runs it, waits for its
+    // answer and unloads it again, whatever happened.
+    std::optional<QJsonObject> Run(QJsonObject request);
+
+    // Plasma 5 or 6, asked of KWin once.
+    PlasmaVersion Version();
+
+  private:
+    QDBusMessage Call(const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments = {});
+    std::optional<QString> WaitForAnswer();
+
+    KWinTimeouts timeouts_;
+    QString connectionName_;
+    QDBusConnection connection_;
+    AnswerReceiver receiver_;
+    std::optional<PlasmaVersion> version_;
+};

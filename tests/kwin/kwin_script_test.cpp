@@ -1,0 +1,199 @@
+// The window script KWin runs, on a JavaScript engine against fake Plasma 5 and Plasma 6
+// workspaces built from KWin's scripting API, with a callDBus that records its calls.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "platform/linux/kwin/kwin_script_text.h"
+
+namespace {
+
+// Three windows and a panel. Plasma 5 gives the resource class as bytes (a QByteArray, an
+// ArrayBuffer in scripts), Plasma 6 as a string; internalId is a QUuid, shown as its text. Qt's
+// engine turns an ArrayBuffer into text by itself; the script must not rely on that.
+const char* kWorkspaces = R"(
+delete ArrayBuffer.prototype.toString;
+function bytes(text) {
+    var encoded = unescape(encodeURIComponent(text));
+    var array = new Uint8Array(encoded.length);
+    for (var i = 0; i < encoded.length; ++i)
+        array[i] = encoded.charCodeAt(i);
+    return array.buffer;
+}
+function windowsOf(asClass) {
+    return [
+        {internalId: "{p}", resourceClass: asClass("plasmashell"), caption: "Panel", specialWindow: true},
+        {internalId: "{a}", resourceClass: asClass("org.kde.dolphin"), caption: "Home — Dolphin", specialWindow: false},
+        {internalId: "{b}", resourceClass: asClass("mpv"), caption: "Büro.mkv", specialWindow: false},
+        {internalId: "{c}", resourceClass: asClass("mpv"), caption: "Second", specialWindow: false},
+    ];
+}
+var plasma5 = {clients: windowsOf(bytes), activeClient: null,
+               clientList: function () { return this.clients; }};
+plasma5.activeClient = plasma5.clients[1];
+var plasma6 = {windows: windowsOf(String), activeWindow: null,
+               windowList: function () { return this.windows; }};
+plasma6.activeWindow = plasma6.windows[1];
+var calls = [];
+function callDBus() { calls.push(Array.prototype.slice.call(arguments)); }
+)";
+
+struct Fake {
+    PlasmaVersion version;
+    const char* workspace;
+    const char* active;  // the workspace's property of the active window
+};
+void PrintTo(const Fake& fake, std::ostream* out) {
+    *out << fake.workspace;
+}
+
+const Fake kFakes[] = {{PlasmaVersion::Five, "plasma5", "activeClient"},
+                       {PlasmaVersion::Six, "plasma6", "activeWindow"}};
+
+class WindowScript : public testing::TestWithParam<Fake> {
+  protected:
+    WindowScript() {
+        engine_.evaluate(kWorkspaces);
+        engine_.globalObject().setProperty("workspace",
+                                           engine_.globalObject().property(GetParam().workspace));
+    }
+
+    // Runs the script for the request; the one call it made: its arguments but the answer,
+    // and the answer.
+    QJsonObject Answer(QJsonObject request) {
+        request["token"] = "7";
+        request["reply"] = QJsonObject{{"service", ":1.42"},
+                                       {"path", "/net/zorvane/KWinAnswers"},
+                                       {"interface", "net.zorvane.KWinAnswers"},
+                                       {"method", "Answer"}};
+        engine_.evaluate("calls = [];");
+        QJSValue result = engine_.evaluate(KWinScriptText(GetParam().version, request));
+        EXPECT_FALSE(result.isError()) << result.toString().toStdString();
+        QJSValue calls = engine_.evaluate("calls");
+        EXPECT_EQ(calls.property("length").toInt(), 1);
+        QJSValue call = calls.property(0);
+        QStringList head;
+        for (int i = 0; i < 5; ++i)
+            head << call.property(i).toString();
+        EXPECT_EQ(head, (QStringList{":1.42", "/net/zorvane/KWinAnswers", "net.zorvane.KWinAnswers",
+                                     "Answer", "7"}));
+        return QJsonDocument::fromJson(call.property(5).toString().toUtf8()).object();
+    }
+
+    QString ActiveId() {
+        return engine_
+            .evaluate(QString("workspace.%1 ? String(workspace.%1.internalId) : ''")
+                          .arg(GetParam().active))
+            .toString();
+    }
+
+    QJSEngine engine_;
+};
+
+TEST_P(WindowScript, ListsTheUserWindowsWithTheirClassAndCaption) {
+    QJsonObject answer = Answer({{"action", "list"}});
+    QJsonArray expected{
+        QJsonObject{{"id", "{a}"}, {"windowClass", "org.kde.dolphin"}, {"title", "Home — Dolphin"}},
+        QJsonObject{{"id", "{b}"}, {"windowClass", "mpv"}, {"title", "Büro.mkv"}},
+        QJsonObject{{"id", "{c}"}, {"windowClass", "mpv"}, {"title", "Second"}}};
+    EXPECT_EQ(answer["windows"].toArray(), expected);
+}
+
+TEST_P(WindowScript, FindsTheFirstWindowWhoseClassAndTitleAreEqual) {
+    struct Case {
+        QJsonValue windowClass;
+        QJsonValue title;
+        const char* found;
+    };
+    const QJsonValue any(QJsonValue::Null);
+    const Case cases[] = {
+        {"mpv", any, "{b}"},
+        {"mpv", "Second", "{c}"},
+        {any, "Büro.mkv", "{b}"},
+        {"org.kde.dolphin", "Home — Dolphin", "{a}"},
+        {any, any, "{a}"},
+        {"MPV", any, ""},              // exact, not case-free
+        {"mpv", "Second ", ""},        // exact, spaces too
+        {"plasmashell", "Panel", ""},  // special windows are not offered
+    };
+    for (const Case& c : cases) {
+        QJsonObject answer =
+            Answer({{"action", "find"}, {"windowClass", c.windowClass}, {"title", c.title}});
+        EXPECT_EQ(answer["window"].toString(), c.found)
+            << c.windowClass.toString().toStdString() << " / " << c.title.toString().toStdString();
+    }
+}
+
+TEST_P(WindowScript, ActivatesTheWindowAndReportsTheActiveOne) {
+    QJsonObject answer = Answer({{"action", "activate"}, {"window", "{c}"}});
+    EXPECT_EQ(answer, (QJsonObject{{"found", true}, {"active", "{c}"}}));
+    EXPECT_EQ(ActiveId(), "{c}");
+    EXPECT_EQ(Answer({{"action", "active"}}), (QJsonObject{{"active", "{c}"}}));
+
+    answer = Answer({{"action", "activate"}, {"window", "{gone}"}});
+    EXPECT_EQ(answer, (QJsonObject{{"found", false}, {"active", "{c}"}}));
+    EXPECT_EQ(ActiveId(), "{c}");
+}
+
+TEST_P(WindowScript, ReportsNoActiveWindow) {
+    engine_.evaluate(QString("workspace.%1 = null;").arg(GetParam().active));
+    EXPECT_EQ(Answer({{"action", "active"}}), (QJsonObject{{"active", ""}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plasma, WindowScript, testing::ValuesIn(kFakes),
+                         [](const testing::TestParamInfo<Fake>& info) {
+                             return std::string(info.param.workspace);
+                         });
+
+// A script for the wrong Plasma still answers: with the error, so the backend says what failed
+// instead of waiting for an answer that never comes.
+TEST(WindowScriptErrors, TheWrongVersionsNamesAnswerWithTheError) {
+    QJSEngine engine;
+    engine.evaluate(kWorkspaces);
+    engine.evaluate("workspace = plasma6;");
+    QJsonObject request{
+        {"action", "list"},
+        {"token", "1"},
+        {"reply",
+         QJsonObject{{"service", "s"}, {"path", "/p"}, {"interface", "i"}, {"method", "m"}}}};
+    engine.evaluate(KWinScriptText(PlasmaVersion::Five, request));
+    QString answer = engine.evaluate("calls[0][5]").toString();
+    EXPECT_TRUE(QJsonDocument::fromJson(answer.toUtf8()).object().contains("error"))
+        << answer.toStdString();
+}
+
+TEST(PlasmaVersion, ReadFromKWinsSupportInformation) {
+    struct Case {
+        const char* text;
+        std::optional<PlasmaVersion> version;
+    };
+    const Case cases[] = {
+        {"Version\n=======\nKWin version: 5.27.5\nQt Version: 5.15.8\n", PlasmaVersion::Five},
+        {"Version\n=======\nKWin version: 6.0.4\nQt Version: 6.7.0\n", PlasmaVersion::Six},
+        {"KWin version: 6.3.80\n", PlasmaVersion::Six},
+        {"KWin version: 7.1.0\n", PlasmaVersion::Six},
+        {"KWin version: 4.11.22\n", std::nullopt},
+        {"Qt Version: 6.7.0\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlasmaVersionFrom(c.text), c.version) << c.text;
+}
+
+TEST(ScriptObjectPath, DiffersBetweenPlasma5And6) {
+    EXPECT_EQ(ScriptObjectPath(PlasmaVersion::Five, 3), "/3");
+    EXPECT_EQ(ScriptObjectPath(PlasmaVersion::Six, 3), "/Scripting/Script3");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
