@@ -29,6 +29,10 @@ TEST(BackendChoice, EachSessionGetsTheBackendsItOffers) {
     SessionFacts x11WithStrayWayland = x11;
     x11WithStrayWayland.waylandDisplay = true;
     x11WithStrayWayland.sessionType = "x11";
+    SessionFacts plasma = WaylandWith({"wl_seat"}, true);
+    plasma.kwinOnBus = true;
+    SessionFacts wlrootsWithKWin = WaylandWith({"zwlr_foreign_toplevel_manager_v1"}, false);
+    wlrootsWithKWin.kwinOnBus = true;
     SessionFacts unreachable = WaylandWith({}, false);
     unreachable.compositorReached = false;
     const Case cases[] = {
@@ -42,6 +46,9 @@ TEST(BackendChoice, EachSessionGetsTheBackendsItOffers) {
          "wayland-virtual-keyboard", "wlr-foreign-toplevel"},
         {"GNOME-like with XWayland", WaylandWith({"wl_seat"}, true), "x11-xtest", "none"},
         {"GNOME-like without XWayland", WaylandWith({"wl_seat"}, false), "none", "none"},
+        {"KDE Plasma", plasma, "x11-xtest", "kwin-script"},
+        {"foreign-toplevel first, KWin on the bus too", wlrootsWithKWin, "none",
+         "wlr-foreign-toplevel"},
         {"compositor unreachable", unreachable, "none", "none"},
     };
     for (const Case& c : cases) {

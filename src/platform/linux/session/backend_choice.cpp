@@ -23,7 +23,8 @@ struct WindowName {
 };
 constexpr WindowName kWindowNames[] = {{WindowBackend::None, "none"},
                                        {WindowBackend::X11, "x11"},
-                                       {WindowBackend::WlrForeignToplevel, "wlr-foreign-toplevel"}};
+                                       {WindowBackend::WlrForeignToplevel, "wlr-foreign-toplevel"},
+                                       {WindowBackend::KWinScript, "kwin-script"}};
 
 template <typename Names, typename Backend>
 std::string NameOf(const Names& names, Backend backend) {
@@ -72,9 +73,15 @@ void ChooseForWayland(const SessionFacts& facts, BackendChoice& choice) {
     } else if (Offers(facts, kForeignToplevel)) {
         choice.windows = WindowBackend::WlrForeignToplevel;
         choice.windowsWhy.reason = std::string("the compositor offers ") + kForeignToplevel;
+    } else if (facts.kwinOnBus) {
+        choice.windows = WindowBackend::KWinScript;
+        choice.windowsWhy.reason = std::string("the compositor offers no ") + kForeignToplevel +
+                                   "; KWin (org.kde.KWin) is on the session bus and runs our "
+                                   "script that finds the windows";
     } else {
         choice.windowsWhy.reason = std::string("the compositor offers no ") + kForeignToplevel +
-                                   ": it does not show its windows to other programs";
+                                   " and KWin is not on the session bus: it does not show its "
+                                   "windows to other programs";
     }
     if (facts.x11Display)
         choice.hotKeysWhy = {"x11-grab",

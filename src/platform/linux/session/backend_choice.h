@@ -13,10 +13,11 @@ struct SessionFacts {
     bool compositorReached = false;
     std::vector<std::string> globals;  // the interfaces the compositor offers
     std::string overrides;             // ZORVANE_BACKENDS: "typing=NAME,windows=NAME"
+    bool kwinOnBus = false;            // org.kde.KWin is on the session bus
 };
 
 enum class TypingBackend { None, X11XTest, WaylandVirtualKeyboard };
-enum class WindowBackend { None, X11, WlrForeignToplevel };
+enum class WindowBackend { None, X11, WlrForeignToplevel, KWinScript };
 
 struct Chosen {
     std::string name;    // as --diagnose prints it and ZORVANE_BACKENDS names it
@@ -35,7 +36,8 @@ struct BackendChoice {
 
 // Picks a backend for each capability: an X11 session gets the X11 backends; a Wayland session
 // gets what its compositor offers. ZORVANE_BACKENDS overrides the choice per capability (names:
-// typing x11-xtest, wayland-virtual-keyboard, none; windows x11, wlr-foreign-toplevel, none).
+// typing x11-xtest, wayland-virtual-keyboard, none; windows x11, wlr-foreign-toplevel,
+// kwin-script, none).
 BackendChoice ChooseBackends(const SessionFacts& facts);
 
 // The lines --diagnose prints: the session, then each capability's backend and why.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/linux/kwin/kwin_presence.h"
 #include "platform/linux/wayland/wayland_connection.h"
 
 namespace {
@@ -24,6 +25,7 @@ SessionFacts ReadSessionFacts() {
         facts.compositorReached = connection.Display() != nullptr;
         for (const WaylandConnection::Global& global : connection.Globals())
             facts.globals.push_back(global.interface);
+        facts.kwinOnBus = KWinOnSessionBus();
     }
     return facts;
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/session/system_backends.h"
 
+#include "platform/linux/kwin/kwin_window_finder.h"
 #include "platform/linux/wayland/wayland_keyboard_injector.h"
 #include "platform/linux/wayland/wayland_window_finder.h"
 #include "platform/linux/x11/x11_keyboard_injector.h"
@@ -25,6 +26,8 @@ std::unique_ptr<WindowFinder> MakeWindows(WindowBackend backend) {
             return std::make_unique<X11WindowFinder>();
         case WindowBackend::WlrForeignToplevel:
             return std::make_unique<WaylandWindowFinder>();
+        case WindowBackend::KWinScript:
+            return std::make_unique<KWinWindowFinder>();
         case WindowBackend::None:
             break;
     }
