@@ -67,6 +67,8 @@ QDBusMessage KWinScripting::Call(const QString& path, const QString& interface,
 PlasmaVersion KWinScripting::Version() {
     if (version_)
         return *version_;
+    // KWin's own report names the version of the KWin we talk to; KDE_SESSION_VERSION is only
+    // what the session's start-up exported, and a service started outside it may lack it.
     QDBusMessage reply = Call("/KWin", "org.kde.KWin", "supportInformation");
     if (!Failed(reply) && !reply.arguments().isEmpty())
         version_ = PlasmaVersionFrom(reply.arguments().first().toString());
