@@ -245,7 +245,8 @@ TEST_F(ProgramTest, DeviceThatCannotBeOpenedIsNamedInAMessage) {
         box = windows.empty() ? "" : windows.front();
         return !box.empty();
     }));
-    EXPECT_EQ(program.Err(), "Unable to open port /nonexistent\n");
+    EXPECT_EQ(program.Err(),
+              "Unable to open port /nonexistent\n/nonexistent: No such file or directory\n");
     EXPECT_LT(WindowGeometry(box).width, 647);
     Shell("xdotool windowfocus --sync " + box + " key Return");
     EXPECT_FALSE(WaitForMainWindow().empty());

@@ -55,6 +55,10 @@ struct ProgramHosts {
             host.launcher = &system->launcher;
             host.parallelPort = &system->parallelPort;
         }
+        // The port message keeps its text; the device and the system's reason go under it.
+        messages.SetDetails([this](const std::string& text) {
+            return text.starts_with("Unable to open port ") ? receivers.LastFailure() : "";
+        });
         SetHost(host);
         g_bToggleTwins = options.exact ? 0 : 1;
     }
