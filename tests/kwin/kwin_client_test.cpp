@@ -188,6 +188,27 @@ TEST_P(KWinClient, ARefusedScriptIsNotRunAndFindsNothing) {
     EXPECT_EQ(kwin.Events(), (QStringList{"supportInformation", "loadScript", "unloadScript"}));
 }
 
+// Support information that names no version: the session's KDE_SESSION_VERSION decides, else
+// Plasma 6's names and paths are used.
+TEST(KWinVersion, WithoutAVersionFromKWinTheSessionsWordDecides) {
+    QJsonObject parameters{{"version", 5},
+                           {"support", "KWin Support Information:\n"},
+                           {"answers", QJsonObject{{"find", QJsonObject{{"window", "{a}"}}}}}};
+    MockKWin kwin(parameters);
+    {
+        KWinWindowFinder finder;
+        EXPECT_EQ(finder.FindWindow(nullptr, nullptr), 0u) << "Plasma 6's path on a Plasma 5";
+    }
+    qputenv("KDE_SESSION_VERSION", "5");
+    {
+        KWinWindowFinder finder;
+        EXPECT_NE(finder.FindWindow(nullptr, nullptr), 0u);
+    }
+    qunsetenv("KDE_SESSION_VERSION");
+    EXPECT_TRUE(kwin.Events().contains("run /1"));
+    EXPECT_EQ(MockList("Loaded"), QStringList());
+}
+
 // The recognition thread asks while the thread that made the finder is busy elsewhere.
 TEST_P(KWinClient, AnswersReachAThreadWithoutAnEventLoop) {
     MockKWin kwin(Parameters({{"find", QJsonObject{{"window", "{c}"}}}}));

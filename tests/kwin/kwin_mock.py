@@ -10,6 +10,7 @@ request names, asynchronously, as KWin's callDBus does. Parameters:
   answers   {action: answer object}; an action without an answer gets none (a script that fails)
   stall     seconds run sleeps before it returns (a KWin that hangs)
   refuse    loadScript answers -1 (as KWin does for a plugin name already loaded)
+  support   the support information instead of the version's
 The interface net.zorvane.test.KWinMock on /Scripting tells the test what happened: Events()
 lists each call in order, Loaded() the plugin names still loaded.
 '''
@@ -96,6 +97,7 @@ def load(mock, parameters):
     state['answers'] = parameters.get('answers', {})
     state['stall'] = float(parameters.get('stall', 0))
     state['refuse'] = bool(parameters.get('refuse', False))
+    state['support'] = parameters.get('support', SUPPORT_INFORMATION[state['version']])
     mock.AddMethod(MAIN_IFACE, 'loadScript', 'ss', 'i',
                    lambda self, file_name, plugin: load_script(mock, file_name, plugin))
     mock.AddMethod(MAIN_IFACE, 'unloadScript', 's', 'b',
@@ -108,4 +110,4 @@ def load(mock, parameters):
     dbusmock.get_object('/KWin').AddMethod(
         'org.kde.KWin', 'supportInformation', '', 's',
         lambda self: (state['events'].append('supportInformation'),
-                      SUPPORT_INFORMATION[state['version']])[1])
+                      state['support'])[1])

@@ -35,6 +35,12 @@ bool Failed(const QDBusMessage& reply) {
     return reply.type() != QDBusMessage::ReplyMessage;
 }
 
+QString WhyFailed(const QDBusMessage& reply, int timeoutMilliseconds) {
+    if (reply.errorName() == "org.freedesktop.DBus.Error.NoReply")
+        return QString("no reply within %1 ms").arg(timeoutMilliseconds);
+    return reply.errorMessage().trimmed();
+}
+
 // KWin reads the script from a file: a private one in the user's runtime folder.
 QString ScriptFolder() {
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -70,12 +76,13 @@ PlasmaVersion KWinScripting::Version() {
     // KWin's own report names the version of the KWin we talk to; KDE_SESSION_VERSION is only
     // what the session's start-up exported, and a service started outside it may lack it.
     QDBusMessage reply = Call("/KWin", "org.kde.KWin", "supportInformation");
-    if (!Failed(reply) && !reply.arguments().isEmpty())
-        version_ = PlasmaVersionFrom(reply.arguments().first().toString());
+    bool five = qEnvironmentVariable("KDE_SESSION_VERSION") == "5";
+    PlasmaVersion fallback = five ? PlasmaVersion::Five : PlasmaVersion::Six;
+    if (Failed(reply))
+        return fallback;  // asked again next time; loading the script says what failed
+    version_ = PlasmaVersionFrom(reply.arguments().value(0).toString());
     if (!version_) {
-        // KWin did not say: the session's own word, else the current API.
-        bool five = qEnvironmentVariable("KDE_SESSION_VERSION") == "5";
-        version_ = five ? PlasmaVersion::Five : PlasmaVersion::Six;
+        version_ = fallback;
         Log(QString("its support information names no version; using Plasma %1's scripting names")
                 .arg(five ? 5 : 6));
     }
@@ -90,13 +97,11 @@ std::optional<QJsonObject> KWinScripting::Run(QJsonObject request) {
     PlasmaVersion version = Version();
     int serial = NextSerial();
     QString token = QString::number(serial);
-    QString plugin = QString("zorvane-%1-%2").arg(getpid()).arg(serial);
     request["token"] = token;
     request["reply"] = QJsonObject{{"service", connection_.baseService()},
                                    {"path", AnswerReceiver::kPath},
                                    {"interface", AnswerReceiver::kInterface},
                                    {"method", "Answer"}};
-
     QTemporaryFile file(ScriptFolder() + "/zorvane-kwin-XXXXXX.js");
     if (!file.open() || file.write(KWinScriptText(version, request).toUtf8()) < 0 ||
         !file.flush()) {
@@ -104,28 +109,12 @@ std::optional<QJsonObject> KWinScripting::Run(QJsonObject request) {
         return std::nullopt;
     }
 
+    QString plugin = QString("zorvane-%1-%2").arg(getpid()).arg(serial);
     receiver_.Await(token);
-    std::optional<QString> answer;
     QString problem;
-    QDBusMessage loaded =
-        Call(kScriptingPath, kScriptingInterface, "loadScript", {file.fileName(), plugin});
-    int id =
-        Failed(loaded) || loaded.arguments().isEmpty() ? -1 : loaded.arguments().first().toInt();
-    if (Failed(loaded)) {
-        problem = "loadScript failed: " + loaded.errorMessage();
-    } else if (id < 0) {
-        problem = "loadScript refused the script";
-    } else {
-        QDBusMessage ran = Call(ScriptObjectPath(version, id), kScriptInterface, "run");
-        if (Failed(ran))
-            problem = "run failed: " + ran.errorMessage();
-        else if (!(answer = WaitForAnswer()))
-            problem =
-                QString("the script did not answer within %1 ms").arg(timeouts_.answerMilliseconds);
-    }
+    std::optional<QString> answer = LoadAndRun(file.fileName(), plugin, version, problem);
     // Also after a failed or unanswered loadScript: the script may have been loaded all the same.
     Call(kScriptingPath, kScriptingInterface, "unloadScript", {plugin});
-
     if (!answer) {
         Log(problem + "; no window is found or activated this time");
         return std::nullopt;
@@ -136,6 +125,30 @@ std::optional<QJsonObject> KWinScripting::Run(QJsonObject request) {
         return std::nullopt;
     }
     return reply;
+}
+
+std::optional<QString> KWinScripting::LoadAndRun(const QString& file, const QString& plugin,
+                                                 PlasmaVersion version, QString& problem) {
+    QDBusMessage loaded = Call(kScriptingPath, kScriptingInterface, "loadScript", {file, plugin});
+    if (Failed(loaded)) {
+        problem = "loadScript failed: " + WhyFailed(loaded, timeouts_.callMilliseconds);
+        return std::nullopt;
+    }
+    int id = loaded.arguments().isEmpty() ? -1 : loaded.arguments().first().toInt();
+    if (id < 0) {
+        problem = "loadScript refused the script";
+        return std::nullopt;
+    }
+    QDBusMessage ran = Call(ScriptObjectPath(version, id), kScriptInterface, "run");
+    if (Failed(ran)) {
+        problem = "run failed: " + WhyFailed(ran, timeouts_.callMilliseconds);
+        return std::nullopt;
+    }
+    std::optional<QString> answer = WaitForAnswer();
+    if (!answer)
+        problem =
+            QString("the script did not answer within %1 ms").arg(timeouts_.answerMilliseconds);
+    return answer;
 }
 
 std::optional<QString> KWinScripting::WaitForAnswer() {

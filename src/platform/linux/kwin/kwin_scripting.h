@@ -36,6 +36,10 @@ class KWinScripting {
   private:
     QDBusMessage Call(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& arguments = {});
+    // The script's answer; none, with the problem, when it was not loaded, not run or did not
+    // answer in time.
+    std::optional<QString> LoadAndRun(const QString& file, const QString& plugin,
+                                      PlasmaVersion version, QString& problem);
     std::optional<QString> WaitForAnswer();
 
     KWinTimeouts timeouts_;
