@@ -209,6 +209,31 @@ TEST(KWinVersion, WithoutAVersionFromKWinTheSessionsWordDecides) {
     EXPECT_EQ(MockList("Loaded"), QStringList());
 }
 
+// Another program on the bus that answers in KWin's place, with the right token, is not heard.
+TEST(KWinAnswers, OnlyKWinsAnswerCounts) {
+    MockKWin kwin(QJsonObject{{"version", 6}, {"answers", QJsonObject{}}});
+    KWinWindowFinder finder(KWinTimeouts{1000, 1000});
+    WindowId found = 1;
+    std::thread recognition([&] { found = finder.FindWindow(nullptr, nullptr); });
+    QJsonObject request;
+    for (int i = 0; i < 100 && request.isEmpty(); ++i) {
+        for (const QString& event : MockList("Events")) {
+            if (event.startsWith("request "))
+                request = QJsonDocument::fromJson(event.mid(8).toUtf8()).object();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    QJsonObject reply = request["reply"].toObject();
+    QDBusMessage answer =
+        QDBusMessage::createMethodCall(reply["service"].toString(), reply["path"].toString(),
+                                       reply["interface"].toString(), reply["method"].toString());
+    answer << request["token"].toString() << QString(R"({"window": "{a}"})");
+    QDBusMessage delivered = QDBusConnection::sessionBus().call(answer, QDBus::Block, 2000);
+    recognition.join();
+    EXPECT_EQ(delivered.type(), QDBusMessage::ReplyMessage) << "the answer reached the backend";
+    EXPECT_EQ(found, 0u);
+}
+
 // The recognition thread asks while the thread that made the finder is busy elsewhere.
 TEST_P(KWinClient, AnswersReachAThreadWithoutAnEventLoop) {
     MockKWin kwin(Parameters({{"find", QJsonObject{{"window", "{c}"}}}}));

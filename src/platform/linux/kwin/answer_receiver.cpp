@@ -1,11 +1,14 @@
 #include "platform/linux/kwin/answer_receiver.h"
 
-void AnswerReceiver::Await(const QString& token) {
+#include <QDBusMessage>
+
+void AnswerReceiver::Await(const QString& token, const QString& kwin) {
     awaited_ = token;
+    kwin_ = kwin;
     answer_.reset();
 }
 
 void AnswerReceiver::Answer(const QString& token, const QString& answer) {
-    if (token == awaited_ && !answer_)
+    if (token == awaited_ && message().service() == kwin_ && !answer_)
         answer_ = answer;
 }

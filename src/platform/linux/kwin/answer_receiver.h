@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <optional>
 
 // The D-Bus object KWin scripts send their answers to: one call of Answer per script, with the
 // token of the request it answers and the answer as JSON text. Only the answer to the request
-// awaited is kept; a late answer to an earlier request is dropped.
-class AnswerReceiver : public QObject {
+// awaited, sent by KWin, is kept; a late answer to an earlier request is dropped, and so is one
+// from any other program on the bus.
+class AnswerReceiver : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "net.zorvane.KWinAnswers")
 
@@ -15,7 +17,8 @@ class AnswerReceiver : public QObject {
     static constexpr const char* kPath = "/net/zorvane/KWinAnswers";
     static constexpr const char* kInterface = "net.zorvane.KWinAnswers";
 
-    void Await(const QString& token);
+    // kwin: KWin's unique name on the bus.
+    void Await(const QString& token, const QString& kwin);
     // The awaited answer, once it came.
     const std::optional<QString>& Received() const { return answer_; }
 
@@ -24,5 +27,6 @@ class AnswerReceiver : public QObject {
 
   private:
     QString awaited_;
+    QString kwin_;
     std::optional<QString> answer_;
 };

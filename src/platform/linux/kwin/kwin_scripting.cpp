@@ -109,8 +109,17 @@ std::optional<QJsonObject> KWinScripting::Run(QJsonObject request) {
         return std::nullopt;
     }
 
+    QDBusMessage owner = connection_.call(
+        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus", "GetNameOwner")
+            << QString(kService),
+        QDBus::Block, timeouts_.callMilliseconds);
+    if (Failed(owner)) {
+        Log("KWin is not on the session bus; no window is found or activated this time");
+        return std::nullopt;
+    }
     QString plugin = QString("zorvane-%1-%2").arg(getpid()).arg(serial);
-    receiver_.Await(token);
+    receiver_.Await(token, owner.arguments().value(0).toString());
     QString problem;
     std::optional<QString> answer = LoadAndRun(file.fileName(), plugin, version, problem);
     // Also after a failed or unanswered loadScript: the script may have been loaded all the same.
