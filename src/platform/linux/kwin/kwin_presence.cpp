@@ -2,8 +2,22 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFileInfo>
+
+namespace {
+
+// Without either, the bus library would start a bus of its own (D-Bus autolaunch) just to ask.
+bool SessionBusKnown() {
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").isEmpty() ||
+           (!runtime.isEmpty() && QFileInfo::exists(runtime + "/bus"));
+}
+
+}  // namespace
 
 bool KWinOnSessionBus() {
+    if (!SessionBusKnown())
+        return false;
     // A connection of its own: the default one would warn when no QCoreApplication exists yet.
     const QString name = "zorvane-kwin-presence";
     bool owned = false;
