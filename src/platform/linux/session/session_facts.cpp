@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/linux/portal/portal_facts.h"
 #include "platform/linux/wayland/wayland_connection.h"
 
 namespace {
@@ -25,5 +26,9 @@ SessionFacts ReadSessionFacts() {
         for (const WaylandConnection::Global& global : connection.Globals())
             facts.globals.push_back(global.interface);
     }
+    // The session bus is asked only where a portal may serve: not in an X11 session.
+    bool waylandSession = facts.waylandDisplay && facts.sessionType != "x11";
+    if (waylandSession || facts.overrides.find("portal-") != std::string::npos)
+        facts.portal = ReadPortalFacts();
     return facts;
 }
