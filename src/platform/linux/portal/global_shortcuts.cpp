@@ -22,23 +22,13 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
     return argument;
 }
 
-namespace {
-
-QString SessionHandle(const QVariant& value) {
-    if (value.canConvert<QDBusObjectPath>())
-        return value.value<QDBusObjectPath>().path();
-    return value.toString();
-}
-
-}  // namespace
-
 GlobalShortcuts::GlobalShortcuts(QList<Shortcut> shortcuts, QObject* parent)
     : QObject(parent), bus_(QDBusConnection::sessionBus()), shortcuts_(std::move(shortcuts)) {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
     QVariantMap options{{"session_handle_token", NewHandleToken()}};
     Ask("CreateSession", {options}, [this](const QVariantMap& results) {
-        session_ = SessionHandle(results.value("session_handle"));
+        session_ = SessionHandleOf(results);
         if (session_.isEmpty()) {
             emit Failed("the desktop portal made no session");
             return;

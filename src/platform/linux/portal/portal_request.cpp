@@ -1,5 +1,6 @@
 #include "platform/linux/portal/portal_request.h"
 
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QRandomGenerator>
@@ -13,6 +14,14 @@ QString PortalObjectPath(const QDBusConnection& bus, const QString& kind, const 
 
 QString NewHandleToken() {
     return QString("zorvane%1").arg(QRandomGenerator::global()->generate());
+}
+
+QString SessionHandleOf(const QVariantMap& results) {
+    // Described as an object path; portals have long sent it as a string.
+    QVariant handle = results.value("session_handle");
+    if (handle.canConvert<QDBusObjectPath>())
+        return handle.value<QDBusObjectPath>().path();
+    return handle.toString();
 }
 
 PortalRequest::PortalRequest(const QDBusConnection& bus, const QString& interface,

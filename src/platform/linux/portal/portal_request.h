@@ -38,5 +38,8 @@ class PortalRequest : public QObject {
 // The object path a portal gives a handle_token of this connection.
 QString PortalObjectPath(const QDBusConnection& bus, const QString& kind, const QString& token);
 
+// The session handle in a CreateSession answer ("" when there is none).
+QString SessionHandleOf(const QVariantMap& results);
+
 // A handle token of this program that nothing else on the bus uses: "zorvane" and a random number.
 QString NewHandleToken();

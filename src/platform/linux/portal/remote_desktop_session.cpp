@@ -12,12 +12,6 @@ namespace {
 // SelectDevices' persist_mode: kept until the user revokes it.
 constexpr uint kPersistUntilRevoked = 2;
 
-QString SessionHandle(const QVariant& value) {
-    // Documented as an object path; portals have long sent it as a string.
-    if (value.canConvert<QDBusObjectPath>())
-        return value.value<QDBusObjectPath>().path();
-    return value.toString();
-}
 
 std::string RefusalText(uint response) {
     return response == 1 ? "typing was not allowed on the desktop (the request was refused)"
@@ -63,7 +57,7 @@ void RemoteDesktopSession::Start() {
     QString token = NewHandleToken();
     QVariantMap options{{"session_handle_token", token}};
     Ask("CreateSession", {options}, [this](const QVariantMap& results) {
-        session_ = SessionHandle(results.value("session_handle"));
+        session_ = SessionHandleOf(results);
         if (session_.isEmpty())
             return End("the desktop portal made no session");
         bus_.connect(kPortalService, session_, kSessionInterface, "Closed", this,
