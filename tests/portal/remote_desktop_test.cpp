@@ -135,6 +135,25 @@ TEST_F(RemoteDesktopTyping, AsksForAKeyboardKeepsTheConsentAndTypesKeyCodesInOrd
     EXPECT_TRUE(host_.messages.Texts().empty());
 }
 
+// Select (virtual key 41) has no key on a US keyboard: it goes as its keysym, between keys sent
+// by code.
+TEST_F(RemoteDesktopTyping, AKeyTheKeymapLacksGoesAsItsKeysym) {
+    constexpr int kSelectKeysym = 0xff60;
+    StartMock({{"remote_desktop_version", 2}});
+    PortalKeyboardInjector* injector = StartTyping(2);
+    ASSERT_TRUE(injector && injector->Running());
+    TypeEntry({17, 41});
+    ASSERT_TRUE(WaitFor([this] { return mock_->Calls().size() == 3 + 4; }));
+    std::vector<json> calls = mock_->Calls();
+    std::vector<json> keys(calls.begin() + 3, calls.end());
+    EXPECT_EQ(Methods(keys),
+              (std::vector<std::string>{"NotifyKeyboardKeycode", "NotifyKeyboardKeysym",
+                                        "NotifyKeyboardKeycode", "NotifyKeyboardKeysym"}));
+    EXPECT_EQ(KeyEvents(keys),
+              (std::vector<std::pair<int, int>>{
+                  {kLeftCtrl, 1}, {kSelectKeysym, 1}, {kLeftCtrl, 0}, {kSelectKeysym, 0}}));
+}
+
 // xdg-desktop-portal 1.16 (Debian 12) knows no persistence: nothing of it is sent, even with a
 // token left by a newer portal, and no token is kept.
 TEST_F(RemoteDesktopTyping, VersionOneAsksAtEveryStartWithoutPersistOptions) {
