@@ -132,6 +132,8 @@ TEST_F(RemoteDesktopTyping, AsksForAKeyboardKeepsTheConsentAndTypesKeyCodesInOrd
     ASSERT_EQ(selects.size(), 2u);
     EXPECT_EQ(selects[1]["args"][1]["restore_token"], "restore-1");
     EXPECT_EQ(FileText(TokenFile()), "restore-2\n");
+    ASSERT_EQ(stat(TokenFile().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_TRUE(host_.messages.Texts().empty());
 }
 

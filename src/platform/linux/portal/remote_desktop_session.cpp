@@ -84,7 +84,7 @@ void RemoteDesktopSession::StartSession() {
 }
 
 void RemoteDesktopSession::Started(const QVariantMap& results) {
-    if (!(results.value("devices").toUInt() & kKeyboardDevice))
+    if (results.contains("devices") && !(results.value("devices").toUInt() & kKeyboardDevice))
         return End("the desktop allowed no keyboard");
     QString restore = results.value("restore_token").toString();
     if (CanPersist() && !restore.isEmpty() && !token_.Write(restore))
