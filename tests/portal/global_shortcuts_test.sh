@@ -83,5 +83,23 @@ check "without hot-keys: the log says how to bind them, once" 1 \
 
 kill "$mock"
 wait "$mock" 2>/dev/null
+
+# The desktop refuses to bind them: the message of a hot-key that cannot be had, with the reason.
+rm -f "$data/portal-calls.log"
+"$python" -m dbusmock --session --template "$template" \
+    -p "{\"log\": \"$data/portal-calls.log\", \"bind_response\": 1}" >/dev/null &
+mock=$!
+wait_for mock_owns_the_portal || echo "FAIL: the portal mock did not start again"
+ZORVANE_BACKENDS=hotkeys=portal-global-shortcuts "$zorvane" --data-dir "$data" --dry-run \
+    >"$data/refused.log" 2>&1 &
+program=$!
+refusal_told() { grep -q "Unable to register hotkey" "$data/refused.log"; }
+wait_for refusal_told
+check "refused: the reason in the log" 1 "$(grep -c "hot-keys: the desktop's request to bind them was refused" "$data/refused.log")"
+check "refused: the hot-key message" 1 "$(grep -c "Unable to register hotkey" "$data/refused.log")"
+kill "$program"
+wait "$program"
+kill "$mock"
+wait "$mock" 2>/dev/null
 rm -rf "$data"
 exit $((failures > 0))

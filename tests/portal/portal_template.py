@@ -13,6 +13,7 @@ Parameters:
   device_types              u, 7 (AvailableDeviceTypes)
   start_response            u, 0 (1: the user refused the consent)
   global_shortcuts_version  u, 1 (0: the interface is not offered)
+  bind_response             u, 0 (the response of BindShortcuts: 1 when the user refused)
 
 Test controls on net.zorvane.PortalMock: Activate(s id) emits Activated for the latest
 GlobalShortcuts session, CloseSessions() emits Closed on every session.
@@ -53,6 +54,7 @@ class Portal:
         self.log_path = parameters.get('log', '/dev/null')
         self.version = int(parameters.get('remote_desktop_version', 2))
         self.start_response = int(parameters.get('start_response', 0))
+        self.bind_response = int(parameters.get('bind_response', 0))
         self.sessions = []
         self.shortcut_session = None
         self.tokens_given = 0
@@ -104,7 +106,8 @@ class Portal:
             {'description': properties['description'],
              'trigger_description': properties.get('preferred_trigger', '')}, signature='sv')))
             for shortcut_id, properties in args[1]], signature='(sa{sv})')
-        return self.respond(sender, args[3], 0, {'shortcuts': bound})
+        results = {'shortcuts': bound} if self.bind_response == 0 else {}
+        return self.respond(sender, args[3], self.bind_response, results)
 
     def activate(self, shortcut_id):
         self.mock.EmitSignal(GLOBAL_SHORTCUTS, 'Activated', 'osta{sv}',
