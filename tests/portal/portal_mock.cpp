@@ -1,6 +1,5 @@
 #include "portal_mock.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -63,7 +62,6 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return condition();
-        QCoreApplication::processEvents();
         QThread::msleep(10);
     }
     return true;

@@ -32,6 +32,7 @@ class PortalMock {
     bool started_ = false;
 };
 
-// Waits for the condition while the program's other threads work; its last value.
+// Waits for the condition while the program's other threads work (the main thread runs no event
+// loop, as in the headless program); its last value.
 bool WaitFor(const std::function<bool()>& condition,
              std::chrono::milliseconds limit = std::chrono::seconds(10));

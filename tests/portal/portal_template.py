@@ -79,7 +79,7 @@ class Portal:
         options = args[0]
         session = self.path('session', sender, options['session_handle_token'])
         self.mock.AddObject(session, SESSION, {'version': dbus.UInt32(1)},
-                            [('Close', '', '', '')])
+                            [('Close', '', '', f'objects["{MAIN_OBJ}"].portal.log("{SESSION}", "Close", [self.path])')])
         self.sessions.append(session)
         if interface == GLOBAL_SHORTCUTS:
             self.shortcut_session = session

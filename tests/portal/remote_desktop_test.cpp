@@ -124,8 +124,12 @@ TEST_F(RemoteDesktopTyping, AsksForAKeyboardKeepsTheConsentAndTypesKeyCodesInOrd
     EXPECT_EQ(keys[0]["args"][0], session);
     EXPECT_TRUE(mock_->Calls("NotifyKeyboardKeysym").empty());
 
-    // The next start passes the kept consent back and keeps the new token.
+    // The session is closed at the end; the next start passes the kept consent back and keeps
+    // the new token.
     backends_.reset();
+    EXPECT_EQ(mock_->Calls().back(), (json{{"interface", "org.freedesktop.portal.Session"},
+                                           {"method", "Close"},
+                                           {"args", {session}}}));
     injector = StartTyping(2);
     ASSERT_TRUE(injector && injector->Running());
     std::vector<json> selects = mock_->Calls("SelectDevices");

@@ -9,13 +9,23 @@
 
 namespace {
 
+// The portal closes a session at once; the program's end does not wait longer.
+constexpr int kCloseMilliseconds = 1000;
+
 // SelectDevices' persist_mode: kept until the user revokes it.
 constexpr uint kPersistUntilRevoked = 2;
-
 
 std::string RefusalText(uint response) {
     return response == 1 ? "typing was not allowed on the desktop (the request was refused)"
                          : "the desktop ended the request to allow typing";
+}
+
+// A connection of the session's own: the signals of the shared session-bus connection reach
+// their receivers only while the main thread runs an event loop, which the headless program
+// does not.
+QString ConnectionName() {
+    static std::atomic<int> sessions = 0;
+    return QString("zorvane-remote-desktop-%1").arg(++sessions);
 }
 
 }  // namespace
@@ -40,17 +50,20 @@ void TypingSessionState::End(const std::string& why) {
 
 RemoteDesktopSession::RemoteDesktopSession(unsigned portalVersion, const QString& tokenPath,
                                            std::shared_ptr<TypingSessionState> state)
-    : bus_(QDBusConnection::sessionBus()),
+    : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, ConnectionName())),
       version_(portalVersion),
       token_(tokenPath),
       state_(std::move(state)) {}
 
 RemoteDesktopSession::~RemoteDesktopSession() {
-    if (session_.isEmpty())
-        return;
-    bus_.disconnect(kPortalService, session_, kSessionInterface, "Closed", this,
-                    SLOT(OnClosed(QVariantMap)));
-    bus_.send(QDBusMessage::createMethodCall(kPortalService, session_, kSessionInterface, "Close"));
+    if (!session_.isEmpty()) {
+        bus_.disconnect(kPortalService, session_, kSessionInterface, "Closed", this,
+                        SLOT(OnClosed(QVariantMap)));
+        bus_.call(
+            QDBusMessage::createMethodCall(kPortalService, session_, kSessionInterface, "Close"),
+            QDBus::Block, kCloseMilliseconds);
+    }
+    QDBusConnection::disconnectFromBus(bus_.name());
 }
 
 void RemoteDesktopSession::Start() {
