@@ -26,6 +26,8 @@ void PrintDiagnosis() {
     if (choice.hotKeysWhy.name == "x11-grab") {
         GroupHotKeys pair = X11HotKeys().ChooseGroupHotKeys();
         text += ": " + pair.next.text + " (next), " + pair.previous.text + " (previous)";
+    } else if (choice.hotKeys == HotKeyBackend::PortalGlobalShortcuts) {
+        text += ": Ctrl+Alt+F9 (next), Ctrl+Alt+F10 (previous) asked for";
     }
     std::printf("%s\n", text.c_str());
 }

@@ -36,7 +36,7 @@ struct SystemActions {
 
 // The hosts of the engine for the desktop program.
 struct ProgramHosts {
-    explicit ProgramHosts(const ProgramOptions& options) : receivers(options) {
+    ProgramHosts(const ProgramOptions& options, const BackendChoice& choice) : receivers(options) {
         Host host;
         host.messages = &messages;
         host.clock = &clock;
@@ -49,9 +49,6 @@ struct ProgramHosts {
             host.launcher = &dryRun;
             host.parallelPort = &dryRun;
         } else {
-            BackendChoice choice = ChooseBackends(ReadSessionFacts());
-            for (const std::string& problem : choice.problems)
-                std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
             system = std::make_unique<SystemActions>(choice);
             host.keyboard = system->backends.Keyboard();
             host.windows = system->backends.Windows();
@@ -114,8 +111,11 @@ int CRemoteApp::InitInstance() {
         }
         return 0;
     }
-    ProgramHosts hosts(options_);
-    std::unique_ptr<HotKeyRegistrar> hotKeys = MakeX11GroupHotKeys();
+    BackendChoice choice = ChooseBackends(ReadSessionFacts());
+    for (const std::string& problem : choice.problems)
+        std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
+    ProgramHosts hosts(options_, choice);
+    std::unique_ptr<HotKeyRegistrar> hotKeys = MakeGroupHotKeys(choice);
     CMainDialog dialog(hotKeys.get(), ReceiverOverride(options_));
     hosts.messages.SetParentWindow(&dialog);
     connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });

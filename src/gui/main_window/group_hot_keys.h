@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+struct BackendChoice;
+
 // The two global hot-keys that step through the command groups without showing the window.
 
 inline constexpr int HOTKEY_NEXT_GROUP = 100;
@@ -28,3 +30,8 @@ class HotKeyRegistrar {
 // The hot-keys of the X session: Ctrl+Alt+F9 / F10, or with Shift added where the keyboard map
 // gives Ctrl+Alt+F9 / F10 to console switching.
 std::unique_ptr<HotKeyRegistrar> MakeX11GroupHotKeys();
+
+// The hot-keys of the backend the session chose: X11 grabs, the desktop portal's global
+// shortcuts (the desktop decides the keys; Ctrl+Alt+F9 / F10 are asked for), or, without a
+// backend, none: the log then says once how to bind zorvane --next-group / --previous-group.
+std::unique_ptr<HotKeyRegistrar> MakeGroupHotKeys(const BackendChoice& choice);

@@ -15,7 +15,8 @@ struct TypingName {
 constexpr TypingName kTypingNames[] = {
     {TypingBackend::None, "none"},
     {TypingBackend::X11XTest, "x11-xtest"},
-    {TypingBackend::WaylandVirtualKeyboard, "wayland-virtual-keyboard"}};
+    {TypingBackend::WaylandVirtualKeyboard, "wayland-virtual-keyboard"},
+    {TypingBackend::PortalRemoteDesktop, "portal-remote-desktop"}};
 
 struct WindowName {
     WindowBackend backend;
@@ -26,6 +27,15 @@ constexpr WindowName kWindowNames[] = {{WindowBackend::None, "none"},
                                        {WindowBackend::WlrForeignToplevel, "wlr-foreign-toplevel"},
                                        {WindowBackend::KWinScript, "kwin-script"}};
 
+struct HotKeyName {
+    HotKeyBackend backend;
+    const char* name;
+};
+constexpr HotKeyName kHotKeyNames[] = {
+    {HotKeyBackend::None, "none"},
+    {HotKeyBackend::X11Grab, "x11-grab"},
+    {HotKeyBackend::PortalGlobalShortcuts, "portal-global-shortcuts"}};
+
 template <typename Names, typename Backend>
 std::string NameOf(const Names& names, Backend backend) {
     for (const auto& entry : names) {
@@ -33,6 +43,19 @@ std::string NameOf(const Names& names, Backend backend) {
             return entry.name;
     }
     return "";
+}
+
+// Sets backend to the entry of names called name; false when none is.
+template <typename Names, typename Backend>
+bool SetByName(const Names& names, const std::string& name, Backend& backend, Chosen& why) {
+    for (const auto& entry : names) {
+        if (entry.name == name) {
+            backend = entry.backend;
+            why.reason = "set by ZORVANE_BACKENDS";
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsWaylandSession(const SessionFacts& facts) {
@@ -43,30 +66,45 @@ bool Offers(const SessionFacts& facts, const std::string& interface) {
     return std::ranges::find(facts.globals, interface) != facts.globals.end();
 }
 
+std::string RemoteDesktopReason(unsigned version) {
+    std::string reason = "the desktop portal offers RemoteDesktop (version " +
+                         std::to_string(version) + ") with a keyboard";
+    if (version < 2)
+        return reason + "; this version cannot keep the consent: the desktop asks at every start";
+    return reason + "; the desktop asks once, its consent is kept in the data folder";
+}
+
 void ChooseForX11(BackendChoice& choice) {
     choice.session = "x11";
     choice.typing = TypingBackend::X11XTest;
     choice.typingWhy.reason = "an X11 session: XTest types into every window";
     choice.windows = WindowBackend::X11;
     choice.windowsWhy.reason = "an X11 session: the window manager lists the windows";
-    choice.hotKeysWhy = {"x11-grab", "an X11 session: the keys are grabbed on the X server"};
+    choice.hotKeys = HotKeyBackend::X11Grab;
+    choice.hotKeysWhy.reason = "an X11 session: the keys are grabbed on the X server";
 }
 
 void ChooseForWayland(const SessionFacts& facts, BackendChoice& choice) {
     choice.session = "wayland";
     std::string unreachable = "the Wayland compositor (WAYLAND_DISPLAY) could not be reached";
-    if (!facts.compositorReached) {
-        choice.typingWhy.reason = unreachable;
-    } else if (Offers(facts, kVirtualKeyboard)) {
+    const PortalFacts& portal = facts.portal;
+    if (facts.compositorReached && Offers(facts, kVirtualKeyboard)) {
         choice.typing = TypingBackend::WaylandVirtualKeyboard;
         choice.typingWhy.reason = std::string("the compositor offers ") + kVirtualKeyboard;
+    } else if (portal.remoteDesktopVersion > 0 && portal.remoteDesktopKeyboard) {
+        choice.typing = TypingBackend::PortalRemoteDesktop;
+        choice.typingWhy.reason = RemoteDesktopReason(portal.remoteDesktopVersion);
+    } else if (!facts.compositorReached) {
+        choice.typingWhy.reason = unreachable;
     } else if (facts.x11Display) {
         choice.typing = TypingBackend::X11XTest;
         choice.typingWhy.reason = std::string("the compositor offers no ") + kVirtualKeyboard +
-                                  ": XTest through XWayland types only into X programs";
+                                  " and the desktop portal no keyboard: XTest through XWayland "
+                                  "types only into X programs";
     } else {
         choice.typingWhy.reason = std::string("the compositor offers no ") + kVirtualKeyboard +
-                                  " and there is no XWayland: keys cannot be typed";
+                                  ", the desktop portal no keyboard and there is no XWayland: "
+                                  "keys cannot be typed";
     }
     if (!facts.compositorReached) {
         choice.windowsWhy.reason = unreachable;
@@ -83,14 +121,22 @@ void ChooseForWayland(const SessionFacts& facts, BackendChoice& choice) {
                                    " and KWin is not on the session bus: it does not show its "
                                    "windows to other programs";
     }
-    if (facts.x11Display)
-        choice.hotKeysWhy = {"x11-grab",
-                             "XWayland: the keys fire only while an X program has the focus"};
-    else
-        choice.hotKeysWhy = {"none", "a Wayland session without XWayland: no keys can be grabbed"};
+    if (portal.globalShortcutsVersion > 0) {
+        choice.hotKeys = HotKeyBackend::PortalGlobalShortcuts;
+        choice.hotKeysWhy.reason = "the desktop portal offers GlobalShortcuts (version " +
+                                   std::to_string(portal.globalShortcutsVersion) +
+                                   "): the desktop binds the keys";
+    } else if (facts.x11Display) {
+        choice.hotKeys = HotKeyBackend::X11Grab;
+        choice.hotKeysWhy.reason = "XWayland: the keys fire only while an X program has the focus";
+    } else {
+        choice.hotKeysWhy.reason =
+            "a Wayland session without XWayland or the desktop portal's GlobalShortcuts";
+    }
 }
 
-// Applies "typing=NAME,windows=NAME"; names that are not known are reported, not followed.
+// Applies "typing=NAME,windows=NAME,hotkeys=NAME"; names that are not known are reported, not
+// followed.
 void ApplyOverrides(const std::string& overrides, BackendChoice& choice) {
     std::istringstream items(overrides);
     std::string item;
@@ -101,23 +147,12 @@ void ApplyOverrides(const std::string& overrides, BackendChoice& choice) {
         std::string capability = item.substr(0, equals);
         std::string name = equals == std::string::npos ? "" : item.substr(equals + 1);
         bool known = false;
-        if (capability == "typing") {
-            for (const TypingName& entry : kTypingNames) {
-                if (entry.name == name) {
-                    choice.typing = entry.backend;
-                    choice.typingWhy.reason = "set by ZORVANE_BACKENDS";
-                    known = true;
-                }
-            }
-        } else if (capability == "windows") {
-            for (const WindowName& entry : kWindowNames) {
-                if (entry.name == name) {
-                    choice.windows = entry.backend;
-                    choice.windowsWhy.reason = "set by ZORVANE_BACKENDS";
-                    known = true;
-                }
-            }
-        }
+        if (capability == "typing")
+            known = SetByName(kTypingNames, name, choice.typing, choice.typingWhy);
+        else if (capability == "windows")
+            known = SetByName(kWindowNames, name, choice.windows, choice.windowsWhy);
+        else if (capability == "hotkeys")
+            known = SetByName(kHotKeyNames, name, choice.hotKeys, choice.hotKeysWhy);
         if (!known)
             choice.problems.push_back("ZORVANE_BACKENDS: \"" + item +
                                       "\" names no known backend; ignored");
@@ -136,11 +171,13 @@ BackendChoice ChooseBackends(const SessionFacts& facts) {
         choice.session = "none";
         choice.typingWhy.reason = "no desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         choice.windowsWhy.reason = choice.typingWhy.reason;
-        choice.hotKeysWhy = {"none", choice.typingWhy.reason};
+        choice.hotKeysWhy.reason = choice.typingWhy.reason;
     }
     ApplyOverrides(facts.overrides, choice);
     choice.typingWhy.name = NameOf(kTypingNames, choice.typing);
     choice.windowsWhy.name = NameOf(kWindowNames, choice.windows);
+    choice.hotKeysWhy.name = NameOf(kHotKeyNames, choice.hotKeys);
+    choice.remoteDesktopVersion = facts.portal.remoteDesktopVersion;
     return choice;
 }
 

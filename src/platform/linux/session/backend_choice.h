@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/portal/portal_facts.h"
+
 // What start-up learns about the desktop session, once: its kind and, in a Wayland session, the
 // compositor's globals.
 struct SessionFacts {
@@ -14,10 +16,12 @@ struct SessionFacts {
     std::vector<std::string> globals;  // the interfaces the compositor offers
     std::string overrides;             // ZORVANE_BACKENDS: "typing=NAME,windows=NAME"
     bool kwinOnBus = false;            // org.kde.KWin is on the session bus
+    PortalFacts portal;  // read from the session bus in a Wayland session (or for an override)
 };
 
-enum class TypingBackend { None, X11XTest, WaylandVirtualKeyboard };
+enum class TypingBackend { None, X11XTest, WaylandVirtualKeyboard, PortalRemoteDesktop };
 enum class WindowBackend { None, X11, WlrForeignToplevel, KWinScript };
+enum class HotKeyBackend { None, X11Grab, PortalGlobalShortcuts };
 
 struct Chosen {
     std::string name;    // as --diagnose prints it and ZORVANE_BACKENDS names it
@@ -30,14 +34,17 @@ struct BackendChoice {
     Chosen typingWhy;
     WindowBackend windows = WindowBackend::None;
     Chosen windowsWhy;
+    HotKeyBackend hotKeys = HotKeyBackend::None;
     Chosen hotKeysWhy;                  // the desktop program's group hot-keys
+    unsigned remoteDesktopVersion = 0;  // of the portal, for the typing session
     std::vector<std::string> problems;  // overrides that could not be followed
 };
 
 // Picks a backend for each capability: an X11 session gets the X11 backends; a Wayland session
-// gets what its compositor offers. ZORVANE_BACKENDS overrides the choice per capability (names:
-// typing x11-xtest, wayland-virtual-keyboard, none; windows x11, wlr-foreign-toplevel,
-// kwin-script, none).
+// gets what its compositor and the desktop portal offer. ZORVANE_BACKENDS overrides the choice per
+// capability (names: typing x11-xtest, wayland-virtual-keyboard, portal-remote-desktop, none;
+// windows x11, wlr-foreign-toplevel, kwin-script, none; hotkeys x11-grab, portal-global-shortcuts,
+// none).
 BackendChoice ChooseBackends(const SessionFacts& facts);
 
 // The lines --diagnose prints: the session, then each capability's backend and why.

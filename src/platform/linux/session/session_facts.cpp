@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/linux/kwin/kwin_presence.h"
+#include "platform/linux/portal/portal_facts.h"
 #include "platform/linux/wayland/wayland_connection.h"
 
 namespace {
@@ -27,5 +28,9 @@ SessionFacts ReadSessionFacts() {
             facts.globals.push_back(global.interface);
         facts.kwinOnBus = KWinOnSessionBus();
     }
+    // The session bus is asked only where a portal may serve: not in an X11 session.
+    bool waylandSession = facts.waylandDisplay && facts.sessionType != "x11";
+    if (waylandSession || facts.overrides.find("portal-") != std::string::npos)
+        facts.portal = ReadPortalFacts();
     return facts;
 }

@@ -1,6 +1,12 @@
 #include "platform/linux/session/system_backends.h"
 
+#include <filesystem>
+
 #include "platform/linux/kwin/kwin_window_finder.h"
+#include "platform/linux/keysyms/virtual_keysyms.h"
+#include "platform/linux/portal/portal_keyboard_injector.h"
+#include "platform/linux/wayland/keymap_keys.h"
+#include "platform/linux/wayland/seat_keymap.h"
 #include "platform/linux/wayland/wayland_keyboard_injector.h"
 #include "platform/linux/wayland/wayland_window_finder.h"
 #include "platform/linux/x11/x11_keyboard_injector.h"
@@ -8,8 +14,35 @@
 
 namespace {
 
-std::unique_ptr<KeyboardInjector> MakeKeyboard(TypingBackend backend) {
-    switch (backend) {
+// In the data folder (the working directory): the desktop's consent to typing through the portal.
+constexpr const char* kRestoreTokenFile = "RemoteDesktop.token";
+
+// XKB key codes are the evdev codes plus 8.
+constexpr xkb_keycode_t kEvdevOffset = 8;
+
+// Keys go to the portal as the key codes of the desktop's keymap, as keysyms where it has none.
+std::unique_ptr<KeyboardInjector> MakePortalKeyboard(unsigned portalVersion) {
+    auto keymap = std::make_shared<DesktopKeymap>();
+    auto lookup = [keymap](std::uint32_t virtualKey) {
+        PortalKey key;
+        xkb_keycode_t code =
+            keymap->Get() ? KeycodeForVirtualKey(keymap->Get(), virtualKey) : XKB_KEYCODE_INVALID;
+        if (code != XKB_KEYCODE_INVALID)
+            key.keycode = static_cast<int>(code - kEvdevOffset);
+        else
+            key.keysym = KeysymForVirtualKey(virtualKey);
+        return key;
+    };
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    return std::make_unique<PortalKeyboardInjector>(portalVersion, folder / kRestoreTokenFile,
+                                                    lookup);
+}
+
+std::unique_ptr<KeyboardInjector> MakeKeyboard(const BackendChoice& choice) {
+    switch (choice.typing) {
+        case TypingBackend::PortalRemoteDesktop:
+            return MakePortalKeyboard(choice.remoteDesktopVersion);
         case TypingBackend::X11XTest:
             return std::make_unique<X11KeyboardInjector>();
         case TypingBackend::WaylandVirtualKeyboard:
@@ -38,7 +71,7 @@ std::unique_ptr<WindowFinder> MakeWindows(WindowBackend backend) {
 
 SystemBackends::SystemBackends(const BackendChoice& choice)
     : unavailable_(choice.typingWhy.reason, choice.windowsWhy.reason),
-      ownKeyboard_(MakeKeyboard(choice.typing)),
+      ownKeyboard_(MakeKeyboard(choice)),
       ownWindows_(MakeWindows(choice.windows)) {
     keyboard_ = ownKeyboard_ ? ownKeyboard_.get() : static_cast<KeyboardInjector*>(&unavailable_);
     windows_ = ownWindows_ ? ownWindows_.get() : static_cast<WindowFinder*>(&unavailable_);

@@ -1,0 +1,89 @@
+#include "platform/linux/portal/global_shortcuts.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+
+#include "platform/linux/portal/portal_names.h"
+#include "platform/linux/portal/portal_request.h"
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut) {
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+GlobalShortcuts::GlobalShortcuts(QList<Shortcut> shortcuts, QObject* parent)
+    : QObject(parent), bus_(QDBusConnection::sessionBus()), shortcuts_(std::move(shortcuts)) {
+    qDBusRegisterMetaType<PortalShortcut>();
+    qDBusRegisterMetaType<QList<PortalShortcut>>();
+    QVariantMap options{{"session_handle_token", NewHandleToken()}};
+    Ask("CreateSession", {options}, [this](const QVariantMap& results) {
+        session_ = SessionHandleOf(results);
+        if (session_.isEmpty()) {
+            emit Failed("the desktop portal made no session");
+            return;
+        }
+        // Activated comes from the portal's object, for every session of this program.
+        bus_.connect(kPortalService, kPortalPath, kGlobalShortcutsInterface, "Activated", this,
+                     SLOT(OnActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+        Bind();
+    });
+}
+
+GlobalShortcuts::~GlobalShortcuts() {
+    if (session_.isEmpty())
+        return;
+    bus_.disconnect(kPortalService, kPortalPath, kGlobalShortcutsInterface, "Activated", this,
+                    SLOT(OnActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    bus_.send(QDBusMessage::createMethodCall(kPortalService, session_, kSessionInterface, "Close"));
+}
+
+void GlobalShortcuts::Bind() {
+    QList<PortalShortcut> list;
+    for (const Shortcut& shortcut : shortcuts_)
+        list.append({shortcut.id,
+                     {{"description", shortcut.description},
+                      {"preferred_trigger", shortcut.preferredTrigger}}});
+    Ask("BindShortcuts",
+        {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(list), QString(),
+         QVariantMap()},
+        [this](const QVariantMap& results) {
+            QList<PortalShortcut> bound;
+            results.value("shortcuts").value<QDBusArgument>() >> bound;
+            for (const PortalShortcut& shortcut : bound)
+                triggers_.insert(shortcut.id,
+                                 shortcut.properties.value("trigger_description").toString());
+            emit Bound();
+        });
+}
+
+void GlobalShortcuts::Ask(const QString& method, const QVariantList& arguments,
+                          std::function<void(const QVariantMap&)> granted) {
+    auto* request = new PortalRequest(bus_, kGlobalShortcutsInterface, method, arguments, this);
+    connect(request, &PortalRequest::Answered, this,
+            [this, granted = std::move(granted)](uint response, const QVariantMap& results) {
+                if (response == 0)
+                    granted(results);
+                else
+                    emit Failed(response == 1 ? "the desktop's request to bind them was refused"
+                                              : "the desktop ended its request to bind them");
+            });
+    connect(request, &PortalRequest::Failed, this,
+            [this](const QString& why) { emit Failed("the desktop portal failed: " + why); });
+}
+
+void GlobalShortcuts::OnActivated(const QDBusObjectPath& session, const QString& id, qulonglong,
+                                  const QVariantMap&) {
+    if (session.path() == session_)
+        emit Activated(id);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+// A shortcut as BindShortcuts takes it: its id and a vardict with description and
+// preferred_trigger.
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;
+};
+Q_DECLARE_METATYPE(PortalShortcut)
+
+// Shortcuts the desktop binds for the whole session through the GlobalShortcuts portal:
+// CreateSession, then BindShortcuts with every shortcut at once (a session binds only once); the
+// desktop decides the keys, the preferred triggers are a wish. Activated names the shortcut
+// pressed. Lives on the thread that makes it, which must run an event loop.
+class GlobalShortcuts : public QObject {
+    Q_OBJECT
+  public:
+    struct Shortcut {
+        QString id;
+        QString description;       // what it does, for the desktop's settings
+        QString preferredTrigger;  // "CTRL+ALT+F9", the shortcuts specification's form
+    };
+
+    explicit GlobalShortcuts(QList<Shortcut> shortcuts, QObject* parent = nullptr);
+    ~GlobalShortcuts() override;
+
+    // The keys the desktop gave each shortcut id, for people, once bound ("" before).
+    QString Trigger(const QString& id) const { return triggers_.value(id); }
+
+  signals:
+    void Activated(const QString& id);
+    void Bound();
+    void Failed(const QString& why);
+
+  private slots:
+    void OnActivated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp,
+                     const QVariantMap& options);
+
+  private:
+    void Bind();
+    void Ask(const QString& method, const QVariantList& arguments,
+             std::function<void(const QVariantMap&)> granted);
+
+    QDBusConnection bus_;
+    QList<Shortcut> shortcuts_;
+    QString session_;
+    QMap<QString, QString> triggers_;
+};

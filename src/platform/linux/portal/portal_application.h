@@ -1,0 +1,6 @@
+#pragma once
+
+// QtDBus needs an application object; the headless program has none. Makes one, for the rest of
+// the program's life, when there is none yet, leaving the C library's locale as it was. Call it
+// on the main thread.
+void EnsureQtApplication();

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The desktop program's group hot-keys through the portal mock's GlobalShortcuts, on a private
+# session bus (ctest runs it under dbus-run-session) and Qt's offscreen platform:
+# global_shortcuts_test.sh ZORVANE DEMO_FOLDER PYTHON TEMPLATE
+set -uo pipefail
+zorvane=$1 python=$3 template=$4
+data=$(mktemp -d)
+cp -r "$2"/. "$data"
+export QT_QPA_PLATFORM=offscreen
+failures=0
+check() {  # what, expected, actual
+    if [[ $2 != "$3" ]]; then
+        echo "FAIL: $1: expected '$2', got '$3'"
+        failures=$((failures + 1))
+    fi
+}
+active_group() {
+    dbus-send --session --print-reply --dest=net.zorvane.Zorvane /net/zorvane/Zorvane \
+        net.zorvane.Zorvane.ActiveGroup 2>/dev/null | awk 'NR == 2 { print $2 }'
+}
+wait_for() {  # command...: true once it succeeds within ten seconds
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+group_is() { [[ $(active_group) == "$1" ]]; }
+bound() { grep -q '"BindShortcuts"' "$data/portal-calls.log" 2>/dev/null; }
+mock_owns_the_portal() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Desktop | grep -q true
+}
+activate() {  # shortcut id
+    dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
+        /org/freedesktop/portal/desktop net.zorvane.PortalMock.Activate "string:$1" >/dev/null
+}
+
+"$python" -m dbusmock --session --template "$template" -p "{\"log\": \"$data/portal-calls.log\"}" \
+    >/dev/null &
+mock=$!
+wait_for mock_owns_the_portal || echo "FAIL: the portal mock did not start"
+
+ZORVANE_BACKENDS=hotkeys=portal-global-shortcuts "$zorvane" --data-dir "$data" --dry-run \
+    >"$data/portal.log" 2>&1 &
+program=$!
+wait_for bound && wait_for group_is 0
+check "the running program's active group" 0 "$(active_group)"
+shortcuts=$("$python" -c '
+import json, sys
+for line in open(sys.argv[1]):
+    call = json.loads(line)
+    if call["method"] == "BindShortcuts":
+        for shortcut_id, properties in call["args"][1]:
+            print(shortcut_id, properties["preferred_trigger"], properties["description"])
+' "$data/portal-calls.log")
+check "BindShortcuts: the two shortcuts, their triggers and what they do" \
+    "next-group CTRL+ALT+F9 Zorvane: switch to the next command group
+previous-group CTRL+ALT+F10 Zorvane: switch to the previous command group" "$shortcuts"
+methods=$(grep -o '"method": "[A-Za-z]*"' "$data/portal-calls.log" | cut -d'"' -f4 | paste -sd' ')
+check "the calls in order" "CreateSession BindShortcuts" "$methods"
+
+activate next-group
+wait_for group_is 1
+check "Activated next-group: the active group" 1 "$(active_group)"
+activate previous-group
+wait_for group_is 0
+check "Activated previous-group: the active group" 0 "$(active_group)"
+kill "$program"
+wait "$program"
+grep -q "Unable to register hotkey" "$data/portal.log" && check "no hot-key message" "" "shown"
+
+# No hot-key backend: nothing is attempted, the log names the commands to bind instead.
+ZORVANE_BACKENDS=hotkeys=none "$zorvane" --data-dir "$data" --dry-run >"$data/none.log" 2>&1 &
+program=$!
+wait_for group_is 0
+check "without hot-keys: the program comes up" 0 "$(active_group)"
+kill "$program"
+wait "$program"
+check "without hot-keys: no message box" 0 "$(grep -c "Unable to register hotkey" "$data/none.log")"
+check "without hot-keys: the log says how to bind them, once" 1 \
+    "$(grep -c "no group hot-keys in this session.*zorvane --next-group" "$data/none.log")"
+
+kill "$mock"
+wait "$mock" 2>/dev/null
+
+# The desktop refuses to bind them: the message of a hot-key that cannot be had, with the reason.
+rm -f "$data/portal-calls.log"
+"$python" -m dbusmock --session --template "$template" \
+    -p "{\"log\": \"$data/portal-calls.log\", \"bind_response\": 1}" >/dev/null &
+mock=$!
+wait_for mock_owns_the_portal || echo "FAIL: the portal mock did not start again"
+ZORVANE_BACKENDS=hotkeys=portal-global-shortcuts "$zorvane" --data-dir "$data" --dry-run \
+    >"$data/refused.log" 2>&1 &
+program=$!
+refusal_told() { grep -q "Unable to register hotkey" "$data/refused.log"; }
+wait_for refusal_told
+check "refused: the reason in the log" 1 "$(grep -c "hot-keys: the desktop's request to bind them was refused" "$data/refused.log")"
+check "refused: the hot-key message" 1 "$(grep -c "Unable to register hotkey" "$data/refused.log")"
+kill "$program"
+wait "$program"
+kill "$mock"
+wait "$mock" 2>/dev/null
+rm -rf "$data"
+exit $((failures > 0))
