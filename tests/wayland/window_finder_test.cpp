@@ -1,36 +1,12 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <memory>
 
 #include "platform/linux/wayland/wayland_window_finder.h"
+#include "sway_tree.h"
 #include "wayland_test_support.h"
 
 namespace {
-
-// The app id of the window sway has focused, from swaymsg -t get_tree.
-std::string FocusedAppId() {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("swaymsg -t get_tree", "r"), pclose);
-    if (!pipe)
-        return "";
-    std::string text;
-    char buffer[4096];
-    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe.get()))
-        text.append(buffer, read);
-    std::string appId;
-    auto visit = [&](auto& self, const nlohmann::json& node) -> void {
-        if (node.value("focused", false) && node.contains("app_id") && node["app_id"].is_string())
-            appId = node["app_id"];
-        for (const char* children : {"nodes", "floating_nodes"}) {
-            if (node.contains(children))
-                for (const nlohmann::json& child : node[children])
-                    self(self, child);
-        }
-    };
-    visit(visit, nlohmann::json::parse(text, nullptr, false));
-    return appId;
-}
 
 class WaylandWindows : public ::testing::Test {
   protected:
