@@ -33,7 +33,8 @@ struct SystemActions {
 
 // The hosts of the engine for the desktop program.
 struct ProgramHosts {
-    explicit ProgramHosts(const ProgramOptions& options) : receivers(options) {
+    explicit ProgramHosts(const ProgramOptions& options)
+        : choice(ChooseBackends(ReadSessionFacts())), receivers(options) {
         Host host;
         host.messages = &messages;
         host.clock = &clock;
@@ -41,12 +42,12 @@ struct ProgramHosts {
         host.files = &files;
         host.raiseThreadPriority = RaiseCurrentThreadPriority;
         if (options.dryRun) {
+            choice.typingWhy = choice.windowsWhy = {"dry-run", "--dry-run prints each action"};
             host.keyboard = &dryRun;
             host.windows = &dryRun;
             host.launcher = &dryRun;
             host.parallelPort = &dryRun;
         } else {
-            BackendChoice choice = ChooseBackends(ReadSessionFacts());
             for (const std::string& problem : choice.problems)
                 std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
             system = std::make_unique<SystemActions>(choice);
@@ -60,6 +61,7 @@ struct ProgramHosts {
     }
     ~ProgramHosts() { SetHost(Host{}); }
 
+    BackendChoice choice;  // what serves typing, windows and hot-keys
     QtMessageHost messages;
     MonotonicClock clock;
     ReceiverChoice receivers;
@@ -95,6 +97,7 @@ int CRemoteApp::InitInstance() {
     ProgramHosts hosts(options_);
     std::unique_ptr<HotKeyRegistrar> hotKeys = MakeX11GroupHotKeys();
     CMainDialog dialog(hotKeys.get(), ReceiverOverride(options_));
+    dialog.ShowBackends(hosts.choice);
     hosts.messages.SetParentWindow(&dialog);
     connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });
     connect(&dialog, &CMainDialog::Destroyed, this, &QApplication::quit, Qt::QueuedConnection);
