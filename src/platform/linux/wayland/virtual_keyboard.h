@@ -26,7 +26,6 @@ class VirtualKeyboard {
 
   private:
     bool Ready();
-    xkb_keymap* SeatKeymap();
     bool UploadKeymap();
 
     WaylandConnection connection_;
