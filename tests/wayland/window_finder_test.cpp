@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "platform/linux/wayland/wayland_window_finder.h"
 #include "sway_tree.h"
@@ -34,6 +37,17 @@ TEST_F(WaylandWindows, FindsByAppIdAndTitleExactly) {
     EXPECT_EQ(finder_.FindWindow(nullptr, &secondTitle), second);
     EXPECT_EQ(finder_.FindWindow(&firstId, &wrongTitle), 0u);
     EXPECT_EQ(finder_.FindWindow(&wrongId, nullptr), 0u);
+}
+
+TEST_F(WaylandWindows, ListsAppIdsAndTitles) {
+    std::optional<std::vector<ListedWindow>> listed = finder_.ListWindows();
+    ASSERT_TRUE(listed);
+    std::set<std::pair<std::string, std::string>> seen;  // in the order the compositor chose
+    for (const ListedWindow& window : *listed)
+        seen.emplace(window.windowClass, window.title);
+    EXPECT_EQ(seen, (std::set<std::pair<std::string, std::string>>{
+                        {"zorvane.test.first", "First Window"},
+                        {"zorvane.test.second", "Second Window"}}));
 }
 
 TEST_F(WaylandWindows, ActivatesTheRightWindow) {

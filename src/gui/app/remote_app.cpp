@@ -41,6 +41,8 @@ struct ProgramHosts {
         host.receivers = &receivers;
         host.files = &files;
         host.raiseThreadPriority = RaiseCurrentThreadPriority;
+        // Made in a dry run too: it lists the windows for choosing one by hand.
+        system = std::make_unique<SystemActions>(choice);
         if (options.dryRun) {
             choice.typingWhy = choice.windowsWhy = {"dry-run", "--dry-run prints each action"};
             host.keyboard = &dryRun;
@@ -50,7 +52,6 @@ struct ProgramHosts {
         } else {
             for (const std::string& problem : choice.problems)
                 std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
-            system = std::make_unique<SystemActions>(choice);
             host.keyboard = system->backends.Keyboard();
             host.windows = system->backends.Windows();
             host.launcher = &system->launcher;
@@ -98,6 +99,7 @@ int CRemoteApp::InitInstance() {
     std::unique_ptr<HotKeyRegistrar> hotKeys = MakeX11GroupHotKeys();
     CMainDialog dialog(hotKeys.get(), ReceiverOverride(options_));
     dialog.ShowBackends(hosts.choice);
+    dialog.SetWindowLister(hosts.system->backends.WindowList());
     hosts.messages.SetParentWindow(&dialog);
     connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });
     connect(&dialog, &CMainDialog::Destroyed, this, &QApplication::quit, Qt::QueuedConnection);
