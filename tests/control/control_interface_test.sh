@@ -16,6 +16,15 @@ bus_call() {  # method
     dbus-send --session --print-reply --dest=net.zorvane.Zorvane /net/zorvane/Zorvane \
         "net.zorvane.Zorvane.$1" 2>/dev/null | awk 'NR == 2 { print $2 }'
 }
+group_after_wait() {  # expected: the active group once it is that, or the last seen after 10 s
+    local seen
+    for _ in $(seq 100); do
+        seen=$(bus_call ActiveGroup)
+        [[ $seen == "$1" ]] && break
+        sleep 0.1
+    done
+    echo "$seen"
+}
 name_owned() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:net.zorvane.Zorvane | grep -q true
@@ -27,7 +36,7 @@ check "--next-group without a program: message" "zorvane: no Zorvane is running 
 
 "$zorvane" --data-dir "$data" --dry-run >"$data/first.log" 2>&1 &
 first=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do  # a loaded machine may take a while to start it
     name_owned && [[ $(bus_call ActiveGroup) == 0 ]] && break
     sleep 0.1
 done
@@ -35,9 +44,9 @@ check "the first program's active group" 0 "$(bus_call ActiveGroup)"
 
 "$zorvane" --next-group
 check "--next-group: exit code" 0 $?
-check "--next-group: the running program's active group" 1 "$(bus_call ActiveGroup)"
+check "--next-group: the running program's active group" 1 "$(group_after_wait 1)"
 "$zorvane" --previous-group
-check "--previous-group: the running program's active group" 0 "$(bus_call ActiveGroup)"
+check "--previous-group: the running program's active group" 0 "$(group_after_wait 0)"
 
 timeout 20 "$zorvane" --data-dir "$data"
 check "a second zorvane hands over and ends: exit code" 0 $?

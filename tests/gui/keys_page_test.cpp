@@ -208,6 +208,50 @@ class KeysPageTest : public QObject {
         QCOMPARE(g_bModified.load(), 0);
     }
 
+    // A LIRC file of two remotes: the page asks which one and appends that remote's buttons
+    // behind the keys it has, skipping a name it has already; a cancelled choice adds nothing.
+    void LoadLircRemoteAppendsTheChosenRemotesButtons() {
+        WriteKeys({"Play", "POWER"});
+        Start();
+        fixture_->folder.Write("tv.conf", TwoNecRemotes());
+        QStringList asked;
+        std::optional<int> answer;
+        page_->SetRemoteChooser([&](const QStringList& names) {
+            asked = names;
+            return answer;
+        });
+        page_->LoadLircFile(fixture_->File("tv.conf"));
+        QCOMPARE(asked, (QStringList{"amp", "tv"}));
+        QCOMPARE(Messages(), Texts{});
+        QCOMPARE(Shown().names, (Texts{"Play", "POWER"}));
+        QCOMPARE(g_bModified.load(), 0);
+
+        answer = 1;
+        page_->LoadLircFile(fixture_->File("tv.conf"));
+        QCOMPARE(Shown().names, (Texts{"Play", "POWER", "VOL_UP", "KEY_NAME_"}));
+        QCOMPARE(Messages(), (Texts{"Added 2 keys from remote \"tv\".\n"
+                                    "VOL_UP (67 durations)\n"
+                                    "KEY_NAME_ (67 durations), renamed from \"KEY_NAME\"\n"
+                                    "Already Present, skipped: POWER"}));
+        QCOMPARE(g_bModified.load(), 1);
+        std::shared_lock lock(g_libraryLock);
+        QCOMPARE(g_keySampleCounts[2], 67u);
+    }
+
+    // A file the reader refuses adds nothing; its message names the line and the field.
+    void LoadLircRemoteThatCannotBeReadAddsNothing() {
+        WriteKeys({"Play"});
+        Start();
+        fixture_->folder.Write("bad.conf", "begin remote\n  name x\n  flags JUMPY\n");
+        page_->LoadLircFile(fixture_->File("bad.conf"));
+        const Texts messages = Messages();
+        QCOMPARE(messages.size(), std::size_t(1));
+        QVERIFY(messages[0].starts_with("Unable to import"));
+        QVERIFY(messages[0].find("line 3") != std::string::npos);
+        QCOMPARE(Shown().names, Texts{"Play"});
+        QCOMPARE(g_bModified.load(), 0);
+    }
+
     // Key 0 of three keys that each have a command in group 0 goes: the others' commands move to
     // slots 0 and 1, slot 2 is empty, and the list and both selectors lose the key. Group "Solo",
     // which had a command for key 0 only, leaves the Active Group selector.
@@ -310,6 +354,20 @@ class KeysPageTest : public QObject {
     }
 
     Texts Messages() { return fixture_->hosts.messages.Texts(); }
+
+    // Two NEC remotes (32 bits each: 67 durations a press, ending on the trailing mark).
+    static std::string TwoNecRemotes() {
+        std::string text;
+        for (const char* name : {"amp", "tv"}) {
+            text += std::string("begin remote\n  name ") + name +
+                    "\n  bits 16\n  flags SPACE_ENC|CONST_LENGTH\n  eps 30\n  aeps 100\n"
+                    "  header 9000 4500\n  one 560 1690\n  zero 560 560\n  ptrail 560\n"
+                    "  pre_data_bits 16\n  pre_data 0x20DF\n  gap 108000\n"
+                    "  begin codes\n    POWER 0x10EF\n    VOL_UP 0x40BF\n"
+                    "    KEY_NAME 0x00FF\n  end codes\nend remote\n";
+        }
+        return text;
+    }
 
     // The list's names and samples; a key selector that lists other names adds a marker.
     KeyViewsShown Shown() {

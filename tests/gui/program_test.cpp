@@ -245,7 +245,8 @@ TEST_F(ProgramTest, DeviceThatCannotBeOpenedIsNamedInAMessage) {
         box = windows.empty() ? "" : windows.front();
         return !box.empty();
     }));
-    EXPECT_EQ(program.Err(), "Unable to open port /nonexistent\n");
+    EXPECT_EQ(program.Err(),
+              "Unable to open port /nonexistent\n/nonexistent: No such file or directory\n");
     EXPECT_LT(WindowGeometry(box).width, 647);
     Shell("xdotool windowfocus --sync " + box + " key Return");
     EXPECT_FALSE(WaitForMainWindow().empty());
@@ -422,6 +423,61 @@ TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
     EXPECT_TRUE(WaitFor([&] { return fs::exists(marker); }));
     EXPECT_EQ(program.Terminate(), 0);
     close(feed);
+}
+
+// An X server of the test's own, which the test can take away: DISPLAY names it while the
+// object lives.
+class OwnXServer {
+  public:
+    explicit OwnXServer(const fs::path& folder) : numberFile_(folder / "display") {
+        pid_ = std::stoi(Shell("Xvfb -displayfd 3 -screen 0 1024x768x24 -wr >/dev/null 2>&1 3>" +
+                               numberFile_.string() + " & echo $!"));
+        WaitFor([&] { return ReadFile(numberFile_).find('\n') != std::string::npos; });
+        if (const char* old = getenv("DISPLAY"))
+            oldDisplay_ = old;
+        setenv("DISPLAY", (":" + ReadFile(numberFile_).substr(0, ReadFile(numberFile_).find('\n'))).c_str(), 1);
+    }
+    ~OwnXServer() {
+        Stop();
+        setenv("DISPLAY", oldDisplay_.c_str(), 1);
+    }
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+  private:
+    fs::path numberFile_;
+    pid_t pid_ = -1;
+    std::string oldDisplay_;
+};
+
+// The X server goes away while the window holds unsaved changes (the session was torn down
+// under it): the changes are saved as at the end of a session and the program ends by itself,
+// without a crash.
+TEST_F(ProgramTest, LosingTheDisplayKeepsTheChanges) {
+    std::string learned = Shell("cd " + Installation().string() + " && " + ZORVANE_CLI +
+                                " learn Run --replay " + Recording("0x11") + " 2>&1");
+    ASSERT_TRUE(fs::exists(Installation() / "Remote.dat")) << learned;
+    OwnXServer server(folder_.Path());
+    Program program(Installation(), {"--replay", Recording("0x12"), "--dry-run"});
+    std::string window = WaitForMainWindow();
+    ASSERT_FALSE(window.empty()) << program.Err();
+    Geometry g = WindowGeometry(window);
+    TypeOnPage(g, 250, 15, "Desk");
+    TypeOnPage(g, 250, 45, "Script");
+    ClickOnPage(g, 188, 131);  // Launch An Application
+    TypeOnPage(g, 188, 145, "/bin/true");
+    ClickOnPage(g, 314, 184);  // Add
+    std::this_thread::sleep_for(300ms);
+
+    server.Stop();
+    EXPECT_EQ(program.WaitForExit(), 1) << program.Err();  // Qt's exit for a lost display
+    std::string table = Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " commands");
+    EXPECT_NE(table.find("Script"), std::string::npos) << table << program.Err();
 }
 
 }  // namespace

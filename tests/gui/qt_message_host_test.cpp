@@ -62,6 +62,29 @@ class QtMessageHostTest : public QObject {
         QCOMPARE(icon, QMessageBox::Question);
     }
 
+    // Details go under a message: the message's own text stays exactly as it is.
+    void DetailsAreTheBoxsInformativeText() {
+        QtMessageHost host;
+        host.SetDetails([](const std::string& text) {
+            return text == "Unable to open port COM1" ? "/dev/ttyS0: Permission denied" : "";
+        });
+        QString text, informative = "unset";
+        WhenABoxIsOpen([&](QMessageBox& box) {
+            text = box.text();
+            informative = box.informativeText();
+            box.button(QMessageBox::Ok)->click();
+        });
+        host.ShowMessage("Unable to open port COM1", MessageButtons::Ok, MessageIcon::None);
+        QCOMPARE(text, QString("Unable to open port COM1"));
+        QCOMPARE(informative, QString("/dev/ttyS0: Permission denied"));
+        WhenABoxIsOpen([&](QMessageBox& box) {
+            informative = box.informativeText();
+            box.button(QMessageBox::Ok)->click();
+        });
+        host.ShowMessage("Other", MessageButtons::Ok, MessageIcon::None);
+        QCOMPARE(informative, QString());
+    }
+
     void ClosingLetsAWaitingWorkerGoWithTheCautiousAnswer() {
         QtMessageHost host;
         std::atomic<int> answer{-1};

@@ -67,10 +67,13 @@ QtMessageHost::~QtMessageHost() {
 
 MessageAnswer QtMessageHost::ShowMessage(const std::string& text, MessageButtons buttons,
                                          MessageIcon icon) {
+    const std::string details = details_ ? details_(text) : std::string();
     std::fprintf(stderr, "%s\n", EscapeControls(text).c_str());
+    if (!details.empty())
+        std::fprintf(stderr, "%s\n", EscapeControls(details).c_str());
     std::fflush(stderr);
     if (QThread::currentThread() == thread())
-        return Ask(text, buttons, icon);
+        return Ask(text, details, buttons, icon);
 
     auto request = std::make_shared<Request>();
     request->buttons = buttons;
@@ -80,8 +83,8 @@ MessageAnswer QtMessageHost::ShowMessage(const std::string& text, MessageButtons
     waiting_.push_back(request);
     QMetaObject::invokeMethod(
         this,
-        [this, request, text, buttons, icon] {
-            MessageAnswer answer = Ask(text, buttons, icon);
+        [this, request, text, details, buttons, icon] {
+            MessageAnswer answer = Ask(text, details, buttons, icon);
             std::lock_guard lock(mutex_);
             if (!request->done) {
                 request->done = true;
@@ -95,8 +98,8 @@ MessageAnswer QtMessageHost::ShowMessage(const std::string& text, MessageButtons
     return request->answer;
 }
 
-MessageAnswer QtMessageHost::Ask(const std::string& text, MessageButtons buttons,
-                                 MessageIcon icon) {
+MessageAnswer QtMessageHost::Ask(const std::string& text, const std::string& details,
+                                 MessageButtons buttons, MessageIcon icon) {
     {
         std::lock_guard lock(mutex_);
         if (closed_)
@@ -104,6 +107,8 @@ MessageAnswer QtMessageHost::Ask(const std::string& text, MessageButtons buttons
     }
     QMessageBox box(BoxIcon(icon), "Zorvane", QString::fromStdString(text), BoxButtons(buttons),
                     parentWindow_);
+    if (!details.empty())
+        box.setInformativeText(QString::fromStdString(details));
     QPointer<QMessageBox> open(&box);
     openBoxes_.push_back(open);
     int button = box.exec();

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <condition_variable>
+#include <functional>
 #include <list>
+#include <string>
 #include <memory>
 #include <mutex>
 
@@ -25,6 +27,10 @@ class QtMessageHost : public QObject, public MessageHost {
 
     // The window the boxes belong to; none before it exists.
     void SetParentWindow(QWidget* window) { parentWindow_ = window; }
+    // A second text under a message (the box's informative text, and a line of standard error),
+    // asked on the thread that shows the message; empty for none. The message keeps its text.
+    using Details = std::function<std::string(const std::string& text)>;
+    void SetDetails(Details details) { details_ = std::move(details); }
 
     MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
                               MessageIcon icon) override;
@@ -33,9 +39,11 @@ class QtMessageHost : public QObject, public MessageHost {
 
   private:
     struct Request;
-    MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon);
+    MessageAnswer Ask(const std::string& text, const std::string& details, MessageButtons buttons,
+                      MessageIcon icon);
 
     QPointer<QWidget> parentWindow_;
+    Details details_;
     std::mutex mutex_;  // guards closed_ and waiting_
     std::condition_variable answered_;
     bool closed_ = false;

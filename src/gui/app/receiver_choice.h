@@ -15,6 +15,8 @@ class ReceiverChoice : public ReceiverOpener {
 
     std::unique_ptr<EdgeSource> OpenPort(const std::string& portName,
                                          std::uint32_t commMask) override;
+    // Why the system's receiver could not be opened, as the system says it.
+    std::string LastFailure() const override { return replay_ ? "" : system_.LastFailure(); }
 
   private:
     std::optional<std::string> replay_;

@@ -3,8 +3,10 @@
 #include <QFont>
 #include <QSocketNotifier>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "capture/edge_capture.h"
 #include "cli/dry_run_actions.h"
 #include "core/program_state.h"
 #include "gui/app/control_interface.h"
@@ -13,6 +15,7 @@
 #include "gui/app/resources.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/main_dialog.h"
+#include "gui/main_window/save_data_files.h"
 #include "platform/linux/devices/launcher.h"
 #include "platform/linux/devices/parport_device.h"
 #include "platform/linux/devices/termination_signals.h"
@@ -57,6 +60,10 @@ struct ProgramHosts {
             host.launcher = &system->launcher;
             host.parallelPort = &system->parallelPort;
         }
+        // The port message keeps its text; the device and the system's reason go under it.
+        messages.SetDetails([this](const std::string& text) {
+            return text.starts_with("Unable to open port ") ? receivers.LastFailure() : "";
+        });
         SetHost(host);
         g_bToggleTwins = options.exact ? 0 : 1;
     }
@@ -70,6 +77,21 @@ struct ProgramHosts {
     DryRunActions dryRun;
     std::unique_ptr<SystemActions> system;
 };
+
+QtMessageHost* g_windowMessages = nullptr;  // the running window's, for the exit handler
+
+// Qt ends the process with exit() when its display goes away (the X server died, the session
+// was torn down). The changes are saved as at the end of a session and the workers stopped, so
+// nothing is lost and the threads are joined; messages go to standard error only, since no box
+// can be shown any more. A window that ended in its own order left nothing to do.
+void LeaveWithoutADisplay() {
+    if (!g_pMainDialog || !g_windowMessages)
+        return;
+    g_windowMessages->Close();
+    if (g_bModified)
+        SaveDataFilesAtSessionEnd();
+    StopCapture();
+}
 
 }  // namespace
 
@@ -121,10 +143,14 @@ int CRemoteApp::InitInstance() {
     if (name == ControlName::Owned)
         control.Publish();
 
+    g_windowMessages = &hosts.messages;
+    static const bool exitHandlerSet = std::atexit(LeaveWithoutADisplay) == 0;
+    (void)exitHandlerSet;
     if (dialog.OnInitDialog()) {
         dialog.show();
         exec();
     }
     g_pMainDialog = nullptr;
+    g_windowMessages = nullptr;
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <algorithm>
 #include <shared_mutex>
 
 #include "core/host.h"
@@ -20,6 +22,7 @@
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/learning.h"
+#include "keys/lirc_import.h"
 #include "keys/signal_picture.h"
 #include "recognition/key_matcher.h"
 
@@ -157,10 +160,63 @@ void CKeysPage::OnDeleteKey() {
 }
 
 void CKeysPage::OnLoadKeyFile() {
-    const QString path = QFileDialog::getOpenFileName(this, "Open", QString(), "DAT File (*.dat)");
+    const QString lircFilter = "LIRC remote (*.conf)";
+    QString chosenFilter;
+    const QString path = QFileDialog::getOpenFileName(
+        this, "Open", QString(), "DAT File (*.dat);;" + lircFilter, &chosenFilter);
     if (path.isEmpty())
         return;
-    LoadKeyFile(QFile::encodeName(path).toStdString());
+    const std::string file = QFile::encodeName(path).toStdString();
+    if (chosenFilter == lircFilter || path.endsWith(".conf", Qt::CaseInsensitive))
+        LoadLircFile(file);
+    else
+        LoadKeyFile(file);
+}
+
+void CKeysPage::LoadLircFile(const std::string& path) {
+    const std::vector<LircRemoteConfig> remotes = ReadLircConfigFile(path);
+    if (remotes.empty())
+        return;
+    std::size_t chosen = 0;
+    if (remotes.size() > 1) {
+        // Two remotes of one name are told apart by their lines.
+        QStringList names;
+        for (const LircRemoteConfig& remote : remotes) {
+            const auto sameName = [&](const LircRemoteConfig& other) {
+                return other.name == remote.name;
+            };
+            QString name = FromBytes(remote.name);
+            if (std::count_if(remotes.begin(), remotes.end(), sameName) > 1)
+                name += QString(" (line %1)").arg(remote.line);
+            names << name;
+        }
+        const std::optional<int> answer =
+            chooseRemote_ ? chooseRemote_(names) : AskWhichRemote(names);
+        if (!answer || *answer < 0 || std::size_t(*answer) >= remotes.size())
+            return;
+        chosen = std::size_t(*answer);
+    }
+    const LircRemoteConfig& remote = remotes[chosen];
+    const std::optional<LircImport> import = ImportLircRemote(remote, {});
+    if (!import)
+        return;
+    const std::size_t count = import->added.size();
+    std::string text = "Added " + std::to_string(count) + (count == 1 ? " key" : " keys") +
+                       " from remote \"" + remote.name + "\".";
+    for (const std::string& line : DescribeLircImport(*import))
+        text += "\n" + line;
+    ShowMessage(text, MessageButtons::Ok, MessageIcon::Information);
+    ShowSelectedKey();
+}
+
+std::optional<int> CKeysPage::AskWhichRemote(const QStringList& remoteNames) {
+    bool ok = false;
+    const QString name = QInputDialog::getItem(this, "Load From File",
+                                               "The file describes several remotes. Which one?",
+                                               remoteNames, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return int(remoteNames.indexOf(name));
 }
 
 void CKeysPage::LoadKeyFile(const std::string& path) {

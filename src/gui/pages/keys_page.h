@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "gui/pages/skinned_page.h"
@@ -16,7 +20,7 @@ class SignalWindow;
 
 // Page 2: the learned keys. New, a name and a press of the remote's button, then Add teach a
 // key; Delete removes the selected key with everything that hangs on it; Load From File
-// replaces the library with a key file's keys. The strip under the list draws the selected key's
+// replaces the library with a key file's keys, or appends the buttons of a LIRC remote. The strip under the list draws the selected key's
 // pulse train and, while learning, the line changes as they arrive. The page is the engine's key
 // views: its list and the key selectors of the Configure and Parallel-port pages.
 class CKeysPage : public CSkinnedPage, public KeyViews {
@@ -32,11 +36,20 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     void OnNewKey();
     void OnAddKey();
     void OnDeleteKey();
-    // The open dialog, then LoadKeyFile; a cancelled dialog changes nothing.
+    // The open dialog, then LoadKeyFile or, for a LIRC remote, LoadLircFile; a cancelled dialog
+    // changes nothing.
     void OnLoadKeyFile();
     // Replaces the keys with the file's. A file that cannot be read or holds no key block changes
     // nothing (not even the modified flag): a message names the file and the reason.
     void LoadKeyFile(const std::string& path);
+    // Appends a key for each button of a remote of a LIRC configuration file, asking which remote
+    // when the file holds several, and says what was added. A file or remote that cannot be
+    // imported adds nothing: its message names the line and the field.
+    void LoadLircFile(const std::string& path);
+
+    // Asks which of the remotes to import; the index of the one chosen, none when cancelled.
+    using RemoteChooser = std::function<std::optional<int>(const QStringList& remoteNames)>;
+    void SetRemoteChooser(RemoteChooser chooser) { chooseRemote_ = std::move(chooser); }
 
     void ClearKeys() override;
     void AppendKey(const std::string& name, std::uint32_t changeCount) override;
@@ -58,6 +71,7 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
 
   private:
     void CreateControls();
+    std::optional<int> AskWhichRemote(const QStringList& remoteNames);
     void ShowSelectedKey();
     void ShowNoKeySelected();
     void OpenSignalWindow();
@@ -72,5 +86,6 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     std::vector<ImageComboBox*> selectors_;
     QPointer<SignalWindow> signalWindow_;
     QTimer learningTimer_;
+    RemoteChooser chooseRemote_;
     int shownEdgeCount_ = -1;
 };

@@ -4,13 +4,19 @@
 
 X11Display::~X11Display() {
     if (display_) {
-        XSync(display_, False);  // errors of the last requests still land in the trap
+        if (!X11ConnectionLost(display_))
+            XSync(display_, False);  // errors of the last requests still land in the trap
         UnregisterX11Connection(display_);
         XCloseDisplay(display_);
     }
 }
 
 Display* X11Display::Get() {
+    if (display_ && X11ConnectionLost(display_)) {  // the X server went away: try a new one
+        UnregisterX11Connection(display_);
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
     if (!display_) {
         display_ = XOpenDisplay(nullptr);
         if (display_) {

@@ -3,8 +3,8 @@
 #include <X11/Xlib.h>
 
 // A connection of this layer to the X server named by DISPLAY, opened at the first use (and
-// tried again at the next use when that failed), registered with the error trap, closed at the
-// end.
+// tried again at the next use when that failed or when its server went away), registered with
+// the error trap, closed at the end.
 class X11Display {
   public:
     X11Display() = default;

@@ -9,12 +9,14 @@ struct ConnectionErrors {
     bool trapping = false;
     unsigned long firstSerial = 0;  // the first request the trap watches
     int firstError = 0;
+    bool lost = false;
 };
 
 // Never destroyed: connections may close while the program ends.
 std::mutex& g_errorsMutex = *new std::mutex;
 std::map<Display*, ConnectionErrors>& g_connections = *new std::map<Display*, ConnectionErrors>;
 XErrorHandler g_previousHandler = nullptr;
+XIOErrorHandler g_previousIOHandler = nullptr;
 std::once_flag g_installOnce;
 
 int HandleX11Error(Display* display, XErrorEvent* error) {
@@ -32,12 +34,37 @@ int HandleX11Error(Display* display, XErrorEvent* error) {
     return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
+int HandleX11IOError(Display* display) {
+    {
+        std::lock_guard lock(g_errorsMutex);
+        auto found = g_connections.find(display);
+        if (found != g_connections.end()) {
+            found->second.lost = true;
+            return 0;
+        }
+    }
+    return g_previousIOHandler ? g_previousIOHandler(display) : 0;
+}
+
+// Called after the handler above; Xlib's own would end the process.
+void KeepRunning(Display*, void*) {}
+
 }  // namespace
 
 void RegisterX11Connection(Display* display) {
-    std::call_once(g_installOnce, [] { g_previousHandler = XSetErrorHandler(HandleX11Error); });
+    std::call_once(g_installOnce, [] {
+        g_previousHandler = XSetErrorHandler(HandleX11Error);
+        g_previousIOHandler = XSetIOErrorHandler(HandleX11IOError);
+    });
+    XSetIOErrorExitHandler(display, KeepRunning, nullptr);
     std::lock_guard lock(g_errorsMutex);
     g_connections[display] = ConnectionErrors{};
+}
+
+bool X11ConnectionLost(Display* display) {
+    std::lock_guard lock(g_errorsMutex);
+    auto found = g_connections.find(display);
+    return found != g_connections.end() && found->second.lost;
 }
 
 void UnregisterX11Connection(Display* display) {

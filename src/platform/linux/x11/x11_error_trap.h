@@ -6,8 +6,13 @@
 // Every connection this layer opens is registered here: an error on it (a window that vanished
 // between two requests, a key grab another client holds) is recorded and never fatal. Errors on
 // connections that are not registered go to the handler that was installed before.
+//
+// A registered connection whose server went away (the session ended, the X server died) is
+// marked lost instead of ending the process from whichever thread noticed it first: the
+// program ends in its own order, and later calls on the connection fail quietly.
 void RegisterX11Connection(Display* display);
 void UnregisterX11Connection(Display* display);
+bool X11ConnectionLost(Display* display);
 
 // Catches the first error caused by the requests made on a registered connection while the
 // trap lives. One trap at a time per connection.

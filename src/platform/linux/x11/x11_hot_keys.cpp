@@ -124,6 +124,9 @@ struct X11HotKeys::State {
                     return;
                 }
                 pressed = TakePressedHotKeys();
+                if (X11ConnectionLost(display)) {
+                    return;  // the X server went away: nothing can be pressed any more
+                }
             }
             for (auto& callback : pressed) {
                 if (dispatcher) {
