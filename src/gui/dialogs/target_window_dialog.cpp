@@ -125,9 +125,6 @@ CTargetWindowDialog::CTargetWindowDialog(TargetWindowValues& values, bool readOn
     : QDialog(parent), values_(values), readOnly_(readOnly), pickWindow_(WindowUnderPointer) {
     setWindowTitle("Target Window Settings");
     setModal(true);
-    chooseWindow_ = [this](const std::vector<ListedWindow>& windows) {
-        return ChooseFromMenu(*target_, windows);
-    };
     BuildControls();
     OnInitDialog();
     SetPickFromList(QGuiApplication::platformName().startsWith("wayland"));
@@ -141,10 +138,6 @@ void CTargetWindowDialog::SetPickFromList(bool fromList) {
     target_->SetOffersList(fromList);
     for (int line = 0; line < 2; ++line)
         pickHint_[line]->setText(fromList ? kListHint[line] : kDragHint[line]);
-}
-
-void CTargetWindowDialog::SetWindowChooser(WindowChooser chooser) {
-    chooseWindow_ = std::move(chooser);
 }
 
 void CTargetWindowDialog::BuildControls() {
@@ -222,7 +215,7 @@ void CTargetWindowDialog::OnListRequested() {
         ShowMessage(kNoWindowList);
         return;
     }
-    if (std::optional<ListedWindow> window = chooseWindow_(*windows))
+    if (std::optional<ListedWindow> window = ChooseFromMenu(*target_, *windows))
         ShowPickedWindow(window->title, window->windowClass);
 }
 

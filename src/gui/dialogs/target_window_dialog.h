@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "commands/entry_editing.h"
 #include "platform/linux/session/window_list.h"
@@ -31,18 +30,12 @@ class CTargetWindowDialog : public QDialog {
 
     CTargetWindowDialog(TargetWindowValues& values, bool readOnly, QWidget* parent = nullptr);
 
-    // One of the listed windows, chosen by the user; nothing when none was chosen.
-    using WindowChooser =
-        std::function<std::optional<ListedWindow>(const std::vector<ListedWindow>&)>;
-
     // Replaces the X server look-up (tests on a display without one).
     void SetWindowPicker(WindowPicker picker);
     // Where the windows come from when they are chosen from a list; null: the session shows none.
     void SetWindowLister(WindowLister* lister) { lister_ = lister; }
     // Whether the TARGET icon offers a list instead of the drag (on by default on Wayland).
     void SetPickFromList(bool fromList);
-    // Replaces the pop-up menu that offers the listed windows (tests).
-    void SetWindowChooser(WindowChooser chooser);
 
     QLineEdit& TitleEdit() const { return *title_; }
     QLineEdit& ClassEdit() const { return *class_; }
@@ -65,7 +58,6 @@ class CTargetWindowDialog : public QDialog {
     bool readOnly_;
     WindowPicker pickWindow_;
     WindowLister* lister_ = nullptr;
-    WindowChooser chooseWindow_;
     TargetPickerButton* target_ = nullptr;
     QLineEdit* title_ = nullptr;
     QLineEdit* class_ = nullptr;
