@@ -107,8 +107,8 @@ TEST(ProgramOnWayland, TheBackgroundShowsThroughTheOutsideOfTheSkin) {
                       fs::copy_options::overwrite_existing);
     EXPECT_GT(seen.holes, 20);
     EXPECT_EQ(seen.holesShowingBackground, seen.holes) << "the outside of the outline is not clear";
-    EXPECT_GT(seen.insidePainted, seen.inside / 2)
-        << "the skin is not drawn";  // pages cover the rest
+    // Pages cover the rest of the skin.
+    EXPECT_GT(seen.insidePainted, seen.inside / 2) << "the skin is not drawn";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ std::string FocusedAppId() {
 }
 
 bool SwayCommand(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {"swaymsg"};
+    std::vector<std::string> command = {"swaymsg", "--"};  // the message may start with "-"
     command.insert(command.end(), arguments.begin(), arguments.end());
     return RunProgram(command);
 }
