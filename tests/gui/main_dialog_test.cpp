@@ -1,6 +1,7 @@
 // The main window on the offscreen platform, with recording hosts: start-up order, pages, the
 // indicator, the timers, the group hot-keys and closing.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "main_window_fixture.h"
+#include "platform/linux/session/backend_choice.h"
 
 namespace {
 
@@ -186,6 +188,37 @@ class MainDialogTest : public QObject {
         QCOMPARE(info.ProgramText(), QString("Zorvane 1.0 "));
         QVERIFY(info.HotKeysText().contains("Ctrl+Alt+F9"));
         QVERIFY(info.HotKeysText().contains("Ctrl+Alt+F10"));
+    }
+
+    // With ZORVANE_SHOTS set to a folder, the page is saved there as info_page@SCALE.png.
+    void InfoPageNamesTheBackendsInForceAndTheShortcutCommands() {
+        CMainDialog& dialog = fixture_->Start();
+        BackendChoice choice;
+        choice.typingWhy = {"portal-remote-desktop", "the desktop offers the RemoteDesktop portal"};
+        choice.windowsWhy = {"none", "the compositor does not show its windows"};
+        choice.hotKeysWhy = {"portal-global-shortcuts", "the desktop binds the keys"};
+        dialog.ShowBackends(choice);
+        auto& info = static_cast<CInfoPage&>(dialog.PageAt(CMainDialog::InfoPage));
+        QCOMPARE(info.BackendsText(),
+                 QString("Typing: portal-remote-desktop    Windows: none    Hot-keys: "
+                         "portal-global-shortcuts\nFor desktop shortcuts: zorvane --next-group, "
+                         "zorvane --previous-group"));
+        QLabel* backends = nullptr;
+        for (QLabel* label : info.findChildren<QLabel*>())
+            if (label->text() == info.BackendsText())
+                backends = label;
+        QVERIFY(backends);
+        QCOMPARE(backends->toolTip(),
+                 QString("Typing: portal-remote-desktop (the desktop offers the RemoteDesktop "
+                         "portal)\nWindows: none (the compositor does not show its windows)\n"
+                         "Hot-keys: portal-global-shortcuts (the desktop binds the keys)"));
+        if (QString folder = qEnvironmentVariable("ZORVANE_SHOTS"); !folder.isEmpty()) {
+            dialog.SwitchToPage(CMainDialog::InfoPage);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.grab().save(folder + "/info_page@" +
+                               qEnvironmentVariable("QT_SCALE_FACTOR", "1") + ".png");
+        }
     }
 
     void WindowIsDraggedByAFreeSpotOnly() {

@@ -1,11 +1,16 @@
 // The target-window dialog on the offscreen platform, with the recording host and a window
-// picker that answers what the test says.
+// picker that answers what the test says. With ZORVANE_SHOTS set to a folder, the dialog as it
+// offers a list is saved there as target_window_dialog_list@SCALE.png.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "gui/app/resources.h"
 #include "gui/dialogs/target_window_dialog.h"
@@ -47,6 +52,41 @@ struct OpenDialog {
     std::optional<PointedWindow> pointed;
     CTargetWindowDialog dialog;
 };
+
+bool HasLabel(const QWidget& dialog, const QString& text) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == text)
+            return true;
+    return false;
+}
+
+// A window backend's list as the test sets it; nothing: the session shows none.
+class FakeLister : public WindowLister {
+  public:
+    std::optional<std::vector<ListedWindow>> ListWindows() override { return windows; }
+    std::optional<std::vector<ListedWindow>> windows;
+};
+
+// The texts of the pop-up menu open now, then the one with the text chosen (none: closed).
+QStringList ChooseFromOpenMenu(const QString& choice) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return {};
+    QStringList texts;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+        texts << action->text() + (action->isEnabled() ? "" : " (disabled)");
+        if (action->text() == choice && action->isEnabled())
+            chosen = action;
+    }
+    if (chosen) {
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    } else {
+        menu->close();
+    }
+    return texts;
+}
 
 }  // namespace
 
@@ -168,6 +208,55 @@ class TargetWindowDialogTest : public QObject {
         QVERIFY(!open.dialog.TargetButton().IsPicking());
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(open.dialog.TitleEdit().text(), QString());  // no drop
+    }
+
+    void WhereWindowsAreListedTheTargetOffersThemToChooseFrom() {
+        TargetWindowValues values{.windowClass = "older", .title = "old", .matchByClass = true};
+        OpenDialog open(values);
+        FakeLister lister;
+        lister.windows = {{"org.example.Mail", "Inbox"}, {"", ""}, {"foot", "Terminal"}};
+        open.dialog.SetWindowLister(&lister);
+        open.dialog.SetPickFromList(true);
+        QVERIFY(HasLabel(open.dialog, "1) Click right hand side \"TARGET\" icon and"));
+        QVERIFY(!HasLabel(open.dialog, "1) Drag and drop right hand side \"TARGET\""));
+        if (QString folder = qEnvironmentVariable("ZORVANE_SHOTS"); !folder.isEmpty())
+            open.dialog.grab().save(folder + "/target_window_dialog_list@" +
+                                    qEnvironmentVariable("QT_SCALE_FACTOR", "1") + ".png");
+        QStringList shown;
+        QTimer::singleShot(0, [&] { shown = ChooseFromOpenMenu("Terminal  [foot]"); });
+        QTest::mousePress(&open.dialog.TargetButton(), Qt::LeftButton);
+        QCOMPARE(shown, (QStringList{"Inbox  [org.example.Mail]", "Terminal  [foot]"}));
+        QVERIFY(!open.dialog.TargetButton().IsPicking());  // no drag, no grab
+        QCOMPARE(open.dialog.TitleEdit().text(), QString("Terminal"));
+        QCOMPARE(open.dialog.ClassEdit().text(), QString("foot"));
+        QCOMPARE(host_->messages.Texts(), Texts{});
+
+        // Closing the menu chooses nothing; an empty list says so.
+        QTimer::singleShot(0, [&] { shown = ChooseFromOpenMenu(""); });
+        QTest::mousePress(&open.dialog.TargetButton(), Qt::LeftButton);
+        QCOMPARE(open.dialog.TitleEdit().text(), QString("Terminal"));
+        lister.windows = std::vector<ListedWindow>{};
+        QTimer::singleShot(0, [&] { shown = ChooseFromOpenMenu("No windows are open"); });
+        QTest::mousePress(&open.dialog.TargetButton(), Qt::LeftButton);
+        QCOMPARE(shown, QStringList{"No windows are open (disabled)"});
+        QCOMPARE(open.dialog.ClassEdit().text(), QString("foot"));
+    }
+
+    void WhereTheSessionShowsNoWindowsTheTargetSaysSo() {
+        TargetWindowValues values{.windowClass = "older", .title = "old"};
+        OpenDialog open(values);
+        FakeLister lister;  // lists nothing
+        open.dialog.SetWindowLister(&lister);
+        open.dialog.SetPickFromList(true);
+        QTest::mousePress(&open.dialog.TargetButton(), Qt::LeftButton);
+        const std::string noList =
+            "This session does not show its windows to other programs: type the title and class "
+            "(\"Enable Title/Class String Editing\" on the Settings page)";
+        QCOMPARE(host_->messages.Texts(), Texts{noList});
+        QCOMPARE(open.dialog.TitleEdit().text(), QString("old"));
+        open.dialog.SetWindowLister(nullptr);  // no window backend at all
+        QTest::mousePress(&open.dialog.TargetButton(), Qt::LeftButton);
+        QCOMPARE(host_->messages.Texts(), (Texts{noList, noList}));
     }
 
   private:

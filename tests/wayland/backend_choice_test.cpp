@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/linux/session/system_backends.h"
 #include "platform/linux/session/unavailable_backends.h"
 #include "support/recording_host.h"
 
@@ -91,6 +92,14 @@ TEST(UnavailableBackends, FindNoWindowAndSayWhyOncePerRun) {
         host.messages.Texts(),
         (std::vector<std::string>{"Windows cannot be found in this session: no window list here",
                                   "Keys cannot be typed in this session: no keyboard here"}));
+}
+
+TEST(SystemBackends, WindowsAreListedByTheWindowBackendOrNotAtAll) {
+    BackendChoice none;
+    EXPECT_FALSE(SystemBackends(none).WindowList()->ListWindows());
+    BackendChoice foreignToplevel;
+    foreignToplevel.windows = WindowBackend::WlrForeignToplevel;
+    EXPECT_TRUE(SystemBackends(foreignToplevel).WindowList()->ListWindows());  // sway shows them
 }
 
 }  // namespace

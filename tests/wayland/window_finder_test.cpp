@@ -1,36 +1,15 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "platform/linux/wayland/wayland_window_finder.h"
+#include "sway_tree.h"
 #include "wayland_test_support.h"
 
 namespace {
-
-// The app id of the window sway has focused, from swaymsg -t get_tree.
-std::string FocusedAppId() {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("swaymsg -t get_tree", "r"), pclose);
-    if (!pipe)
-        return "";
-    std::string text;
-    char buffer[4096];
-    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe.get()))
-        text.append(buffer, read);
-    std::string appId;
-    auto visit = [&](auto& self, const nlohmann::json& node) -> void {
-        if (node.value("focused", false) && node.contains("app_id") && node["app_id"].is_string())
-            appId = node["app_id"];
-        for (const char* children : {"nodes", "floating_nodes"}) {
-            if (node.contains(children))
-                for (const nlohmann::json& child : node[children])
-                    self(self, child);
-        }
-    };
-    visit(visit, nlohmann::json::parse(text, nullptr, false));
-    return appId;
-}
 
 class WaylandWindows : public ::testing::Test {
   protected:
@@ -58,6 +37,17 @@ TEST_F(WaylandWindows, FindsByAppIdAndTitleExactly) {
     EXPECT_EQ(finder_.FindWindow(nullptr, &secondTitle), second);
     EXPECT_EQ(finder_.FindWindow(&firstId, &wrongTitle), 0u);
     EXPECT_EQ(finder_.FindWindow(&wrongId, nullptr), 0u);
+}
+
+TEST_F(WaylandWindows, ListsAppIdsAndTitles) {
+    std::optional<std::vector<ListedWindow>> listed = finder_.ListWindows();
+    ASSERT_TRUE(listed);
+    std::set<std::pair<std::string, std::string>> seen;  // in the order the compositor chose
+    for (const ListedWindow& window : *listed)
+        seen.emplace(window.windowClass, window.title);
+    EXPECT_EQ(seen, (std::set<std::pair<std::string, std::string>>{
+                        {"zorvane.test.first", "First Window"},
+                        {"zorvane.test.second", "Second Window"}}));
 }
 
 TEST_F(WaylandWindows, ActivatesTheRightWindow) {

@@ -61,6 +61,18 @@ TEST_F(WindowFinding, TheTopWindowOfAClassComesFirst) {
     EXPECT_EQ(Find(&kClass, nullptr), window_);
 }
 
+TEST_F(WindowFinding, ListsTheWindowsInTheOrderTheyAreFound) {
+    auto second = StartWindow({"--class", kClass, "--title", "Second", "--x", "150"});
+    ASSERT_NE(ReadyWindow(*second), 0u);
+    std::optional<std::vector<ListedWindow>> listed = finder_.ListWindows();
+    ASSERT_TRUE(listed);
+    std::vector<std::string> ours;
+    for (const ListedWindow& window : *listed)
+        if (window.windowClass == kClass)
+            ours.push_back(window.title);
+    EXPECT_EQ(ours, (std::vector<std::string>{"Second", kTitle}));  // the top one first
+}
+
 TEST_F(WindowFinding, Latin1WmNameAndFramedClientsAreFound) {
     const std::string latin1Title = "Caf\xE9";    // as WM_NAME holds it
     const std::string utf8Title = "Caf\xC3\xA9";  // as it is compared

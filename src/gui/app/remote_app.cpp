@@ -36,7 +36,8 @@ struct SystemActions {
 
 // The hosts of the engine for the desktop program.
 struct ProgramHosts {
-    ProgramHosts(const ProgramOptions& options, const BackendChoice& choice) : receivers(options) {
+    ProgramHosts(const ProgramOptions& options, const BackendChoice& backendChoice)
+        : choice(backendChoice), receivers(options) {
         Host host;
         host.messages = &messages;
         host.clock = &clock;
@@ -44,6 +45,11 @@ struct ProgramHosts {
         host.files = &files;
         host.raiseThreadPriority = RaiseCurrentThreadPriority;
         if (options.dryRun) {
+            // Made in a dry run too, to list the windows for choosing one by hand; nothing types.
+            BackendChoice listing = choice;
+            listing.typing = TypingBackend::None;
+            system = std::make_unique<SystemActions>(listing);
+            choice.typingWhy = choice.windowsWhy = {"dry-run", "--dry-run prints each action"};
             host.keyboard = &dryRun;
             host.windows = &dryRun;
             host.launcher = &dryRun;
@@ -64,6 +70,7 @@ struct ProgramHosts {
     }
     ~ProgramHosts() { SetHost(Host{}); }
 
+    BackendChoice choice;  // what serves typing, windows and hot-keys
     QtMessageHost messages;
     MonotonicClock clock;
     ReceiverChoice receivers;
@@ -117,6 +124,8 @@ int CRemoteApp::InitInstance() {
     ProgramHosts hosts(options_, choice);
     std::unique_ptr<HotKeyRegistrar> hotKeys = MakeGroupHotKeys(choice);
     CMainDialog dialog(hotKeys.get(), ReceiverOverride(options_));
+    dialog.ShowBackends(hosts.choice);
+    dialog.SetWindowLister(hosts.system->backends.WindowList());
     hosts.messages.SetParentWindow(&dialog);
     connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });
     connect(&dialog, &CMainDialog::Destroyed, this, &QApplication::quit, Qt::QueuedConnection);

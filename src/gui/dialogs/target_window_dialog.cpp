@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/host.h"
 #include "gui/widgets/dialog_units.h"
+#include "gui/widgets/popup_menu.h"
 #include "gui/widgets/target_picker_button.h"
 
 namespace {
@@ -15,14 +17,23 @@ namespace {
 enum class Kind { Label, Frame, Edit, CheckBox, Button, Target };
 
 struct ControlPlace {
-    int id;  // 0 for captions and frames
+    int id;  // 0 for captions and frames, below 0 for captions that change
     Kind kind;
     const char* caption;
     DialogRect rect;
 };
 
 constexpr int kTarget = 1053, kTitle = 1057, kClass = 1058, kMatchByTitle = 1060,
-              kMatchByClass = 1059, kOk = 1, kCancel = 2;
+              kMatchByClass = 1059, kOk = 1, kCancel = 2, kPickHint1 = -1, kPickHint2 = -2;
+
+// The two lines of INFO that say how to pick a window: by the drag, or from a list.
+constexpr const char* kDragHint[2] = {"1) Drag and drop right hand side \"TARGET\"",
+                                      " icon over target window."};
+constexpr const char* kListHint[2] = {"1) Click right hand side \"TARGET\" icon and",
+                                      " choose the target window."};
+constexpr char kNoWindowList[] =
+    "This session does not show its windows to other programs: type the title and class "
+    "(\"Enable Title/Class String Editing\" on the Settings page)";
 
 constexpr DialogRect kDialogSize{0, 0, 220, 164};
 
@@ -37,8 +48,8 @@ constexpr ControlPlace kControls[] = {
     {kMatchByTitle, Kind::CheckBox, "Match By Title", {20, 65, 84, 10}},
     {kMatchByClass, Kind::CheckBox, "Match By Class", {112, 65, 84, 10}},
     {0, Kind::Frame, "INFO", {8, 86, 204, 52}},
-    {0, Kind::Label, "1) Drag and drop right hand side \"TARGET\"", {16, 97, 190, 9}},
-    {0, Kind::Label, " icon over target window.", {16, 106, 190, 9}},
+    {kPickHint1, Kind::Label, kDragHint[0], {16, 97, 190, 9}},
+    {kPickHint2, Kind::Label, kDragHint[1], {16, 106, 190, 9}},
     {0, Kind::Label, "2) Matcher settings are used to find specific", {16, 115, 190, 9}},
     {0, Kind::Label, "target window.", {16, 124, 190, 9}},
     {kOk, Kind::Button, "OK", {104, 144, 50, 14}},
@@ -78,6 +89,27 @@ void SetFieldReadOnly(QLineEdit& field, bool readOnly) {
     field.setPalette(palette);
 }
 
+// Offers the windows in a pop-up menu below the anchor, "Title  [class]" each.
+std::optional<ListedWindow> ChooseFromMenu(QWidget& anchor,
+                                           const std::vector<ListedWindow>& windows) {
+    PopupMenu menu(&anchor);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const ListedWindow& window = windows[i];
+        if (window.title.empty() && window.windowClass.empty())
+            continue;
+        QAction* action = menu.addAction(QString("%1  [%2]")
+                                             .arg(QString::fromStdString(window.title),
+                                                  QString::fromStdString(window.windowClass)));
+        action->setData(qulonglong(i));
+    }
+    if (menu.isEmpty())
+        menu.addAction("No windows are open")->setEnabled(false);
+    QAction* chosen = menu.exec(anchor.mapToGlobal(QPoint(0, anchor.height())));
+    if (!chosen || !chosen->data().isValid())
+        return std::nullopt;
+    return windows[chosen->data().toULongLong()];
+}
+
 // Stores the field's text unless it is still the text last shown or stored, whose bytes are
 // kept as they are.
 void StoreText(const QLineEdit& field, QString& shown, std::string& stored) {
@@ -95,10 +127,17 @@ CTargetWindowDialog::CTargetWindowDialog(TargetWindowValues& values, bool readOn
     setModal(true);
     BuildControls();
     OnInitDialog();
+    SetPickFromList(QGuiApplication::platformName().startsWith("wayland"));
 }
 
 void CTargetWindowDialog::SetWindowPicker(WindowPicker picker) {
     pickWindow_ = std::move(picker);
+}
+
+void CTargetWindowDialog::SetPickFromList(bool fromList) {
+    target_->SetOffersList(fromList);
+    for (int line = 0; line < 2; ++line)
+        pickHint_[line]->setText(fromList ? kListHint[line] : kDragHint[line]);
 }
 
 void CTargetWindowDialog::BuildControls() {
@@ -134,6 +173,10 @@ void CTargetWindowDialog::BuildControls() {
                 connect(ok, &QPushButton::clicked, this, &CTargetWindowDialog::accept);
                 break;
             }
+            case kPickHint1:
+            case kPickHint2:
+                pickHint_[place.id == kPickHint1 ? 0 : 1] = static_cast<QLabel*>(control);
+                break;
             case kCancel:
                 connect(static_cast<QPushButton*>(control), &QPushButton::clicked, this,
                         &CTargetWindowDialog::reject);
@@ -141,6 +184,8 @@ void CTargetWindowDialog::BuildControls() {
         }
     }
     connect(target_, &TargetPickerButton::Dropped, this, &CTargetWindowDialog::OnTargetDropped);
+    connect(target_, &TargetPickerButton::ListRequested, this,
+            &CTargetWindowDialog::OnListRequested);
 }
 
 void CTargetWindowDialog::OnInitDialog() {
@@ -160,8 +205,24 @@ void CTargetWindowDialog::OnTargetDropped() {
         ShowMessage("target window null");
         return;
     }
-    title_->setText(QString::fromStdString(window->title));
-    class_->setText(QString::fromStdString(window->windowClass));
+    ShowPickedWindow(window->title, window->windowClass);
+}
+
+void CTargetWindowDialog::OnListRequested() {
+    std::optional<std::vector<ListedWindow>> windows =
+        lister_ ? lister_->ListWindows() : std::nullopt;
+    if (!windows) {
+        ShowMessage(kNoWindowList);
+        return;
+    }
+    if (std::optional<ListedWindow> window = ChooseFromMenu(*target_, *windows))
+        ShowPickedWindow(window->title, window->windowClass);
+}
+
+void CTargetWindowDialog::ShowPickedWindow(const std::string& title,
+                                           const std::string& windowClass) {
+    title_->setText(QString::fromStdString(title));
+    class_->setText(QString::fromStdString(windowClass));
 }
 
 void CTargetWindowDialog::StoreValues() {

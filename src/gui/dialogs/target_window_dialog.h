@@ -6,9 +6,11 @@
 #include <string>
 
 #include "commands/entry_editing.h"
+#include "platform/linux/session/window_list.h"
 #include "platform/linux/x11/x11_window_at_point.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class TargetPickerButton;
 
@@ -17,7 +19,9 @@ class TargetPickerButton;
 // It shows the Configure page's values and stores them back: OK stores the fields and boxes
 // before checking them, so a refused OK keeps what it stored. The Title and Class fields cannot
 // be typed into unless "Enable Title/Class String Editing" is on; dragging the TARGET icon fills
-// them all the same.
+// them all the same. On Qt's Wayland platform, where the drag cannot see other windows, the
+// TARGET icon offers the windows the window backend lists instead, or says that the session
+// shows none.
 class CTargetWindowDialog : public QDialog {
     Q_OBJECT
   public:
@@ -28,6 +32,10 @@ class CTargetWindowDialog : public QDialog {
 
     // Replaces the X server look-up (tests on a display without one).
     void SetWindowPicker(WindowPicker picker);
+    // Where the windows come from when they are chosen from a list; null: the session shows none.
+    void SetWindowLister(WindowLister* lister) { lister_ = lister; }
+    // Whether the TARGET icon offers a list instead of the drag (on by default on Wayland).
+    void SetPickFromList(bool fromList);
 
     QLineEdit& TitleEdit() const { return *title_; }
     QLineEdit& ClassEdit() const { return *class_; }
@@ -42,16 +50,20 @@ class CTargetWindowDialog : public QDialog {
     void BuildControls();
     void OnInitDialog();
     void OnTargetDropped();
+    void OnListRequested();
+    void ShowPickedWindow(const std::string& title, const std::string& windowClass);
     void StoreValues();
 
     TargetWindowValues& values_;
     bool readOnly_;
     WindowPicker pickWindow_;
+    WindowLister* lister_ = nullptr;
     TargetPickerButton* target_ = nullptr;
     QLineEdit* title_ = nullptr;
     QLineEdit* class_ = nullptr;
     QCheckBox* matchByTitle_ = nullptr;
     QCheckBox* matchByClass_ = nullptr;
+    QLabel* pickHint_[2] = {};  // the two lines that say how to pick a window
     // The texts shown at opening or stored since: a field left as it was keeps its stored bytes.
     QString shownTitle_;
     QString shownClass_;

@@ -229,6 +229,14 @@ bool CMainDialog::OnInitDialog() {
     return true;
 }
 
+void CMainDialog::ShowBackends(const BackendChoice& choice) {
+    infoPage_->SetBackends(choice);
+}
+
+void CMainDialog::SetWindowLister(WindowLister* lister) {
+    configurePage_->SetWindowLister(lister);
+}
+
 void CMainDialog::RegisterHotKeys() {
     for (int id : {HOTKEY_NEXT_GROUP, HOTKEY_PREV_GROUP}) {
         if (!hotKeys_ || !hotKeys_->Register(id, [this, id] { OnHotKey(id); }))

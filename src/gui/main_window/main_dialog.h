@@ -23,6 +23,8 @@ class IconButton;
 class ImageComboBox;
 class InfoPanel;
 class TrayIcon;
+struct BackendChoice;
+class WindowLister;
 
 // The main window: a frameless window cut to its skin, five pages behind five tab buttons, the
 // info panel, the Active Group selector, the signal indicator, the tray icon and the group
@@ -45,6 +47,11 @@ class CMainDialog : public QWidget, public MainWindowHost {
     // active group. False when the window was destroyed meanwhile (the session ended while a
     // message was shown).
     bool OnInitDialog();
+
+    // Names on the Info page what serves typing, windows and the hot-keys in this session.
+    void ShowBackends(const BackendChoice& choice);
+    // Where the Target Window Settings dialog lists windows to choose from (Wayland).
+    void SetWindowLister(WindowLister* lister);
 
     // The engine's main-window host; safe to call from any thread.
     bool IsIndicatorActive() override;

@@ -8,7 +8,9 @@ class QSystemTrayIcon;
 class PopupMenu;
 
 // The program's icon in the system tray: tip "Zorvane", a double-click shows the window, the
-// right button opens the menu "Show Zorvane" / "Exit Zorvane".
+// right button opens the menu "Show Zorvane" / "Exit Zorvane". Where the tray is a
+// StatusNotifierItem host (Wayland desktops, KDE), which knows no double-click, its activation
+// (a click) shows the window.
 class TrayIcon : public QObject {
     Q_OBJECT
   public:

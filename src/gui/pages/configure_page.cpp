@@ -79,6 +79,7 @@ CConfigurePage::CConfigurePage(QWidget* parent) : CSkinnedPage(parent) {
     PlaceControls();
     runTargetDialog_ = [this](TargetWindowValues& values, bool readOnly) {
         CTargetWindowDialog dialog(values, readOnly, this);
+        dialog.SetWindowLister(windowLister_);
         return dialog.exec() == QDialog::Accepted;
     };
     chooseFile_ = [this]() -> std::optional<QString> {

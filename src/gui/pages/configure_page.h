@@ -23,6 +23,8 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+class WindowLister;
+
 // Page 0: the command table as a tree (ROOT, the groups, their entries), the fields of a new
 // entry with Add, Delete of the selected entry, and the Entry Info box of the selected entry.
 // The page is the tree's share of the command table views; Add and Delete read the fields and
@@ -38,6 +40,9 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
     explicit CConfigurePage(QWidget* parent = nullptr);
     void OnInitDialog() override;
     void OnEnterKey() override;
+
+    // Where the Target Window Settings dialog lists windows to choose from (Wayland).
+    void SetWindowLister(WindowLister* lister) { windowLister_ = lister; }
 
     // Replace the dialogs (tests).
     void SetTargetDialogRunner(TargetDialogRunner runner) { runTargetDialog_ = std::move(runner); }
@@ -114,4 +119,5 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
     std::optional<ShownEntry> shownEntry_;
     TargetDialogRunner runTargetDialog_;
     FileChooser chooseFile_;
+    WindowLister* windowLister_ = nullptr;
 };

@@ -6,12 +6,24 @@
 #include "gui/widgets/colour_label.h"
 #include "gui/widgets/dialog_units.h"
 #include "gui/widgets/transparent_picture.h"
+#include "platform/linux/session/backend_choice.h"
 
 namespace {
 
 constexpr DialogRect kIconPlace{160, 40};
 constexpr DialogRect kNamePlace{0, 132, 405, 16};
-constexpr DialogRect kHotKeysPlace{0, 156, 405, 24};
+constexpr DialogRect kHotKeysPlace{0, 156, 405, 12};
+constexpr DialogRect kBackendsPlace{0, 172, 405, 24};
+
+QString Named(const char* capability, const Chosen& chosen) {
+    return QString("%1: %2").arg(capability, QString::fromStdString(chosen.name));
+}
+
+QString Reason(const char* capability, const Chosen& chosen) {
+    return QString("%1: %2 (%3)")
+        .arg(capability, QString::fromStdString(chosen.name),
+             QString::fromStdString(chosen.reason));
+}
 
 }  // namespace
 
@@ -32,6 +44,25 @@ CInfoPage::CInfoPage(QWidget* parent) : CSkinnedPage(parent) {
     hotKeys_ = new ColourLabel("", this);
     hotKeys_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     PlaceControl(*hotKeys_, kHotKeysPlace);
+
+    backends_ = new ColourLabel("", this);
+    backends_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    PlaceControl(*backends_, kBackendsPlace);
+}
+
+void CInfoPage::SetBackends(const BackendChoice& choice) {
+    backends_->setText(QString("%1    %2    %3\nFor desktop shortcuts: zorvane --next-group, "
+                               "zorvane --previous-group")
+                           .arg(Named("Typing", choice.typingWhy),
+                                Named("Windows", choice.windowsWhy),
+                                Named("Hot-keys", choice.hotKeysWhy)));
+    backends_->setToolTip(Reason("Typing", choice.typingWhy) + "\n" +
+                          Reason("Windows", choice.windowsWhy) + "\n" +
+                          Reason("Hot-keys", choice.hotKeysWhy));
+}
+
+QString CInfoPage::BackendsText() const {
+    return backends_->text();
 }
 
 void CInfoPage::SetHotKeyTexts(const std::string& next, const std::string& previous) {

@@ -1,8 +1,11 @@
 #include "gui/widgets/key_combo_edit.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStringList>
 #include <algorithm>
+
+#include "platform/linux/wayland/wayland_key_names.h"
 
 namespace {
 
@@ -29,9 +32,19 @@ KeyOfEvent KeyOfXEvent(const QKeyEvent& event) {
     return KeyFromKeycode(event.nativeScanCode(), event.nativeModifiers());
 }
 
+KeyOfEvent KeyOfWaylandEvent(const QKeyEvent& event) {
+    return KeyFromWaylandKeycode(event.nativeScanCode(), event.nativeVirtualKey());
+}
+
+CKeyComboEdit::KeyReader SessionKeyReader() {
+    if (QGuiApplication::platformName().startsWith("wayland"))
+        return KeyOfWaylandEvent;
+    return KeyOfXEvent;
+}
+
 }  // namespace
 
-CKeyComboEdit::CKeyComboEdit(QWidget* parent) : QLineEdit(parent), readKey_(KeyOfXEvent) {
+CKeyComboEdit::CKeyComboEdit(QWidget* parent) : QLineEdit(parent), readKey_(SessionKeyReader()) {
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }

@@ -24,7 +24,8 @@ class CKeyComboEdit : public QLineEdit {
 
     explicit CKeyComboEdit(QWidget* parent = nullptr);
 
-    // Replaces the reader of the X server's keyboard map (tests on a display without one).
+    // Replaces the reader of the session's keyboard map, the X server's or the Wayland seat's
+    // (tests on a display without one).
     void SetKeyReader(KeyReader reader);
 
     const std::vector<std::string>& KeyNames() const { return names_; }

@@ -35,6 +35,10 @@ void TargetPickerButton::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (pickingTarget_ || event->button() != Qt::LeftButton)
         return;
+    if (offersList_) {
+        emit ListRequested();
+        return;
+    }
     pickingTarget_ = true;
     // The grab shows the target cursor over every window until it is released.
     grabMouse(TargetCursor());

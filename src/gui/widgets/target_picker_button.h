@@ -5,7 +5,9 @@
 // The TARGET icon of the target-window dialog: a crosshair in a frame. Pressing the mouse button
 // on it starts a drag: the frame shows empty, the pointer becomes a target over the whole screen
 // and the mouse stays with the button until the release, wherever that happens. The release ends
-// the drag and reports Dropped; the owner then looks at the window under the pointer.
+// the drag and reports Dropped; the owner then looks at the window under the pointer. Where the
+// drag cannot see other windows (Wayland), the button offers a list instead: a press reports
+// ListRequested and starts no drag.
 class TargetPickerButton : public IconButton {
     Q_OBJECT
   public:
@@ -13,9 +15,11 @@ class TargetPickerButton : public IconButton {
     ~TargetPickerButton() override;
 
     bool IsPicking() const { return pickingTarget_; }
+    void SetOffersList(bool offersList) { offersList_ = offersList; }
 
   signals:
     void Dropped();
+    void ListRequested();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -28,4 +32,5 @@ class TargetPickerButton : public IconButton {
     void EndDrag();
 
     bool pickingTarget_ = false;
+    bool offersList_ = false;
 };

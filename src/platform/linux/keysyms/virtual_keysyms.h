@@ -23,6 +23,12 @@ struct VirtualKey {
     std::string name;        // the key's familiar name, "" when unknown
 };
 
+// A key of a key event as the keystroke editor records it.
+struct KeyOfEvent {
+    std::uint32_t virtualKey = 0;  // 0 when no code belongs to the key
+    std::string name;
+};
+
 // The virtual-key code and name of the key that carries the keysym.
 VirtualKey VirtualKeyForKeysym(Keysym keysym);
 

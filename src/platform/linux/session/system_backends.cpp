@@ -75,6 +75,10 @@ SystemBackends::SystemBackends(const BackendChoice& choice)
       ownWindows_(MakeWindows(choice.windows)) {
     keyboard_ = ownKeyboard_ ? ownKeyboard_.get() : static_cast<KeyboardInjector*>(&unavailable_);
     windows_ = ownWindows_ ? ownWindows_.get() : static_cast<WindowFinder*>(&unavailable_);
+    // A window backend that cannot list its windows leaves the list to the stand-in.
+    windowList_ = dynamic_cast<WindowLister*>(windows_);
+    if (!windowList_)
+        windowList_ = &unavailable_;
 }
 
 SystemBackends::~SystemBackends() = default;

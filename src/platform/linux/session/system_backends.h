@@ -5,6 +5,7 @@
 #include "core/host.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/unavailable_backends.h"
+#include "platform/linux/session/window_list.h"
 
 // The key injector and the window finder a choice names, made for the program's lifetime.
 class SystemBackends {
@@ -14,6 +15,8 @@ class SystemBackends {
 
     KeyboardInjector* Keyboard() const { return keyboard_; }
     WindowFinder* Windows() const { return windows_; }
+    // The windows of the backend that finds them, for choosing one by hand.
+    WindowLister* WindowList() const { return windowList_; }
 
   private:
     UnavailableBackends unavailable_;
@@ -21,4 +24,5 @@ class SystemBackends {
     std::unique_ptr<WindowFinder> ownWindows_;
     KeyboardInjector* keyboard_ = nullptr;
     WindowFinder* windows_ = nullptr;
+    WindowLister* windowList_ = nullptr;
 };

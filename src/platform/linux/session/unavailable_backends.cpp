@@ -21,3 +21,7 @@ WindowId UnavailableBackends::FindWindow(const std::string*, const std::string*)
 bool UnavailableBackends::ActivateWindow(WindowId) {
     return false;
 }
+
+std::optional<std::vector<ListedWindow>> UnavailableBackends::ListWindows() {
+    return std::nullopt;
+}

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "core/host.h"
+#include "platform/linux/session/window_list.h"
 
 // Stands in for a capability this session has no backend for: nothing is typed, no window is
 // found (so an entry for a specific window behaves as when its window is not there). The first
-// use in a run tells the user why, once.
-class UnavailableBackends : public KeyboardInjector, public WindowFinder {
+// use in a run tells the user why, once. It lists no windows either: the session does not show
+// them.
+class UnavailableBackends : public KeyboardInjector, public WindowFinder, public WindowLister {
   public:
     // The reasons are the choice's ("" for a capability that has a backend elsewhere).
     UnavailableBackends(std::string typingReason, std::string windowsReason);
@@ -16,6 +18,7 @@ class UnavailableBackends : public KeyboardInjector, public WindowFinder {
     void SendKeyEvent(std::uint32_t virtualKey, bool release) override;
     WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
     bool ActivateWindow(WindowId window) override;
+    std::optional<std::vector<ListedWindow>> ListWindows() override;
 
   private:
     std::string typingReason_;

@@ -55,6 +55,16 @@ WindowId ForeignToplevels::Find(const std::string* appId, const std::string* tit
     return 0;
 }
 
+std::optional<std::vector<ListedWindow>> ForeignToplevels::List() {
+    if (!Ready() || !connection_.Roundtrip())
+        return std::nullopt;
+    ForgetClosed();
+    std::vector<ListedWindow> listed;
+    for (const Toplevel& toplevel : toplevels_)
+        listed.push_back({toplevel.appId, toplevel.title});
+    return listed;
+}
+
 bool ForeignToplevels::Activate(WindowId window) {
     if (!Ready())
         return false;

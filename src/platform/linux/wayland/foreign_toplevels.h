@@ -1,9 +1,12 @@
 #pragma once
 
 #include <list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/host.h"
+#include "platform/linux/session/window_list.h"
 #include "platform/linux/wayland/wayland_connection.h"
 
 struct wl_seat;
@@ -32,6 +35,10 @@ class ForeignToplevels {
     // The first window, in the order the compositor announced them, whose app id and title equal
     // the given ones exactly; a null string matches any. 0 when none fits.
     WindowId Find(const std::string* appId, const std::string* title);
+
+    // The open windows, in the order the compositor announced them; nothing when the compositor
+    // cannot be reached or does not offer the protocol.
+    std::optional<std::vector<ListedWindow>> List();
 
     // Asks the compositor to activate the window on the seat and waits up to 200 ms until it
     // reports the window active. False when it did not become active.

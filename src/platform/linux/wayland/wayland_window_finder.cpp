@@ -13,3 +13,7 @@ WindowId WaylandWindowFinder::FindWindow(const std::string* windowClass, const s
 bool WaylandWindowFinder::ActivateWindow(WindowId window) {
     return toplevels_.ForThisThread().Activate(window);
 }
+
+std::optional<std::vector<ListedWindow>> WaylandWindowFinder::ListWindows() {
+    return toplevels_.ForThisThread().List();
+}

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/keysyms/virtual_keysyms.h"
+
 // Key names in the familiar form: "Ctrl", "Right Ctrl", "Shift", "Right Shift", "Alt",
 // "Right Alt", "A", "5", "F5", "Page Up", "Num 7", "Enter", "Space", ...
 
@@ -16,11 +18,6 @@ std::string KeyName(std::uint32_t virtualKey, bool rightSide);
 // Every name KeyName gives, each with its code, for reading a key combination written as text
 // (commands/key_combination.h). Needs no X server.
 std::vector<std::pair<std::string, std::uint32_t>> AllKeyNames();
-
-struct KeyOfEvent {
-    std::uint32_t virtualKey = 0;  // 0 when no code belongs to the key
-    std::string name;
-};
 
 // The key of an X key event, for the keystroke editor: keycode and state are the event's key code
 // and modifier state (a Qt key event's nativeScanCode and nativeModifiers). The code comes from

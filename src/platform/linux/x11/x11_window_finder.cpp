@@ -115,3 +115,17 @@ bool X11WindowFinder::ActivateWindow(WindowId window) {
     connection.DiscardEvents();
     return activated;
 }
+
+std::optional<std::vector<ListedWindow>> X11WindowFinder::ListWindows() {
+    X11Display& connection = displays_.ForThisThread();
+    Display* display = connection.Get();
+    if (!display)
+        return std::nullopt;
+    std::vector<ListedWindow> listed;
+    for (Window window : TopLevelClientWindows(display)) {
+        listed.push_back({WindowClassOf(display, window).value_or(""),
+                          WindowTitleOf(display, window).value_or("")});
+    }
+    connection.DiscardEvents();
+    return listed;
+}

@@ -4,12 +4,13 @@
 
 #include "core/host.h"
 #include "platform/linux/per_thread.h"
+#include "platform/linux/session/window_list.h"
 
 class X11Display;
 
-// Finds top-level windows of the X session by class and title and brings them to the front.
-// Each calling thread uses an X connection of its own.
-class X11WindowFinder : public WindowFinder {
+// Finds top-level windows of the X session by class and title and brings them to the front, and
+// lists them. Each calling thread uses an X connection of its own.
+class X11WindowFinder : public WindowFinder, public WindowLister {
   public:
     X11WindowFinder();
     ~X11WindowFinder() override;
@@ -23,6 +24,9 @@ class X11WindowFinder : public WindowFinder {
     // arrive; without a window manager the window is raised and given the focus when it is
     // viewable. False when the window did not get the focus.
     bool ActivateWindow(WindowId window) override;
+
+    // The top-level client windows in the order FindWindow looks at them.
+    std::optional<std::vector<ListedWindow>> ListWindows() override;
 
   private:
     PerThread<X11Display> displays_;
