@@ -31,15 +31,16 @@ std::optional<SwayView> MainWindow() {
     return std::nullopt;
 }
 
-// Start-up messages (no hot-keys can be grabbed here) are answered with Return, typed through
-// the compositor, until the main window is up.
-std::optional<SwayView> WaitForMainWindow(KeyboardInjector& keyboard) {
+// The main window once it is up. Any other Zorvane window before it is a start-up message: it
+// is answered with Return, typed through the compositor, and counted.
+std::optional<SwayView> WaitForMainWindow(KeyboardInjector& keyboard, int& messages) {
     auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < deadline) {
         if (std::optional<SwayView> window = MainWindow())
             return window;
         for (const SwayView& view : SwayViews()) {
             if (view.focused && view.name == "Zorvane") {
+                ++messages;
                 keyboard.SendKeyEvent(kReturnKey, false);
                 keyboard.SendKeyEvent(kReturnKey, true);
             }
@@ -88,8 +89,11 @@ TEST(ProgramOnWayland, TheBackgroundShowsThroughTheOutsideOfTheSkin) {
     TestProcess program({ZORVANE, "--data-dir", folder.Path().string(), "--dry-run", "--replay",
                          (fs::path(DEMO_FOLDER) / "presses.rec").string()});
     WaylandKeyboardInjector keyboard;
-    std::optional<SwayView> window = WaitForMainWindow(keyboard);
+    int messages = 0;
+    std::optional<SwayView> window = WaitForMainWindow(keyboard, messages);
     ASSERT_TRUE(window) << "the main window did not come up";
+    // No hot-key backend in this session: nothing is attempted, so nothing failed to be said.
+    EXPECT_EQ(messages, 0);
 
     QImage skin(QString(SKIN_FOLDER) + "/main.png");
     ASSERT_FALSE(skin.isNull());
