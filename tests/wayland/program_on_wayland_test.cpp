@@ -39,7 +39,9 @@ std::optional<SwayView> WaitForMainWindow(KeyboardInjector& keyboard, int& messa
         if (std::optional<SwayView> window = MainWindow())
             return window;
         for (const SwayView& view : SwayViews()) {
-            if (view.focused && view.name == "Zorvane") {
+            // A message box is narrower than the main window; the main window may show up at
+            // another size for a moment before its own.
+            if (view.focused && view.name == "Zorvane" && view.width > 0 && view.width < 600) {
                 ++messages;
                 keyboard.SendKeyEvent(kReturnKey, false);
                 keyboard.SendKeyEvent(kReturnKey, true);
