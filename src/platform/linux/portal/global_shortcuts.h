@@ -27,7 +27,7 @@ class GlobalShortcuts : public QObject {
     struct Shortcut {
         QString id;
         QString description;       // what it does, for the desktop's settings
-        QString preferredTrigger;  // "CTRL+ALT+F9", the shortcuts specification's form
+        QString preferredTrigger;  // "CTRL+ALT+F9", in the XDG shortcuts format
     };
 
     explicit GlobalShortcuts(QList<Shortcut> shortcuts, QObject* parent = nullptr);
