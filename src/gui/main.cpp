@@ -35,6 +35,7 @@ void PrintDiagnosis() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    MakeTypeRegistryOutliveBus();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
