@@ -36,8 +36,8 @@ activate() {  # shortcut id
         /org/freedesktop/portal/desktop net.zorvane.PortalMock.Activate "string:$1" >/dev/null
 }
 
-"$python" -m dbusmock --session --template "$template" -p "{\"log\": \"$data/portal-calls.log\"}" \
-    >/dev/null &
+"$python" -m dbusmock --session --template "$template" \
+    -p "{\"log\": \"$data/portal-calls.log\", \"registry_version\": 1}" >/dev/null &
 mock=$!
 wait_for mock_owns_the_portal || echo "FAIL: the portal mock did not start"
 
@@ -58,7 +58,10 @@ check "BindShortcuts: the two shortcuts, their triggers and what they do" \
     "next-group CTRL+ALT+F9 Zorvane: switch to the next command group
 previous-group CTRL+ALT+F10 Zorvane: switch to the previous command group" "$shortcuts"
 methods=$(grep -o '"method": "[A-Za-z]*"' "$data/portal-calls.log" | cut -d'"' -f4 | paste -sd' ')
-check "the calls in order" "CreateSession BindShortcuts" "$methods"
+check "the calls in order, the application registered first" "Register CreateSession BindShortcuts" \
+    "$methods"
+check "registered as the desktop entry" '"args": ["zorvane", {}]' \
+    "$(grep -o '"args": \["zorvane", {}\]' "$data/portal-calls.log")"
 
 activate next-group
 wait_for group_is 1

@@ -14,9 +14,19 @@ Parameters:
   start_response            u, 0 (1: the user refused the consent)
   global_shortcuts_version  u, 1 (0: the interface is not offered)
   bind_response             u, 0 (the response of BindShortcuts: 1 when the user refused)
+  triggers                  {id: s}, the trigger_description BindShortcuts gives a shortcut
+                            ("" when the user has given it no keys); by default its preferred
+                            trigger
+  registry_version          u, 0 (1: org.freedesktop.host.portal.Registry, xdg-desktop-portal
+                            1.19 and later, which refuses a connection that registers twice or
+                            after a portal call)
+
+Every logged call made with a sender names it ("sender"), so that calls can be told apart by
+connection.
 
 Test controls on net.zorvane.PortalMock: Activate(s id) emits Activated for the latest
-GlobalShortcuts session, CloseSessions() emits Closed on every session.
+GlobalShortcuts session, ChangeTrigger(s id, s trigger) emits ShortcutsChanged for it with that
+trigger_description, CloseSessions() emits Closed on every session.
 '''
 
 import json
@@ -30,6 +40,7 @@ SYSTEM_BUS = False
 
 REMOTE_DESKTOP = 'org.freedesktop.portal.RemoteDesktop'
 GLOBAL_SHORTCUTS = 'org.freedesktop.portal.GlobalShortcuts'
+REGISTRY = 'org.freedesktop.host.portal.Registry'
 REQUEST = 'org.freedesktop.portal.Request'
 SESSION = 'org.freedesktop.portal.Session'
 CONTROL = 'net.zorvane.PortalMock'
@@ -58,11 +69,25 @@ class Portal:
         self.sessions = []
         self.shortcut_session = None
         self.tokens_given = 0
+        self.triggers = dict(parameters.get('triggers', {}))
+        self.bound = []  # (id, description) of the shortcuts bound last
+        self.callers = set()  # senders that made a portal call or registered
 
-    def log(self, interface, method, args):
+    def log(self, interface, method, args, sender=None):
+        call = {'interface': interface, 'method': method, 'args': plain(list(args))}
+        if sender is not None:
+            call['sender'] = str(sender)
+            self.callers.add(str(sender))
         with open(self.log_path, 'a', encoding='utf-8') as log:
-            log.write(json.dumps({'interface': interface, 'method': method,
-                                  'args': plain(list(args))}) + '\n')
+            log.write(json.dumps(call) + '\n')
+
+    def register(self, args, sender):
+        known = str(sender) in self.callers
+        self.log(REGISTRY, 'Register', args, sender)
+        if known:
+            raise dbus.exceptions.DBusException(
+                'Connection already associated with an application ID',
+                name='org.freedesktop.portal.Error.Failed')
 
     def path(self, kind, sender, token):
         return f'{MAIN_OBJ}/{kind}/{sender[1:].replace(".", "_")}/{token}'
@@ -75,7 +100,7 @@ class Portal:
         return dbus.ObjectPath(request)
 
     def create_session(self, interface, args, sender):
-        self.log(interface, 'CreateSession', args)
+        self.log(interface, 'CreateSession', args, sender)
         options = args[0]
         session = self.path('session', sender, options['session_handle_token'])
         self.mock.AddObject(session, SESSION, {'version': dbus.UInt32(1)},
@@ -87,11 +112,11 @@ class Portal:
         return self.respond(sender, options, 0, {'session_handle': dbus.String(session)})
 
     def select_devices(self, args, sender):
-        self.log(REMOTE_DESKTOP, 'SelectDevices', args)
+        self.log(REMOTE_DESKTOP, 'SelectDevices', args, sender)
         return self.respond(sender, args[1], 0, {})
 
     def start(self, args, sender):
-        self.log(REMOTE_DESKTOP, 'Start', args)
+        self.log(REMOTE_DESKTOP, 'Start', args, sender)
         results = {}
         if self.start_response == 0:
             results['devices'] = dbus.UInt32(1)
@@ -101,13 +126,23 @@ class Portal:
         return self.respond(sender, args[2], self.start_response, results)
 
     def bind_shortcuts(self, args, sender):
-        self.log(GLOBAL_SHORTCUTS, 'BindShortcuts', args)
-        bound = dbus.Array([dbus.Struct((shortcut_id, dbus.Dictionary(
-            {'description': properties['description'],
-             'trigger_description': properties.get('preferred_trigger', '')}, signature='sv')))
-            for shortcut_id, properties in args[1]], signature='(sa{sv})')
-        results = {'shortcuts': bound} if self.bind_response == 0 else {}
+        self.log(GLOBAL_SHORTCUTS, 'BindShortcuts', args, sender)
+        self.bound = [(str(shortcut_id), str(properties['description']))
+                      for shortcut_id, properties in args[1]]
+        for shortcut_id, properties in args[1]:
+            self.triggers.setdefault(str(shortcut_id), str(properties.get('preferred_trigger', '')))
+        results = {'shortcuts': self.shortcuts()} if self.bind_response == 0 else {}
         return self.respond(sender, args[3], self.bind_response, results)
+
+    def shortcuts(self):
+        return dbus.Array([dbus.Struct((shortcut_id, dbus.Dictionary(
+            {'description': description, 'trigger_description': self.triggers[shortcut_id]},
+            signature='sv'))) for shortcut_id, description in self.bound], signature='(sa{sv})')
+
+    def change_trigger(self, shortcut_id, trigger):
+        self.triggers[str(shortcut_id)] = str(trigger)
+        self.mock.EmitSignal(GLOBAL_SHORTCUTS, 'ShortcutsChanged', 'oa(sa{sv})',
+                             [dbus.ObjectPath(self.shortcut_session), self.shortcuts()])
 
     def activate(self, shortcut_id):
         self.mock.EmitSignal(GLOBAL_SHORTCUTS, 'Activated', 'osta{sv}',
@@ -140,9 +175,9 @@ def load(mock, parameters):
         ('SelectDevices', 'oa{sv}', 'o', 'ret = self.portal.select_devices(args, _["sender"])'),
         ('Start', 'osa{sv}', 'o', 'ret = self.portal.start(args, _["sender"])'),
         ('NotifyKeyboardKeycode', 'oa{sv}iu', '',
-         f'self.portal.log("{REMOTE_DESKTOP}", "NotifyKeyboardKeycode", args)'),
+         f'self.portal.log("{REMOTE_DESKTOP}", "NotifyKeyboardKeycode", args, _["sender"])'),
         ('NotifyKeyboardKeysym', 'oa{sv}iu', '',
-         f'self.portal.log("{REMOTE_DESKTOP}", "NotifyKeyboardKeysym", args)'),
+         f'self.portal.log("{REMOTE_DESKTOP}", "NotifyKeyboardKeysym", args, _["sender"])'),
     ])
     shortcuts_version = int(parameters.get('global_shortcuts_version', 1))
     if shortcuts_version > 0:
@@ -153,7 +188,14 @@ def load(mock, parameters):
             ('BindShortcuts', 'oa(sa{sv})sa{sv}', 'o',
              'ret = self.portal.bind_shortcuts(args, _["sender"])'),
         ])
+    registry_version = int(parameters.get('registry_version', 0))
+    if registry_version > 0:
+        mock.AddProperties(REGISTRY, {'version': dbus.UInt32(registry_version)})
+        add_methods(mock, REGISTRY, [
+            ('Register', 'sa{sv}', '', 'self.portal.register(args, _["sender"])'),
+        ])
     mock.AddMethods(CONTROL, [
         ('Activate', 's', '', 'self.portal.activate(args[0])'),
+        ('ChangeTrigger', 'ss', '', 'self.portal.change_trigger(args[0], args[1])'),
         ('CloseSessions', '', '', 'self.portal.close_sessions()'),
     ])

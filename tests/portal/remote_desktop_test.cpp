@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "platform/linux/portal/portal_facts.h"
 #include "platform/linux/portal/portal_keyboard_injector.h"
 #include "platform/linux/session/system_backends.h"
 #include "portal_mock.h"
@@ -199,6 +201,46 @@ TEST_F(RemoteDesktopTyping, SessionClosedByTheDesktopTellsOnceAndTypesNothingMor
               std::vector<std::string>{
                   "Keys cannot be typed in this session: the desktop ended the typing session"});
     EXPECT_TRUE(mock_->Calls("NotifyKeyboardKeycode").empty());
+}
+
+// xdg-desktop-portal 1.19 and later: each connection that talks to the portal, the shared one
+// that reads its facts and each typing session's own, names the desktop entry before anything
+// else (the mock refuses a late or second Register, as the portal does).
+TEST_F(RemoteDesktopTyping, EachConnectionRegistersTheApplicationFirst) {
+    StartMock({{"remote_desktop_version", 2}, {"registry_version", 1}});
+    EXPECT_EQ(ReadPortalFacts().remoteDesktopVersion, 2u);
+    for (int start = 0; start < 2; ++start) {
+        PortalKeyboardInjector* injector = StartTyping(2);
+        ASSERT_TRUE(injector && injector->Running());
+        TypeEntry({17, 'S'});
+        backends_.reset();
+    }
+    std::vector<json> registers = mock_->Calls("Register");
+    ASSERT_EQ(registers.size(), 3u);
+    std::set<std::string> registered;
+    for (const json& call : registers) {
+        EXPECT_EQ(call["args"], (json{"zorvane", json::object()}));
+        registered.insert(call["sender"].get<std::string>());
+    }
+    EXPECT_EQ(registered.size(), 3u);
+    std::set<std::string> seen;
+    for (const json& call : mock_->Calls()) {
+        if (!call.contains("sender") || !seen.insert(call["sender"].get<std::string>()).second)
+            continue;
+        EXPECT_EQ(call["method"], "Register") << "first call of " << call["sender"];
+    }
+    EXPECT_EQ(mock_->Calls("NotifyKeyboardKeycode").size(), 8u);
+}
+
+// Debian 12's portal (1.16) has no registry: nothing is registered and typing works as before.
+TEST_F(RemoteDesktopTyping, APortalWithoutTheRegistryIsLeftAlone) {
+    StartMock({{"remote_desktop_version", 1}});
+    PortalKeyboardInjector* injector = StartTyping(1);
+    ASSERT_TRUE(injector && injector->Running());
+    TypeEntry({17, 'S'});
+    ASSERT_TRUE(WaitFor([this] { return mock_->Calls("NotifyKeyboardKeycode").size() == 4; }));
+    EXPECT_TRUE(mock_->Calls("Register").empty());
+    EXPECT_EQ(Methods(mock_->Calls()).front(), "CreateSession");
 }
 
 }  // namespace

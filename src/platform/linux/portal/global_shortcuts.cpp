@@ -5,6 +5,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 
+#include "platform/linux/portal/host_registry.h"
 #include "platform/linux/portal/portal_names.h"
 #include "platform/linux/portal/portal_request.h"
 
@@ -26,6 +27,7 @@ GlobalShortcuts::GlobalShortcuts(QList<Shortcut> shortcuts, QObject* parent)
     : QObject(parent), bus_(QDBusConnection::sessionBus()), shortcuts_(std::move(shortcuts)) {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
+    RegisterWithPortal(bus_);
     QVariantMap options{{"session_handle_token", NewHandleToken()}};
     Ask("CreateSession", {options}, [this](const QVariantMap& results) {
         session_ = SessionHandleOf(results);
@@ -36,6 +38,8 @@ GlobalShortcuts::GlobalShortcuts(QList<Shortcut> shortcuts, QObject* parent)
         // Activated comes from the portal's object, for every session of this program.
         bus_.connect(kPortalService, kPortalPath, kGlobalShortcutsInterface, "Activated", this,
                      SLOT(OnActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+        bus_.connect(kPortalService, kPortalPath, kGlobalShortcutsInterface, "ShortcutsChanged",
+                     this, SLOT(OnShortcutsChanged(QDBusMessage)));
         Bind();
     });
 }
@@ -45,6 +49,8 @@ GlobalShortcuts::~GlobalShortcuts() {
         return;
     bus_.disconnect(kPortalService, kPortalPath, kGlobalShortcutsInterface, "Activated", this,
                     SLOT(OnActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    bus_.disconnect(kPortalService, kPortalPath, kGlobalShortcutsInterface, "ShortcutsChanged",
+                    this, SLOT(OnShortcutsChanged(QDBusMessage)));
     bus_.send(QDBusMessage::createMethodCall(kPortalService, session_, kSessionInterface, "Close"));
 }
 
@@ -58,13 +64,27 @@ void GlobalShortcuts::Bind() {
         {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(list), QString(),
          QVariantMap()},
         [this](const QVariantMap& results) {
-            QList<PortalShortcut> bound;
-            results.value("shortcuts").value<QDBusArgument>() >> bound;
-            for (const PortalShortcut& shortcut : bound)
-                triggers_.insert(shortcut.id,
-                                 shortcut.properties.value("trigger_description").toString());
+            TakeTriggers(results.value("shortcuts").value<QDBusArgument>());
             emit Bound();
         });
+}
+
+std::optional<QString> GlobalShortcuts::Trigger(const QString& id) const {
+    auto trigger = triggers_.find(id);
+    if (trigger == triggers_.end())
+        return std::nullopt;
+    return *trigger;
+}
+
+void GlobalShortcuts::TakeTriggers(const QDBusArgument& shortcuts) {
+    QList<PortalShortcut> list;
+    shortcuts >> list;
+    for (const PortalShortcut& shortcut : list) {
+        QVariant description = shortcut.properties.value("trigger_description");
+        if (description.isValid())
+            triggers_.insert(shortcut.id, description.toString());
+    }
+    emit TriggersChanged();
 }
 
 void GlobalShortcuts::Ask(const QString& method, const QVariantList& arguments,
@@ -86,4 +106,11 @@ void GlobalShortcuts::OnActivated(const QDBusObjectPath& session, const QString&
                                   const QVariantMap&) {
     if (session.path() == session_)
         emit Activated(id);
+}
+
+void GlobalShortcuts::OnShortcutsChanged(const QDBusMessage& message) {
+    QVariantList arguments = message.arguments();
+    if (arguments.size() < 2 || arguments[0].value<QDBusObjectPath>().path() != session_)
+        return;
+    TakeTriggers(arguments[1].value<QDBusArgument>());
 }

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
+#include "platform/linux/portal/host_registry.h"
 #include "platform/linux/portal/portal_application.h"
 #include "platform/linux/portal/portal_names.h"
 
@@ -36,6 +37,7 @@ PortalFacts ReadPortalFacts() {
                     names->activatableServiceNames().value().contains(kPortalService);
     if (!facts.offered)
         return facts;
+    RegisterWithPortal(bus);
     facts.remoteDesktopVersion = Property(bus, kRemoteDesktopInterface, "version");
     if (facts.remoteDesktopVersion > 0)
         facts.remoteDesktopKeyboard =

@@ -4,6 +4,7 @@
 #include <QDBusObjectPath>
 #include <cstdio>
 
+#include "platform/linux/portal/host_registry.h"
 #include "platform/linux/portal/portal_names.h"
 #include "platform/linux/portal/portal_request.h"
 
@@ -67,6 +68,7 @@ RemoteDesktopSession::~RemoteDesktopSession() {
 }
 
 void RemoteDesktopSession::Start() {
+    RegisterWithPortal(bus_);
     QString token = NewHandleToken();
     QVariantMap options{{"session_handle_token", token}};
     Ask("CreateSession", {options}, [this](const QVariantMap& results) {
