@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "core/host.h"
 #include "platform/linux/portal/global_shortcuts.h"
@@ -57,7 +58,8 @@ class X11GroupHotKeys : public HotKeyRegistrar {
     std::shared_ptr<bool> alive_;
 };
 
-// The two shortcuts bound through the desktop portal; the desktop may give them other keys.
+// The two shortcuts bound through the desktop portal; the desktop may give them other keys, or
+// none until the user picks some in its settings.
 class PortalGroupHotKeys : public HotKeyRegistrar {
   public:
     PortalGroupHotKeys()
@@ -74,6 +76,10 @@ class PortalGroupHotKeys : public HotKeyRegistrar {
                          why.toLocal8Bit().constData());
             ShowMessage("Unable to register hotkey");
         });
+        QObject::connect(shortcuts_.get(), &GlobalShortcuts::TriggersChanged, [this] {
+            if (textsChanged_)
+                textsChanged_();
+        });
     }
 
     // The shortcuts are bound together once the portal's session exists; a refusal comes later.
@@ -82,12 +88,25 @@ class PortalGroupHotKeys : public HotKeyRegistrar {
         return true;
     }
 
+    // What the desktop gave, once it said; until then what was asked for.
     std::string Text(int id) const override {
-        return id == HOTKEY_NEXT_GROUP ? "Ctrl+Alt+F9" : "Ctrl+Alt+F10";
+        std::optional<QString> trigger;
+        if (shortcuts_)
+            trigger = shortcuts_->Trigger(id == HOTKEY_NEXT_GROUP ? kNext : kPrevious);
+        if (!trigger)
+            return id == HOTKEY_NEXT_GROUP ? "Ctrl+Alt+F9" : "Ctrl+Alt+F10";
+        if (trigger->isEmpty())
+            return "not assigned (see the desktop's keyboard settings)";
+        return trigger->toStdString();
+    }
+
+    void WhenTextsChange(std::function<void()> changed) override {
+        textsChanged_ = std::move(changed);
     }
 
     void Stop() override {
         pressed_.clear();
+        textsChanged_ = nullptr;
         shortcuts_.reset();
     }
 
@@ -97,6 +116,7 @@ class PortalGroupHotKeys : public HotKeyRegistrar {
 
     std::unique_ptr<GlobalShortcuts> shortcuts_;
     std::map<int, std::function<void()>> pressed_;
+    std::function<void()> textsChanged_;
 };
 
 // No backend in this session: nothing is attempted, the commands that do the same are named.

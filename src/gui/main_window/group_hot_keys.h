@@ -23,6 +23,9 @@ class HotKeyRegistrar {
     virtual bool Register(int id, std::function<void()> pressed) = 0;
     // The combination for people: "Ctrl+Alt+F9".
     virtual std::string Text(int id) const = 0;
+    // changed runs on the user-interface thread whenever Text may read otherwise, as when the
+    // desktop tells later which keys it gave.
+    virtual void WhenTextsChange(std::function<void()> changed) { (void)changed; }
     // Releases every hot-key; no callback runs afterwards.
     virtual void Stop() = 0;
 };

@@ -242,9 +242,14 @@ void CMainDialog::RegisterHotKeys() {
         if (!hotKeys_ || !hotKeys_->Register(id, [this, id] { OnHotKey(id); }))
             ShowMessage("Unable to register hotkey");
     }
-    if (hotKeys_)
-        infoPage_->SetHotKeyTexts(hotKeys_->Text(HOTKEY_NEXT_GROUP),
-                                  hotKeys_->Text(HOTKEY_PREV_GROUP));
+    if (!hotKeys_)
+        return;
+    ShowHotKeyTexts();
+    hotKeys_->WhenTextsChange([this] { ShowHotKeyTexts(); });
+}
+
+void CMainDialog::ShowHotKeyTexts() {
+    infoPage_->SetHotKeyTexts(hotKeys_->Text(HOTKEY_NEXT_GROUP), hotKeys_->Text(HOTKEY_PREV_GROUP));
 }
 
 void CMainDialog::LoadDataFiles() {

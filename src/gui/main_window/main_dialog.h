@@ -110,6 +110,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
   private:
     void CreateControls();
     void RegisterHotKeys();
+    void ShowHotKeyTexts();
     void LoadDataFiles();
     void SelectActiveGroup();
     void ShowIndicator(const QPixmap& icon);
