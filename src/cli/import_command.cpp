@@ -15,8 +15,11 @@ int ImportRemote(const ImportOptions& options) {
     if (remotes.empty())
         return 1;
     std::optional<LircRemoteConfig> remote = ChooseLircRemote(remotes, options.remote);
-    if (!remote)
+    if (!remote) {
+        if (options.remote.empty())
+            PrintProblem("name the remote to import with --remote NAME");
         return 1;
+    }
 
     InstallationLock lock(g_strWorkDir);
     const std::string keyFile = DataFilePath("Remote.dat");

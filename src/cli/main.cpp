@@ -21,6 +21,7 @@
 #include "platform/linux/devices/thread_priority.h"
 #include "platform/linux/files/posix_file_store.h"
 #include "platform/linux/files/user_data_folder.h"
+#include "platform/linux/portal/portal_application.h"
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/session/backend_choice.h"
@@ -90,6 +91,7 @@ int CheckedOutput(int exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    MakeTypeRegistryOutliveBus();
     CLI::App app{
         "zorvane-cli: the infrared remote-control command keyboard, without windows.\n"
         "Reads Zorvane.ini, Remote.dat and Zorvane.bin from the working directory (or the folder "

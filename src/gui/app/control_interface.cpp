@@ -38,16 +38,6 @@ void ControlService::CommandLine(const QStringList& arguments) {
     }
 }
 
-// Qt before 6.5.3 creates its registry of custom types with the first bus connection, after the
-// global object that owns QtDBus's connection thread. At exit the registry is then destroyed
-// first, while that thread still runs until the object's destructor stops it, and a message the
-// thread dispatches meanwhile prints "Trying to construct an instance of an invalid type".
-// Registering one of QtDBus's types before any bus use creates the registry first, so that it is
-// destroyed last.
-void MakeTypeRegistryOutliveBus() {
-    qRegisterMetaType<QDBusMessage>();
-}
-
 ControlName TakeControlName() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -34,10 +34,6 @@ class ControlService : public QObject {
     CMainDialog* dialog_;
 };
 
-// Call first thing in main(), before anything uses D-Bus: a program that exits right after a bus
-// call otherwise may print Qt warnings on its way out.
-void MakeTypeRegistryOutliveBus();
-
 enum class ControlName { Owned, OwnedByAnother, NoBus };
 
 // Takes the control interface's name on the session bus for this program.
