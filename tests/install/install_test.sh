@@ -8,7 +8,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/zorvane bin/zorvane-cli share/applications/zorvane.desktop \
+for file in bin/zorvane bin/zorvane-cli share/applications/net.zorvane.Zorvane.desktop \
     share/metainfo/net.zorvane.Zorvane.metainfo.xml share/zorvane/zorvane-autostart.desktop \
     share/icons/hicolor/48x48/apps/zorvane.png share/icons/hicolor/256x256/apps/zorvane.png \
     share/icons/hicolor/scalable/apps/zorvane.svg share/man/man1/zorvane.1 \
@@ -17,7 +17,7 @@ for file in bin/zorvane bin/zorvane-cli share/applications/zorvane.desktop \
     lib/systemd/user/zorvane-cli.service lib/udev/rules.d/60-zorvane.rules; do
     [[ -e $prefix/$file ]] || { echo "missing after install: $file"; exit 1; }
 done
-desktop-file-validate "$prefix/share/applications/zorvane.desktop"
+desktop-file-validate "$prefix/share/applications/net.zorvane.Zorvane.desktop"
 desktop-file-validate "$prefix/share/zorvane/zorvane-autostart.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/net.zorvane.Zorvane.metainfo.xml" >/dev/null
 # The scalable icon renders as the desktops' SVG library draws it.

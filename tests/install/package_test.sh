@@ -50,7 +50,7 @@ cp "$source_dir/examples/demo/Remote.dat" "$work/data/"
     { echo "zorvane-cli --data-dir ... keys did not list the keys"; exit 1; }
 [[ $(man -w zorvane-cli) == /usr/share/man/man1/zorvane-cli.1* ]]
 [[ $(man -w zorvane) == /usr/share/man/man1/zorvane.1* ]]
-desktop-file-validate /usr/share/applications/zorvane.desktop
+desktop-file-validate /usr/share/applications/net.zorvane.Zorvane.desktop
 desktop-file-validate /usr/share/zorvane/zorvane-autostart.desktop
 appstreamcli validate --no-net /usr/share/metainfo/net.zorvane.Zorvane.metainfo.xml >/dev/null
 for file in /usr/share/icons/hicolor/scalable/apps/zorvane.svg \

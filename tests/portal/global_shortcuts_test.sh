@@ -60,8 +60,8 @@ previous-group CTRL+ALT+F10 Zorvane: switch to the previous command group" "$sho
 methods=$(grep -o '"method": "[A-Za-z]*"' "$data/portal-calls.log" | cut -d'"' -f4 | paste -sd' ')
 check "the calls in order, the application registered first" "Register CreateSession BindShortcuts" \
     "$methods"
-check "registered as the desktop entry" '"args": ["zorvane", {}]' \
-    "$(grep -o '"args": \["zorvane", {}\]' "$data/portal-calls.log")"
+check "registered as the desktop entry" '"args": ["net.zorvane.Zorvane", {}]' \
+    "$(grep -o '"args": \["net.zorvane.Zorvane", {}\]' "$data/portal-calls.log")"
 
 activate next-group
 wait_for group_is 1

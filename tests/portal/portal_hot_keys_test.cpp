@@ -39,7 +39,7 @@ class PortalHotKeysTest : public QObject {
         std::vector<nlohmann::json> calls = mock.Calls();
         QVERIFY(calls.size() >= 3);
         QCOMPARE(QString::fromStdString(calls[0]["method"]), QString("Register"));
-        QCOMPARE(calls[0]["args"], (nlohmann::json{"zorvane", nlohmann::json::object()}));
+        QCOMPARE(calls[0]["args"], (nlohmann::json{"net.zorvane.Zorvane", nlohmann::json::object()}));
         for (const nlohmann::json& call : calls)
             QCOMPARE(call["sender"], calls[0]["sender"]);
         QCOMPARE(mock.Calls("Register").size(), 1u);

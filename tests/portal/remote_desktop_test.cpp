@@ -219,7 +219,7 @@ TEST_F(RemoteDesktopTyping, EachConnectionRegistersTheApplicationFirst) {
     ASSERT_EQ(registers.size(), 3u);
     std::set<std::string> registered;
     for (const json& call : registers) {
-        EXPECT_EQ(call["args"], (json{"zorvane", json::object()}));
+        EXPECT_EQ(call["args"], (json{"net.zorvane.Zorvane", json::object()}));
         registered.insert(call["sender"].get<std::string>());
     }
     EXPECT_EQ(registered.size(), 3u);

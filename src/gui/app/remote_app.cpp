@@ -99,6 +99,8 @@ void LeaveWithoutADisplay() {
 CRemoteApp::CRemoteApp(int& argc, char** argv, ProgramOptions options)
     : QApplication(argc, argv), options_(std::move(options)) {
     setApplicationName("Zorvane");
+    // The desktop entry: the Wayland app id, and how docks and the portal know the program.
+    setDesktopFileName("net.zorvane.Zorvane");
     setApplicationVersion(ZORVANE_VERSION);
     setQuitOnLastWindowClosed(false);
     QFont font("DejaVu Sans");

@@ -2,9 +2,9 @@
 
 #include <QDBusConnection>
 
-// The desktop entry's id (zorvane.desktop), under which the desktop portal files this program's
-// consent and shortcuts.
-inline constexpr char kDesktopAppId[] = "zorvane";
+// The desktop entry's id (net.zorvane.Zorvane.desktop), under which the desktop portal files
+// this program's consent and shortcuts.
+inline constexpr char kDesktopAppId[] = "net.zorvane.Zorvane";
 
 // Tells the desktop portal, once per bus connection and before that connection's first portal
 // call, which application it belongs to (org.freedesktop.host.portal.Registry,
