@@ -21,7 +21,7 @@
 #include "platform/linux/devices/thread_priority.h"
 #include "platform/linux/files/posix_file_store.h"
 #include "platform/linux/files/user_data_folder.h"
-#include "platform/linux/portal/portal_application.h"
+#include "platform/linux/qt_dbus/qt_application.h"
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/session/backend_choice.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "gui/app/control_interface.h"
-#include "platform/linux/portal/portal_application.h"
+#include "platform/linux/qt_dbus/qt_application.h"
 #include "gui/app/program_options.h"
 #include "gui/app/remote_app.h"
 #include "platform/linux/files/user_data_folder.h"

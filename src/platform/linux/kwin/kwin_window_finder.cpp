@@ -1,13 +1,11 @@
 #include "platform/linux/kwin/kwin_window_finder.h"
 
-#include <errno.h>
-
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <chrono>
-#include <clocale>
 #include <string>
 #include <thread>
+
+#include "platform/linux/qt_dbus/qt_application.h"
 
 namespace {
 
@@ -15,24 +13,12 @@ QJsonValue TextOrAny(const std::string* text) {
     return text ? QJsonValue(QString::fromStdString(*text)) : QJsonValue(QJsonValue::Null);
 }
 
-// QtDBus delivers calls to our objects only where a QCoreApplication exists. Its constructor
-// also sets the C library's locale from the environment, which the rest of the program does not
-// expect: that is put back.
-std::unique_ptr<QCoreApplication> ApplicationIfNone() {
-    if (QCoreApplication::instance())
-        return nullptr;
-    static int argc = 1;
-    static char* argv[] = {program_invocation_short_name, nullptr};
-    std::string locale = std::setlocale(LC_ALL, nullptr);
-    auto application = std::make_unique<QCoreApplication>(argc, argv);
-    std::setlocale(LC_ALL, locale.c_str());
-    return application;
-}
-
 }  // namespace
 
 KWinWindowFinder::KWinWindowFinder(KWinTimeouts timeouts)
-    : ownApplication_(ApplicationIfNone()), timeouts_(timeouts) {}
+    : timeouts_(timeouts) {
+    EnsureQtApplication();  // QtDBus delivers calls to our objects only where one exists
+}
 
 KWinWindowFinder::~KWinWindowFinder() = default;
 

@@ -10,8 +10,6 @@
 #include "platform/linux/per_thread.h"
 #include "platform/linux/session/window_list.h"
 
-class QCoreApplication;
-
 // Finds, lists and activates KWin's windows (KDE Plasma 5 and 6) through KWin scripts: class =
 // the resource class (the Wayland app id or the class part of WM_CLASS), title = the caption,
 // both compared exactly. Each calling thread uses a session-bus connection of its own; window ids
@@ -38,7 +36,6 @@ class KWinWindowFinder : public WindowFinder, public WindowLister {
     QString InternalIdOf(WindowId window);
     std::optional<QString> ActiveWindow();
 
-    std::unique_ptr<QCoreApplication> ownApplication_;
     KWinTimeouts timeouts_;
     PerThread<ThreadScripting> scripting_;
     std::mutex idsMutex_;

@@ -6,7 +6,7 @@
 #include <QDBusVariant>
 
 #include "platform/linux/portal/host_registry.h"
-#include "platform/linux/portal/portal_application.h"
+#include "platform/linux/qt_dbus/qt_application.h"
 #include "platform/linux/portal/portal_names.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QThread>
 #include <cstdio>
 
-#include "platform/linux/portal/portal_application.h"
+#include "platform/linux/qt_dbus/qt_application.h"
 #include "platform/linux/portal/remote_desktop_session.h"
 
 // The session's thread: it starts the session and sends the keys in the order they came.

@@ -84,9 +84,10 @@ void ChooseForX11(BackendChoice& choice) {
     choice.hotKeysWhy.reason = "an X11 session: the keys are grabbed on the X server";
 }
 
-void ChooseForWayland(const SessionFacts& facts, BackendChoice& choice) {
-    choice.session = "wayland";
-    std::string unreachable = "the Wayland compositor (WAYLAND_DISPLAY) could not be reached";
+constexpr const char* kUnreachable =
+    "the Wayland compositor (WAYLAND_DISPLAY) could not be reached";
+
+void ChooseWaylandTyping(const SessionFacts& facts, BackendChoice& choice) {
     const PortalFacts& portal = facts.portal;
     if (facts.compositorReached && Offers(facts, kVirtualKeyboard)) {
         choice.typing = TypingBackend::WaylandVirtualKeyboard;
@@ -95,7 +96,7 @@ void ChooseForWayland(const SessionFacts& facts, BackendChoice& choice) {
         choice.typing = TypingBackend::PortalRemoteDesktop;
         choice.typingWhy.reason = RemoteDesktopReason(portal.remoteDesktopVersion);
     } else if (!facts.compositorReached) {
-        choice.typingWhy.reason = unreachable;
+        choice.typingWhy.reason = kUnreachable;
     } else if (facts.x11Display) {
         choice.typing = TypingBackend::X11XTest;
         choice.typingWhy.reason = std::string("the compositor offers no ") + kVirtualKeyboard +
@@ -106,8 +107,11 @@ void ChooseForWayland(const SessionFacts& facts, BackendChoice& choice) {
                                   ", the desktop portal no keyboard and there is no XWayland: "
                                   "keys cannot be typed";
     }
+}
+
+void ChooseWaylandWindows(const SessionFacts& facts, BackendChoice& choice) {
     if (!facts.compositorReached) {
-        choice.windowsWhy.reason = unreachable;
+        choice.windowsWhy.reason = kUnreachable;
     } else if (Offers(facts, kForeignToplevel)) {
         choice.windows = WindowBackend::WlrForeignToplevel;
         choice.windowsWhy.reason = std::string("the compositor offers ") + kForeignToplevel;
@@ -121,10 +125,13 @@ void ChooseForWayland(const SessionFacts& facts, BackendChoice& choice) {
                                    " and KWin is not on the session bus: it does not show its "
                                    "windows to other programs";
     }
-    if (portal.globalShortcutsVersion > 0) {
+}
+
+void ChooseWaylandHotKeys(const SessionFacts& facts, BackendChoice& choice) {
+    if (facts.portal.globalShortcutsVersion > 0) {
         choice.hotKeys = HotKeyBackend::PortalGlobalShortcuts;
         choice.hotKeysWhy.reason = "the desktop portal offers GlobalShortcuts (version " +
-                                   std::to_string(portal.globalShortcutsVersion) +
+                                   std::to_string(facts.portal.globalShortcutsVersion) +
                                    "): the desktop binds the keys";
     } else if (facts.x11Display) {
         choice.hotKeys = HotKeyBackend::X11Grab;
@@ -133,6 +140,13 @@ void ChooseForWayland(const SessionFacts& facts, BackendChoice& choice) {
         choice.hotKeysWhy.reason =
             "a Wayland session without XWayland or the desktop portal's GlobalShortcuts";
     }
+}
+
+void ChooseForWayland(const SessionFacts& facts, BackendChoice& choice) {
+    choice.session = "wayland";
+    ChooseWaylandTyping(facts, choice);
+    ChooseWaylandWindows(facts, choice);
+    ChooseWaylandHotKeys(facts, choice);
 }
 
 // Applies "typing=NAME,windows=NAME,hotkeys=NAME"; names that are not known are reported, not

@@ -1,4 +1,6 @@
-#include "platform/linux/portal/portal_application.h"
+#include "platform/linux/qt_dbus/qt_application.h"
+
+#include <errno.h>
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -9,8 +11,7 @@ void EnsureQtApplication() {
     if (QCoreApplication::instance())
         return;
     static int argc = 1;
-    static char name[] = "zorvane";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {program_invocation_short_name, nullptr};
     std::string locale = std::setlocale(LC_ALL, nullptr);
     new QCoreApplication(argc, argv);  // never deleted: D-Bus may be used until the end
     std::setlocale(LC_ALL, locale.c_str());
