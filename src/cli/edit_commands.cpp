@@ -4,6 +4,7 @@
 #include <functional>
 #include <shared_mutex>
 
+#include "cli/interrupts.h"
 #include "cli/name_choice.h"
 #include "cli/terminal_text.h"
 #include "commands/command_file.h"
@@ -17,7 +18,6 @@
 #include "keys/data_files.h"
 #include "keys/key_deletion.h"
 #include "parport/port_mappings.h"
-#include "platform/linux/files/installation_lock.h"
 #include "platform/linux/x11/x11_key_names.h"
 
 namespace {
@@ -31,7 +31,9 @@ using Change = std::function<std::optional<std::string>()>;
 // saves and says what changed. A data file that exists but was not read cleanly is left alone and
 // nothing is changed.
 int EditDataFiles(Saving saving, const Change& change) {
-    InstallationLock lock(g_strWorkDir);
+    std::unique_ptr<FolderLock> lock;
+    if (std::optional<int> exitCode = TakeDataFolderLock(lock))
+        return *exitCode;
     LoadDataFiles(nullptr);
     const std::string keysPath = DataFilePath("Remote.dat");
     const std::string commandsPath = DataFilePath("Zorvane.bin");

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "cli/interrupts.h"
 #include "cli/reception_commands.h"
 #include "cli/terminal_text.h"
 #include "core/data_file_io.h"
 #include "core/program_state.h"
 #include "keys/key_file.h"
 #include "keys/lirc_import.h"
-#include "platform/linux/files/installation_lock.h"
 
 int ImportRemote(const ImportOptions& options) {
     std::vector<LircRemoteConfig> remotes = ReadLircConfigFile(options.file);
@@ -21,7 +21,9 @@ int ImportRemote(const ImportOptions& options) {
         return 1;
     }
 
-    InstallationLock lock(g_strWorkDir);
+    std::unique_ptr<FolderLock> lock;
+    if (std::optional<int> exitCode = TakeDataFolderLock(lock))
+        return *exitCode;
     const std::string keyFile = DataFilePath("Remote.dat");
     ReadKeyFile(keyFile);
     if (!options.dryRun && RefuseToReplace(keyFile))

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <shared_mutex>
 
+#include "cli/interrupts.h"
 #include "cli/terminal_text.h"
 #include "commands/command_file.h"
 #include "core/data_file_io.h"
@@ -14,10 +15,9 @@
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/signal_svg.h"
+#include "recognition/key_matcher.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
-#include "platform/linux/files/installation_lock.h"
-#include "recognition/key_matcher.h"
 
 using json = nlohmann::ordered_json;
 
@@ -252,14 +252,16 @@ int ShowSettings(const std::string& file, bool asJson) {
     std::printf("  repeat delay          %d ms\n", g_nRepeatDelay.load());
     std::printf("Settings page\n");
     for (const auto& [name, value] : pageValues.items())
-        std::printf("  %-21s %s\n", name.c_str(),
-                    EscapeControls(value.dump(-1, ' ', false, json::error_handler_t::replace))
-                        .c_str());
+        std::printf(
+            "  %-21s %s\n", name.c_str(),
+            EscapeControls(value.dump(-1, ' ', false, json::error_handler_t::replace)).c_str());
     return exitCode;
 }
 
 int RewriteDataFiles() {
-    InstallationLock lock(g_strWorkDir);
+    std::unique_ptr<FolderLock> lock;
+    if (std::optional<int> exitCode = TakeDataFolderLock(lock))
+        return *exitCode;
     int exitCode = 0;
     // Writes the file back when it was read cleanly; otherwise says why it is left alone.
     auto rewrite = [&](const std::string& path, bool missing, bool (*write)(const std::string&)) {
@@ -282,8 +284,7 @@ int RewriteDataFiles() {
     rewrite(keysPath, ReadKeyFile(keysPath) == KeyFileRead::Missing, WriteKeyFile);
 
     const std::string commandsPath = DataFilePath("Zorvane.bin");
-    rewrite(commandsPath,
-            ReadCommandTableFile(commandsPath, nullptr) == CommandFileLoad::Missing,
+    rewrite(commandsPath, ReadCommandTableFile(commandsPath, nullptr) == CommandFileLoad::Missing,
             WriteCommandTableFile);
     return exitCode;
 }

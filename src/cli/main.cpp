@@ -13,10 +13,12 @@
 #include "cli/edit_commands.h"
 #include "cli/import_command.h"
 #include "cli/inspect_commands.h"
+#include "cli/interrupts.h"
 #include "cli/reception_commands.h"
 #include "cli/settings_command.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
+#include "core/files_together.h"
 #include "core/program_state.h"
 #include "platform/linux/devices/thread_priority.h"
 #include "platform/linux/files/posix_file_store.h"
@@ -233,7 +235,8 @@ int main(int argc, char** argv) {
 
     ImportOptions importOptions;
     CLI::App* import = app.add_subcommand(
-        "import", "Add a key for each button of a remote in a LIRC configuration file (lircd.conf)");
+        "import",
+        "Add a key for each button of a remote in a LIRC configuration file (lircd.conf)");
     import->add_option("FILE", importOptions.file, "The LIRC configuration file")->required();
     import->add_option("--remote", importOptions.remote,
                        "The remote to import when the file holds several");
@@ -267,6 +270,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (dataDirOption->count() > 0 && dataDir.empty()) {
+        PrintProblem("--data-dir: an empty name is no folder (use --data-dir . for this one)");
+        return 2;
+    }
     if (!dataDir.empty()) {
         std::error_code error;
         if (!std::filesystem::is_directory(dataDir, error)) {
@@ -292,6 +299,10 @@ int main(int argc, char** argv) {
     MonotonicClock clock;
     LinuxReceiverOpener receivers;
     PosixFileStore files;
+    files.lockWait.interrupted = [] { return Interrupted() != 0; };
+    files.lockWait.waiting = [](const std::string& lockFile) {
+        PrintProblem(EscapeControls(InstallationLock::WaitingText(lockFile)));
+    };
     Host host;
     host.messages = &messages;
     host.clock = &clock;
@@ -301,6 +312,14 @@ int main(int argc, char** argv) {
     SetHost(host);
     if (exact)
         g_bToggleTwins = 0;
+
+    // A save that a killed program left half done is finished before anything reads the files.
+    if (InterruptedSavePending(g_strWorkDir)) {
+        CatchInterrupts();
+        FinishInterruptedSave(g_strWorkDir);
+        if (Interrupted())
+            return InterruptedExitCode();
+    }
 
     auto fileOr = [&](const char* name) { return file.empty() ? DataFilePath(name) : file; };
     auto dispatch = [&] {

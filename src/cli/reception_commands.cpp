@@ -15,6 +15,7 @@
 #include "capture/edge_capture.h"
 #include "capture/recording_format.h"
 #include "cli/dry_run_actions.h"
+#include "cli/interrupts.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "commands/command_table_views.h"
@@ -25,7 +26,6 @@
 #include "keys/learning.h"
 #include "platform/linux/devices/launcher.h"
 #include "platform/linux/devices/parport_device.h"
-#include "platform/linux/files/installation_lock.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/receivers/recording_source.h"
 #include "platform/linux/session/session_facts.h"
@@ -37,23 +37,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// The signal (SIGINT or SIGTERM) that asked the command to stop; 0 while none did.
-std::atomic<int> g_interrupted{0};
-
-extern "C" void OnInterrupt(int signal) {
-    g_interrupted = signal;
-}
-
-void CatchInterrupts() {
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-}
-
-// The shell's convention for a command ended by a signal, after the clean stop.
-int InterruptedExitCode() {
-    return 128 + g_interrupted;
-}
 
 // The second line below a port message: the device and the system's reason.
 void PrintOpenFailureReason() {
@@ -126,7 +109,7 @@ bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hoo
 
 // Waits until capture ends by itself or the user interrupts.
 void WaitForEndOrInterrupt() {
-    while (!g_interrupted && !WaitForCaptureThreadEnd(100ms)) {
+    while (!Interrupted() && !WaitForCaptureThreadEnd(100ms)) {
     }
 }
 
@@ -191,13 +174,13 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
         return 1;
 
     WaitForEndOrInterrupt();
-    bool endedByItself = CaptureThreadEnded() && !g_interrupted;
+    bool endedByItself = CaptureThreadEnded() && !Interrupted();
     WaitUntilProcessed(QueuedDurationCount());
     StopCapture();
     CloseCapturePort();
     g_debugFile.Close();
     g_pMainDialog = nullptr;
-    if (g_interrupted)
+    if (Interrupted())
         return InterruptedExitCode();
     // A recording ends; a device that stops by itself has failed.
     return CaptureFailed() || (endedByItself && !receiver.replay) ? 1 : 0;
@@ -232,7 +215,7 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
     auto start = std::chrono::steady_clock::now();
     auto lastChange = start;
     std::size_t collected = 0;
-    while (!g_interrupted && !burstOver && !CaptureThreadEnded()) {
+    while (!Interrupted() && !burstOver && !CaptureThreadEnded()) {
         std::this_thread::sleep_for(20ms);
         auto now = std::chrono::steady_clock::now();
         std::size_t size;
@@ -250,14 +233,16 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
     }
     StopCapture();
     CloseCapturePort();
-    if (g_interrupted)
+    if (Interrupted())
         return InterruptedExitCode();
     if (CaptureFailed())
         return 1;  // a burst cut by a failure is no key
 
     // Another program may have changed the key file while the burst was collected: add the key
     // to the file as it is now, under the installation's lock.
-    InstallationLock lock(g_strWorkDir);
+    std::unique_ptr<FolderLock> lock;
+    if (std::optional<int> exitCode = TakeDataFolderLock(lock))
+        return *exitCode;
     ReadKeyFile(keyFile);
     if (RefuseToReplace(keyFile) || !OnAddKey(name) || !WriteKeyFile(keyFile))
         return 1;
@@ -286,7 +271,7 @@ int RecordEdges(const ReceiverOptions& receiver, int seconds) {
     std::atomic<bool> done{false};
     std::thread stopper([&] {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done && !g_interrupted && std::chrono::steady_clock::now() < end)
+        while (!done && !Interrupted() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(20ms);
         while (!done) {  // a release can be lost between two waits: repeat it
             source->Release();
@@ -314,5 +299,5 @@ int RecordEdges(const ReceiverOptions& receiver, int seconds) {
     }
     done = true;
     stopper.join();
-    return g_interrupted ? InterruptedExitCode() : exitCode;
+    return Interrupted() ? InterruptedExitCode() : exitCode;
 }

@@ -2,10 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/interrupts.h"
 #include "core/program_state.h"
 #include "parport/parallel_port.h"
 #include "platform/linux/devices/parport_device.h"
-#include "platform/linux/files/installation_lock.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
 #include "settings/settings_save.h"
@@ -91,7 +91,9 @@ void AddSettingsOptions(CLI::App& command, SettingsChanges& changes) {
 }
 
 int ChangeSettings(const std::string& file, const SettingsChanges& changes) {
-    InstallationLock lock(g_strWorkDir);
+    std::unique_ptr<FolderLock> lock;
+    if (std::optional<int> exitCode = TakeDataFolderLock(lock))
+        return *exitCode;
     InitSettingsPageValues();
     ReadSettingsFile(file);
 

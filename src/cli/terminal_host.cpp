@@ -9,8 +9,12 @@ MessageAnswer TerminalMessages::ShowMessage(const std::string& text, MessageButt
                                             MessageIcon) {
     // Line breaks are part of some messages; other control characters come from the data.
     std::string shown;
-    for (char c : text)
-        shown += c == '\n' ? std::string(1, c) : EscapeControls(std::string_view(&c, 1));
+    std::string_view rest = text;
+    for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+        shown += EscapeControls(rest.substr(0, end)) + "\n";
+        rest.remove_prefix(end + 1);
+    }
+    shown += EscapeControls(rest);
     std::fprintf(stderr, "%s\n", shown.c_str());
     std::fflush(stderr);
     return DefaultAnswer(buttons);

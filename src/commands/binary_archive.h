@@ -39,6 +39,8 @@ class ArchiveReader {
     std::string ReadString();
 
     bool Failed() const { return failed_; }
+    // Every byte was read.
+    bool AtEnd() const { return rest_.empty(); }
 
   private:
     std::uint32_t ReadLittleEndian(std::size_t size);

@@ -127,7 +127,9 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
         if (entry.commandInUse == 1)
             views.AppendEntry(entry.entryName);
     }
-    return !in.Failed();
+    // Bytes after the counted records: a header count smaller than what follows, whose records
+    // the next save would drop.
+    return !in.Failed() && in.AtEnd();
 }
 
 }  // namespace
@@ -148,18 +150,28 @@ std::string SerializeCommandTable() {
     return out.TakeBytes();
 }
 
-bool WriteCommandTableFile(const std::string& path) {
+std::string CommandFileWriteFailed(const std::string& reason) {
+    return WithReason(kWriteFailed, reason);
+}
+
+std::optional<std::string> ReplaceCommandTableFile(const std::string& path) {
     std::string bytes;
     {
         std::shared_lock lock(g_libraryLock);
         bytes = SerializeCommandTable();
     }
-    if (!WriteWholeFile(path, bytes)) {
-        ShowMessage(kWriteFailed);
-        return false;
-    }
+    std::string reason;
+    if (!WriteWholeFile(path, bytes, &reason))
+        return CommandFileWriteFailed(reason);
     RememberDataFileSaved(path);
-    return true;
+    return std::nullopt;
+}
+
+bool WriteCommandTableFile(const std::string& path) {
+    std::optional<std::string> failure = ReplaceCommandTableFile(path);
+    if (failure)
+        ShowMessage(*failure);
+    return !failure;
 }
 
 CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews* views) {

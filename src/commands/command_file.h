@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,17 +13,24 @@ class CommandTableViews;
 // (shared is enough).
 std::string SerializeCommandTable();
 
+// "Unable to write Zorvane.bin file", with the system's reason on the second line.
+std::string CommandFileWriteFailed(const std::string& reason);
+
 // Replaces the file atomically (its permissions stay). Takes g_libraryLock shared while
-// serializing. On any failure it shows "Unable to write Zorvane.bin file", leaves the file as it
-// was and returns false.
+// serializing. None when it was written; otherwise the message of the failure, the file left as
+// it was.
+std::optional<std::string> ReplaceCommandTableFile(const std::string& path);
+
+// ReplaceCommandTableFile, its failure shown. Returns whether the file was written.
 bool WriteCommandTableFile(const std::string& path);
 
 enum class CommandFileLoad {
     Loaded,      // every record read
     Missing,     // no file: nothing read, nothing shown
     Unopenable,  // it exists but could not be opened: nothing read, nothing shown
-    Corrupted,   // the data ended early or broke the format, or it is not a regular file of at
-                 // most 16 MiB; the records before the fault stay
+    Corrupted,   // the data ended early, broke the format or went on after the counted records,
+                 // or it is not a regular file of at most 16 MiB; the records before the fault
+                 // stay
 };
 
 // Loads the file into the table as it is: the table is not cleared first, each record replaces

@@ -1,5 +1,7 @@
 #include "core/data_file_io.h"
 
+#include "core/program_state.h"
+
 #include <map>
 #include <mutex>
 
@@ -33,13 +35,36 @@ FileRead ReadDataFile(const std::string& path) {
     return files->ReadFile(path, kMaxDataFileBytes);
 }
 
+std::optional<std::string> OversizeReason(std::string_view bytes) {
+    if (bytes.size() <= kMaxDataFileBytes)
+        return std::nullopt;
+    return "it would be larger than " + std::to_string(kMaxDataFileBytes >> 20) +
+           " MiB, more than Zorvane reads";
+}
+
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* reason) {
     std::string why = "no file store";
     FileStore* files = GetHost().files;
-    const bool written = files && files->ReplaceFile(path, bytes, why);
+    std::optional<std::string> oversize = OversizeReason(bytes);
+    if (oversize)
+        why = *oversize;
+    const bool written = files && !oversize && files->ReplaceFile(path, bytes, why);
     if (!written && reason)
         *reason = why;
     return written;
+}
+
+std::string WithReason(const std::string& message, const std::string& reason) {
+    return reason.empty() ? message : message + "\n" + reason;
+}
+
+std::unique_ptr<FolderLock> LockDataFolder(std::string& reason) {
+    FileStore* files = GetHost().files;
+    if (!files) {
+        reason = "no file store";
+        return nullptr;
+    }
+    return files->LockFolder(g_strWorkDir, reason);
 }
 
 void RememberDataFile(const std::string& path, DataFileCondition condition, std::string reason) {
@@ -74,23 +99,74 @@ std::optional<std::string> ReplacementConcern(const std::string& path) {
     return std::nullopt;
 }
 
-bool ConsentToReplace(std::initializer_list<std::string> paths) {
+namespace {
+
+// The versions of the files the user agreed to replace: path -> identity when asked.
+using Agreed = std::map<std::string, std::optional<FileIdentity>>;
+
+// Asks about every file whose replacement needs consent; none when one was refused (the user
+// is told that nothing was saved).
+std::optional<Agreed> AskConsent(std::initializer_list<std::string> paths) {
+    Agreed agreed;
     std::string refused;
     for (const std::string& path : paths) {
         std::optional<std::string> concern = ReplacementConcern(path);
         if (!concern)
             continue;
-        std::string question = path + ": " + *concern +
-                               ".\nReplace it with what Zorvane holds now?";
+        agreed[path] = IdentityNow(path);
+        std::string question =
+            path + ": " + *concern + ".\nReplace it with what Zorvane holds now?";
         if (ShowMessage(question, MessageButtons::YesNo, MessageIcon::Warning) !=
             MessageAnswer::Yes)
             refused += (refused.empty() ? "" : ", ") + FileName(path);
     }
     if (refused.empty())
-        return true;
+        return agreed;
     ShowMessage("Nothing was saved: " + refused + " left as it is.", MessageButtons::Ok,
                 MessageIcon::Information);
-    return false;
+    return std::nullopt;
+}
+
+// Under the lock: every file that needs consent is still the version the user agreed to
+// replace.
+bool StillAgreed(std::initializer_list<std::string> paths, const Agreed& agreed) {
+    for (const std::string& path : paths) {
+        if (!ReplacementConcern(path))
+            continue;
+        auto found = agreed.find(path);
+        if (found == agreed.end() || found->second != IdentityNow(path))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ConsentToReplace(std::initializer_list<std::string> paths) {
+    return AskConsent(paths).has_value();
+}
+
+bool SaveWithConsent(std::initializer_list<std::string> paths, const std::string& failedMessage,
+                     const LockedWrite& write) {
+    for (;;) {
+        std::optional<Agreed> agreed = AskConsent(paths);
+        if (!agreed)
+            return false;
+        std::optional<std::string> failure;
+        {
+            std::string reason;
+            std::unique_ptr<FolderLock> lock = LockDataFolder(reason);
+            if (!lock)
+                failure = WithReason(failedMessage, reason);
+            else if (!StillAgreed(paths, *agreed))
+                continue;  // changed while the user was asked: ask again
+            else
+                failure = write();
+        }
+        if (failure)
+            ShowMessage(*failure);
+        return !failure;
+    }
 }
 
 void RememberDataFileSaved(const std::string& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +20,19 @@ inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
 FileRead ReadDataFile(const std::string& path);
 
 // Replaces the file atomically with the bytes. False when the file was left as it was; the
-// reason, when asked for, says why.
-bool WriteWholeFile(const std::string& path, std::string_view bytes,
-                    std::string* reason = nullptr);
+// reason, when asked for, says why. More than kMaxDataFileBytes is refused: no writer makes a
+// file that its own reader would refuse.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
+
+// Why bytes cannot be written as a data file; none when they can.
+std::optional<std::string> OversizeReason(std::string_view bytes);
+
+// A message about a file with the system's reason on its second line ("Unable to write
+// Zorvane.bin file\nNo space left on device"); the message alone when there is no reason.
+std::string WithReason(const std::string& message, const std::string& reason);
+
+// The installation's lock on the data folder; null, with the reason, when it cannot be taken.
+std::unique_ptr<FolderLock> LockDataFolder(std::string& reason);
 
 // What a data file was found to be when it was read.
 enum class DataFileCondition {
@@ -45,6 +57,16 @@ std::optional<std::string> ReplacementConcern(const std::string& path);
 // (Yes/No, default No). All questions come before anything is written: when one is refused, the
 // user is told that none of the files was saved and the answer is false.
 bool ConsentToReplace(std::initializer_list<std::string> paths);
+
+// A save of files that may need the user's consent: the questions of ConsentToReplace are asked
+// with no lock held; then, under the installation's lock, the files are looked at again (one
+// that changed while the user was asked is asked about again) and `write` runs. `write` returns
+// the message of its failure, none when everything was written; that message, and
+// `failedMessage` with the reason when the lock cannot be taken, are shown after the lock is
+// released. Returns whether everything was written.
+using LockedWrite = std::function<std::optional<std::string>()>;
+bool SaveWithConsent(std::initializer_list<std::string> paths, const std::string& failedMessage,
+                     const LockedWrite& write);
 
 // After a successful save: the file holds what the program wrote.
 void RememberDataFileSaved(const std::string& path);

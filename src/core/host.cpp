@@ -29,3 +29,14 @@ MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, Messa
         return g_host.messages->ShowMessage(text, buttons, icon);
     return DefaultAnswer(buttons);
 }
+
+bool FileStore::ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason) {
+    StagedFile staged;
+    if (!StageFile(path, bytes, staged, reason))
+        return false;
+    if (MoveFile(staged.temporary, staged.target, reason))
+        return true;
+    std::string ignored;
+    RemoveFile(staged.temporary, ignored);
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,18 +117,48 @@ struct FileRead {
     FileIdentity identity;
 };
 
+// A replacement written in full and synced beside the file it is to replace, not yet in place.
+struct StagedFile {
+    std::string target;     // the file to replace, a symbolic link followed
+    std::string temporary;  // the new contents, in the target's folder
+};
+
+// The installation's lock on a data folder, held while the object lives.
+class FolderLock {
+  public:
+    virtual ~FolderLock() = default;
+};
+
 class FileStore {
   public:
     virtual ~FileStore() = default;
     // Reads a regular file of at most maxBytes bytes.
     virtual FileRead ReadFile(const std::string& path, std::size_t maxBytes) = 0;
-    // Replaces the file with the bytes so that it holds either its old or its new contents
-    // whatever happens meanwhile; a symbolic link is followed, the permissions stay. False, with
-    // the system's reason, when the file was left as it was.
-    virtual bool ReplaceFile(const std::string& path, std::string_view bytes,
-                             std::string& reason) = 0;
+    // Writes the bytes in full to a new file in the folder of the file at path (a symbolic link
+    // is followed) and syncs it; it gets the permissions of the file it is to replace. The file at
+    // path is untouched. False, with the system's reason, when nothing was left behind.
+    virtual bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
+                           std::string& reason) = 0;
+    // Renames from over to in one step, and makes the rename reach the disk.
+    virtual bool MoveFile(const std::string& from, const std::string& to, std::string& reason) = 0;
+    // Gives an existing file a second name (a hard link); nothing is copied.
+    virtual bool LinkFile(const std::string& path, const std::string& link,
+                          std::string& reason) = 0;
+    // Removes the name; removing a name that is not there succeeds.
+    virtual bool RemoveFile(const std::string& path, std::string& reason) = 0;
     // The identity of the file as it is now; none when nothing is at the path.
     virtual std::optional<FileIdentity> Identify(const std::string& path) = 0;
+    // The installation's lock on the data folder, for a whole read-modify-write of its files.
+    // Taking it again in a process that holds it succeeds at once. Null, with the reason, when it
+    // could not be taken (the lock file cannot be opened, another Zorvane held it too long, the
+    // wait was interrupted).
+    virtual std::unique_ptr<FolderLock> LockFolder(const std::string& folder,
+                                                   std::string& reason) = 0;
+
+    // Replaces the file with the bytes so that it holds either its old or its new contents
+    // whatever happens meanwhile: staged, then moved over it. False, with the system's reason,
+    // when the file was left as it was.
+    bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
 };
 
 class ReceiverOpener;

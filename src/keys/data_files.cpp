@@ -1,6 +1,11 @@
 #include "keys/data_files.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <shared_mutex>
+
 #include "core/data_file_io.h"
+#include "core/files_together.h"
 #include "core/program_state.h"
 
 DataFilesLoad LoadDataFiles(CommandTableViews* views) {
@@ -10,17 +15,97 @@ DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     return result;
 }
 
+std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
+    const std::string keysPath = DataFilePath("Remote.dat");
+    std::vector<FileReplacement> files(2);
+    files[0].path = commandsPath;
+    files[1].path = keysPath;
+    {
+        std::shared_lock lock(g_libraryLock);
+        files[0].bytes = SerializeCommandTable();
+    }
+    files[1].bytes = KeyFileText();
+    for (const FileReplacement& file : files)
+        if (std::optional<std::string> oversize = OversizeReason(file.bytes))
+            return file.path == keysPath ? KeyFileWriteFailed(keysPath, *oversize)
+                                         : CommandFileWriteFailed(*oversize);
+    RemoveStaleTemporaries(g_strWorkDir);
+    std::optional<FailedFile> failed = ReplaceFilesTogether(g_strWorkDir, files);
+    if (!failed) {
+        RememberDataFileSaved(commandsPath);
+        RememberDataFileSaved(keysPath);
+        return std::nullopt;
+    }
+    std::string message = failed->path == keysPath ? KeyFileWriteFailed(keysPath, failed->reason)
+                                                   : CommandFileWriteFailed(failed->reason);
+    return message + "\nNeither Zorvane.bin nor Remote.dat was changed.";
+}
+
 bool SaveDataFiles(const std::string& commandTablePath) {
     const std::string commandsPath =
         commandTablePath.empty() ? DataFilePath("Zorvane.bin") : commandTablePath;
-    const std::string keysPath = DataFilePath("Remote.dat");
-    if (!ConsentToReplace({commandsPath, keysPath}))
-        return false;
-    const bool commandsWritten = WriteCommandTableFile(commandsPath);
-    const bool keysWritten = WriteKeyFile(keysPath);
-    return commandsWritten && keysWritten;
+    return SaveWithConsent({commandsPath, DataFilePath("Remote.dat")}, CommandFileWriteFailed({}),
+                           [&] { return ReplaceDataFiles(commandsPath); });
 }
 
 bool ExportKeyFile(const std::string& path) {
-    return ConsentToReplace({path}) && WriteKeyFile(path);
+    return SaveWithConsent({path}, KeyFileWriteFailed(path, {}),
+                           [&] { return ReplaceKeyFile(path); });
+}
+
+namespace {
+
+std::string UnsavedSuffix(int number) {
+    return number == 1 ? ".unsaved" : ".unsaved-" + std::to_string(number);
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::symlink_status(path, ignored).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+bool KeepUnsavedChanges(std::string& message) {
+    const std::string commands = DataFilePath("Zorvane.bin");
+    const std::string keys = DataFilePath("Remote.dat");
+    int number = 1;
+    while (Exists(commands + UnsavedSuffix(number)) || Exists(keys + UnsavedSuffix(number)))
+        ++number;
+    const std::string suffix = UnsavedSuffix(number);
+    std::string table;
+    {
+        std::shared_lock lock(g_libraryLock);
+        table = SerializeCommandTable();
+    }
+    std::string reason;
+    if (!WriteWholeFile(commands + suffix, table, &reason) ||
+        !WriteWholeFile(keys + suffix, KeyFileText(), &reason)) {
+        message = WithReason("The changes could not be kept", reason);
+        return false;
+    }
+    message = "The changes were kept in Remote.dat" + suffix + " and Zorvane.bin" + suffix;
+    return true;
+}
+
+std::optional<std::string> UnsavedChangesNote() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(g_strWorkDir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("Remote.dat.unsaved") || name.starts_with("Zorvane.bin.unsaved"))
+            names.push_back(name);
+    }
+    if (names.empty())
+        return std::nullopt;
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names)
+        list += "\n    " + name;
+    return "Changes that could not be saved when an earlier session ended are kept in " +
+           g_strWorkDir + ":" + list +
+           "\nThey are ordinary data files. To use a pair, quit Zorvane and copy them over "
+           "Zorvane.bin and Remote.dat, or load the keys alone with Load From File on the Keys "
+           "page. Delete them when they are no longer needed.";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "commands/command_file.h"
@@ -20,14 +21,33 @@ struct DataFilesLoad {
 // found to be.
 DataFilesLoad LoadDataFiles(CommandTableViews* views);
 
-// Writes the command table to commandTablePath (the data directory's Zorvane.bin when empty),
-// then the key library to the data directory's Remote.dat, each replaced atomically. A file
-// that could not be read, held nothing or changed since it was read is replaced only when the
-// user agrees; when the user refuses either, neither is written (keys and commands stay in step)
-// and the user is told. Each failure shows its own message; returns whether both were written.
+// Under the installation's lock: writes the command table to commandsPath and the key library
+// to the data directory's Remote.dat together (core/files_together.h): both are replaced or
+// neither is, whatever happens meanwhile. Stray temporary files of earlier saves are removed
+// first. None when both were written; otherwise the message of the failure (the file, the
+// reason, and that neither was changed).
+std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath);
+
+// Saves the command table to commandTablePath (the data directory's Zorvane.bin when empty) and
+// the key library to the data directory's Remote.dat, together (ReplaceDataFiles). A file that
+// could not be read, held nothing or changed since it was read is replaced only when the user
+// agrees; when the user refuses either, neither is written and the user is told. The
+// questions come before the installation's lock is taken, the failure message after it is
+// released. Returns whether both were written.
 bool SaveDataFiles(const std::string& commandTablePath = {});
 
 // Export Key File: writes the key library to the path, replaced atomically. A file that could not
 // be read or changed since it was read is replaced only when the user agrees. Returns whether
 // the file was written.
 bool ExportKeyFile(const std::string& path);
+
+// The session ends and the changes could not be saved: they are kept beside the data files as
+// an ordinary pair of data files, Zorvane.bin.unsaved and Remote.dat.unsaved, or, when earlier
+// sessions left such a pair, with the first number that neither name has yet
+// (Zorvane.bin.unsaved-2, ...), so that no earlier pair is lost. The message says where, or why
+// they could not be kept; returns whether they were.
+bool KeepUnsavedChanges(std::string& message);
+
+// The pairs of unsaved changes that earlier sessions left in the data directory, named, with
+// how to use them; none when there are none.
+std::optional<std::string> UnsavedChangesNote();

@@ -1,10 +1,10 @@
 #include "keys/key_file.h"
 
 #include <cstdint>
-#include <sstream>
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
+#include <sstream>
 #include <vector>
 
 #include "core/data_file_io.h"
@@ -159,13 +159,23 @@ std::string KeyFileText() {
     return text;
 }
 
-bool WriteKeyFile(const std::string& path) {
-    if (!WriteWholeFile(path, KeyFileText())) {
-        ShowMessage("Unable to write " + path, MessageButtons::Ok);
-        return false;
-    }
+std::string KeyFileWriteFailed(const std::string& path, const std::string& reason) {
+    return WithReason("Unable to write " + path, reason);
+}
+
+std::optional<std::string> ReplaceKeyFile(const std::string& path) {
+    std::string reason;
+    if (!WriteWholeFile(path, KeyFileText(), &reason))
+        return KeyFileWriteFailed(path, reason);
     RememberDataFileSaved(path);
-    return true;
+    return std::nullopt;
+}
+
+bool WriteKeyFile(const std::string& path) {
+    std::optional<std::string> failure = ReplaceKeyFile(path);
+    if (failure)
+        ShowMessage(*failure, MessageButtons::Ok);
+    return !failure;
 }
 
 std::string NextKeyFileToken(std::istream& in) {

@@ -19,8 +19,14 @@ inline constexpr std::string_view kKeyFileEndToken =
 // The whole file for the library as it stands; takes g_libraryLock shared while it reads.
 std::string KeyFileText();
 
-// Replaces the file atomically with KeyFileText(). When it cannot be written completely, shows
-// "Unable to write " + path, leaves the file as it was and returns false.
+// "Unable to write " and the path, with the system's reason on the second line.
+std::string KeyFileWriteFailed(const std::string& path, const std::string& reason);
+
+// Replaces the file atomically with KeyFileText(). None when it was written; otherwise the
+// message of the failure, the file left as it was.
+std::optional<std::string> ReplaceKeyFile(const std::string& path);
+
+// ReplaceKeyFile, its failure shown. Returns whether the file was written.
 bool WriteKeyFile(const std::string& path);
 
 // The next token: a run of characters other than space and line feed (CR LF counts as a line

@@ -98,5 +98,11 @@ bool OnAddKey(const std::string& nameText) {
         views->AppendKey(name, static_cast<std::uint32_t>(burst.size() + 1));
     g_bLearning = 0;
     g_bModified = 1;
+    const int received = g_nEdgeCount - 1;  // the first change only ends the quiet time
+    if (burst.size() == RecognitionWindow::kCapacity && received > static_cast<int>(burst.size()))
+        ShowMessage("The burst held " + std::to_string(received) + " durations; \"" + name +
+                        "\" keeps the first " + std::to_string(burst.size()) +
+                        ", as many as recognition compares.",
+                    MessageButtons::Ok, MessageIcon::Information);
     return true;
 }

@@ -224,11 +224,17 @@ bool WriteSettingsFile() {
     return WriteSettingsFile(DataFilePath(kSettingsFileName));
 }
 
-bool WriteSettingsFile(const std::string& path) {
-    if (!WriteWholeFile(path, SettingsFileText())) {
-        ShowMessage("Unable to save settings to the ini file", MessageButtons::Ok);
-        return false;
-    }
+std::optional<std::string> ReplaceSettingsFile(const std::string& path) {
+    std::string reason;
+    if (!WriteWholeFile(path, SettingsFileText(), &reason))
+        return WithReason(kSettingsWriteFailed, reason);
     RememberDataFileSaved(path);
-    return true;
+    return std::nullopt;
+}
+
+bool WriteSettingsFile(const std::string& path) {
+    std::optional<std::string> failure = ReplaceSettingsFile(path);
+    if (failure)
+        ShowMessage(*failure, MessageButtons::Ok);
+    return !failure;
 }

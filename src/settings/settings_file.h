@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,8 +45,13 @@ SettingsFileRead ReadSettingsFile(std::istream& in);
 // page values, tolerance and repeat delay from the values in force.
 std::string SettingsFileText();
 
-// Replaces DataFilePath("Zorvane.ini") or the given file atomically with SettingsFileText().
-// When it cannot be written completely, shows "Unable to save settings to the ini file", leaves
-// the file as it was and returns false.
+inline constexpr const char* kSettingsWriteFailed = "Unable to save settings to the ini file";
+
+// Replaces the file atomically with SettingsFileText(). None when it was written; otherwise
+// kSettingsWriteFailed with the system's reason on its second line, the file left as it was.
+std::optional<std::string> ReplaceSettingsFile(const std::string& path);
+
+// ReplaceSettingsFile of DataFilePath("Zorvane.ini") or the given file, its failure shown.
+// Returns whether the file was written.
 bool WriteSettingsFile();
 bool WriteSettingsFile(const std::string& path);

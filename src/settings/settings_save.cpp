@@ -111,7 +111,7 @@ SettingsSave SaveSettings(const SettingsControls& controls, DebugTrigger trigger
         return SettingsSave::Refused;
     PutValuesInForce(trigger);
     const std::string file = path.empty() ? DataFilePath("Zorvane.ini") : path;
-    if (!ConsentToReplace({file}) || !WriteSettingsFile(file))
+    if (!SaveWithConsent({file}, kSettingsWriteFailed, [&] { return ReplaceSettingsFile(file); }))
         return SettingsSave::NotWritten;
     if (PortOrLineChanged()) {
         ShowMessage(kSettingsSavedRestart);

@@ -423,11 +423,15 @@ TEST_F(CommandFile, SomethingOtherThanARegularFileIsCorrupted) {
 TEST_F(CommandFile, FailedWriteIsReportedAndNotCountedAsSaved) {
     StoreEntry(0, 2, SaveEntry());
     // A path that cannot be created, and a device that opens but takes no data.
-    for (const char* path : {"/nonexistent-zorvane-directory/Zorvane.bin", "/dev/full"}) {
+    // The message, and the system's reason on its second line.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/nonexistent-zorvane-directory/Zorvane.bin", "No such file or directory"},
+        {"/dev/full", "not a regular file"}};
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         host.messages.Clear();
         EXPECT_FALSE(WriteCommandTableFile(path));
-        EXPECT_EQ(host.messages.Texts(), Lines{kWriteFailed});
+        EXPECT_EQ(host.messages.Texts(), Lines{std::string(kWriteFailed) + "\n" + reason});
     }
     EXPECT_EQ(g_commandTable[0][2], SaveEntry());
 }

@@ -122,21 +122,64 @@ TEST_F(DataFiles, UnreadableFileIsRememberedWithTheSystemsReason) {
               0);
 }
 
-TEST_F(DataFiles, WriteFailureKeepsTheOtherFileAndTheOldBytes) {
+TEST_F(DataFiles, AFileThatCannotBeWrittenLeavesBothAsTheyWere) {
     const std::string lockedTable = folder.Write("Zorvane.bin", "old", fs::perms(0444));
+    const std::string oldKeys = folder.Write("Remote.dat", "REMOTE_BEGINS\r\nREMOTE_ENDS\r\n");
     ASSERT_EQ(chown(folder.Path().c_str(), 65534, 65534), 0);
     ASSERT_EQ(chown(lockedTable.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(oldKeys.c_str(), 65534, 65534), 0);
     EXPECT_EQ(RunAsNobody([&] {
                   HostFixture childHost;
                   g_strWorkDir = folder.Path().string();
                   AddPlayKey();
                   const bool saved = SaveDataFiles();
                   const bool told = childHost.messages.Texts() ==
-                                    std::vector<std::string>{"Unable to write Zorvane.bin file"};
+                                    std::vector<std::string>{
+                                        "Unable to write Zorvane.bin file\nPermission "
+                                        "denied\nNeither Zorvane.bin nor Remote.dat was "
+                                        "changed."};
                   return !saved && told ? 0 : 1;
               }),
               0);
     EXPECT_EQ(ReadAll(lockedTable), "old");
+    EXPECT_EQ(ReadAll(oldKeys), "REMOTE_BEGINS\r\nREMOTE_ENDS\r\n");
+}
+
+TEST_F(DataFiles, WritersRefuseWhatTheirReadersWouldRefuse) {
+    const std::string oversize(kMaxDataFileBytes + 1, 'x');
+    std::string reason;
+    EXPECT_FALSE(WriteWholeFile(keys(), oversize, &reason));
+    EXPECT_EQ(reason, "it would be larger than 16 MiB, more than Zorvane reads");
+    EXPECT_FALSE(fs::exists(keys()));
+}
+
+TEST_F(DataFiles, AFileThatChangesWhileTheUserIsAskedIsAskedAboutAgain) {
+    folder.Write("Remote.dat", "not a key file");
+    LoadDataFiles(nullptr);
+    AddPlayKey();
+    // The first Yes is given while another program replaces the file: the version agreed to is
+    // gone, so the question comes again before anything is written.
+    class ChangingAnswers : public MessageHost {
+      public:
+        explicit ChangingAnswers(std::string path) : path_(std::move(path)) {}
+        MessageAnswer ShowMessage(const std::string& text, MessageButtons, MessageIcon) override {
+            texts.push_back(text);
+            if (texts.size() == 1)
+                std::ofstream(path_, std::ios::binary) << "written meanwhile, longer";
+            return texts.size() <= 2 ? MessageAnswer::Yes : MessageAnswer::No;
+        }
+        std::vector<std::string> texts;
+
+      private:
+        std::string path_;
+    } answers(keys());
+    Host h = GetHost();
+    h.messages = &answers;
+    SetHost(h);
+    EXPECT_TRUE(SaveDataFiles());
+    EXPECT_EQ(answers.texts,
+              std::vector<std::string>(
+                  2, keys() + ": it holds no key block.\nReplace it with what Zorvane holds now?"));
     EXPECT_NE(ReadAll(keys()).find("KEY_NAME Play"), std::string::npos);
 }
 

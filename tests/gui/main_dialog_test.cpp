@@ -70,8 +70,8 @@ class ReadOnlyRespectingStore : public FileStore {
     FileRead ReadFile(const std::string& path, std::size_t maxBytes) override {
         return files_.ReadFile(path, maxBytes);
     }
-    bool ReplaceFile(const std::string& path, std::string_view bytes,
-                     std::string& reason) override {
+    bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
+                   std::string& reason) override {
         std::error_code error;
         auto perms = std::filesystem::status(path, error).permissions();
         if (!error &&
@@ -79,10 +79,23 @@ class ReadOnlyRespectingStore : public FileStore {
             reason = "Permission denied";
             return false;
         }
-        return files_.ReplaceFile(path, bytes, reason);
+        return files_.StageFile(path, bytes, staged, reason);
+    }
+    bool MoveFile(const std::string& from, const std::string& to, std::string& reason) override {
+        return files_.MoveFile(from, to, reason);
+    }
+    bool LinkFile(const std::string& path, const std::string& link, std::string& reason) override {
+        return files_.LinkFile(path, link, reason);
+    }
+    bool RemoveFile(const std::string& path, std::string& reason) override {
+        return files_.RemoveFile(path, reason);
     }
     std::optional<FileIdentity> Identify(const std::string& path) override {
         return files_.Identify(path);
+    }
+    std::unique_ptr<FolderLock> LockFolder(const std::string& folder,
+                                           std::string& reason) override {
+        return files_.LockFolder(folder, reason);
     }
 
   private:
@@ -443,9 +456,12 @@ class MainDialogTest : public QObject {
         QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.bin")));
     }
 
-    void SaveIntoAReadOnlyCommandTableStillWritesTheKeyFile() {
+    // The two files change together: a command table that cannot be written leaves the key file
+    // as it was too, and the window stays open with the changes.
+    void SaveIntoAReadOnlyCommandTableWritesNeitherAndKeepsTheWindow() {
         g_strWorkDir = fixture_->folder.Path().string();
         WriteInstallation({"Play"}, {"TV"}, 0);
+        const std::string keys = ReadFile(fixture_->File("Remote.dat"));
         std::filesystem::permissions(fixture_->File("Zorvane.bin"), std::filesystem::perms(0444));
         ReadOnlyRespectingStore store(fixture_->hosts.files);
         Host host = GetHost();
@@ -457,9 +473,12 @@ class MainDialogTest : public QObject {
         fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
         dialog.OnCloseButton();
         QCOMPARE(fixture_->hosts.messages.Texts(),
-                 (std::vector<std::string>{kSaveQuestion, "Unable to write Zorvane.bin file"}));
-        QVERIFY(ReadFile(fixture_->File("Remote.dat")).find("Stop") != std::string::npos);
-        QVERIFY(dialog.IsDestroyed());
+                 (std::vector<std::string>{kSaveQuestion,
+                                           "Unable to write Zorvane.bin file\nPermission denied\n"
+                                           "Neither Zorvane.bin nor Remote.dat was changed."}));
+        QCOMPARE(ReadFile(fixture_->File("Remote.dat")), keys);
+        QVERIFY(!dialog.IsDestroyed());
+        QCOMPARE(int(g_nKeyCount), 2);
     }
 
     void FileChangedBehindTheWindowIsReplacedOnlyWithConsent_data() {
@@ -484,7 +503,7 @@ class MainDialogTest : public QObject {
         QVERIFY(texts[1].find("changed since it was read") != std::string::npos);
         bool replaced = MessageAnswer(answer) == MessageAnswer::Yes;
         QCOMPARE(ReadFile(fixture_->File("Remote.dat")) == learnedMeanwhile, !replaced);
-        QVERIFY(dialog.IsDestroyed());
+        QCOMPARE(dialog.IsDestroyed(), replaced);  // nothing saved: the window stays
         if (!replaced)
             QCOMPARE(ReadFile(fixture_->File("Zorvane.bin")), table);
     }
@@ -511,6 +530,26 @@ class MainDialogTest : public QObject {
         QVERIFY(ReadFile(fixture_->File("Remote.dat.unsaved")).find("Play") != std::string::npos);
         QVERIFY(std::filesystem::exists(fixture_->File("Zorvane.bin.unsaved")));
         QVERIFY(dialog.IsDestroyed());
+    }
+
+    // Every session end that cannot save keeps its own pair; the next start names them all.
+    void SessionEndsKeepEveryEarlierPairOfUnsavedChanges() {
+        fixture_->folder.Write("Remote.dat", "not a key file\r\n");
+        const std::string earlier = fixture_->folder.Write("Remote.dat.unsaved", "earlier\r\n");
+        fixture_->folder.Write("Zorvane.bin.unsaved", std::string(8, '\0'));
+        CMainDialog& dialog = fixture_->Start();
+        const std::vector<std::string> atStart = fixture_->hosts.messages.Texts();
+        QCOMPARE(atStart.size(), size_t(1));
+        QVERIFY(atStart[0].find("Remote.dat.unsaved\n    Zorvane.bin.unsaved") !=
+                std::string::npos);
+        QVERIFY(atStart[0].find("copy them over") != std::string::npos);
+        LearnKeyMeanwhile("Play");
+        g_bModified = 1;
+        dialog.EndSession();
+        QCOMPARE(ReadFile(earlier), std::string("earlier\r\n"));
+        QVERIFY(ReadFile(fixture_->File("Remote.dat.unsaved-2")).find("Play") != std::string::npos);
+        QVERIFY(std::filesystem::exists(fixture_->File("Zorvane.bin.unsaved-2")));
+        QVERIFY(dialog.SaveFailed());
     }
 
     // SIGTERM may arrive while a start-up message waits for its answer, before the tray icon

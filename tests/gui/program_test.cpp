@@ -393,7 +393,8 @@ TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
         Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
               std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
         ASSERT_TRUE(WaitFor([] { return VisibleZorvaneWindows().size() == 2; }));
-        Shell("xdotool key Return");  // "Do you want to save changes ? ": Yes
+        // "Do you want to save changes ? ": Return would be Cancel, the cautious answer.
+        Shell("xdotool key alt+y");
         EXPECT_EQ(program.WaitForExit(), 0) << program.Err();
         EXPECT_EQ(program.Err().find("Unable"), std::string::npos) << program.Err();
     }
@@ -435,7 +436,9 @@ class OwnXServer {
         WaitFor([&] { return ReadFile(numberFile_).find('\n') != std::string::npos; });
         if (const char* old = getenv("DISPLAY"))
             oldDisplay_ = old;
-        setenv("DISPLAY", (":" + ReadFile(numberFile_).substr(0, ReadFile(numberFile_).find('\n'))).c_str(), 1);
+        setenv("DISPLAY",
+               (":" + ReadFile(numberFile_).substr(0, ReadFile(numberFile_).find('\n'))).c_str(),
+               1);
     }
     ~OwnXServer() {
         Stop();

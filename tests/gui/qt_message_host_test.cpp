@@ -85,6 +85,32 @@ class QtMessageHostTest : public QObject {
         QCOMPARE(informative, QString());
     }
 
+    // Return (the default button) and Escape give the cautious answer: a question answered in
+    // haste never replaces, deletes or discards anything.
+    void ReturnAndEscapeGiveTheCautiousAnswer_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        for (auto [key, name] : {std::pair{Qt::Key_Return, "Return"}, {Qt::Key_Escape, "Escape"}}) {
+            QTest::addRow("Ok, %s", name)
+                << int(MessageButtons::Ok) << int(key) << int(MessageAnswer::Ok);
+            QTest::addRow("Yes/No, %s", name)
+                << int(MessageButtons::YesNo) << int(key) << int(MessageAnswer::No);
+            QTest::addRow("Yes/No/Cancel, %s", name)
+                << int(MessageButtons::YesNoCancel) << int(key) << int(MessageAnswer::Cancel);
+        }
+    }
+    void ReturnAndEscapeGiveTheCautiousAnswer() {
+        QFETCH(int, buttons);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        QtMessageHost host;
+        WhenABoxIsOpen([&](QMessageBox& box) { QTest::keyClick(&box, Qt::Key(key)); });
+        QCOMPARE(
+            int(host.ShowMessage("Replace it?", MessageButtons(buttons), MessageIcon::Question)),
+            expected);
+    }
+
     void ClosingLetsAWaitingWorkerGoWithTheCautiousAnswer() {
         QtMessageHost host;
         std::atomic<int> answer{-1};

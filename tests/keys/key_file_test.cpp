@@ -239,13 +239,15 @@ TEST_F(KeyFileTest, MissingFileEmptiesLibraryAndViewsSilently) {
 
 TEST_F(KeyFileTest, WriteFailuresAreReported) {
     AppendKey("Play", Durations{900});
-    std::vector<std::string> paths = {PathOf("no/such/dir/Remote.dat")};
-    if (std::ofstream("/dev/full").is_open())
-        paths.push_back("/dev/full");  // opens, but every write fails
-    for (const std::string& path : paths) {
+    // The message, and the system's reason on its second line.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {PathOf("no/such/dir/Remote.dat"), "No such file or directory"},
+        {"/dev/full", "not a regular file"}};
+    for (const auto& [path, reason] : cases) {
         host.messages.Clear();
         EXPECT_FALSE(WriteKeyFile(path)) << path;
-        EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Unable to write " + path});
+        EXPECT_EQ(host.messages.Texts(),
+                  std::vector<std::string>{"Unable to write " + path + "\n" + reason});
     }
     EXPECT_EQ(g_keyNames, Names{"Play"});
 }

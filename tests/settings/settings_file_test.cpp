@@ -262,13 +262,15 @@ TEST_F(SettingsFileTest, PageValuesStartFromTheValuesInForce) {
 }
 
 TEST_F(SettingsFileTest, WriteFailuresAreReported) {
-    std::vector<std::string> paths = {PathOf("no/such/dir/Zorvane.ini")};
-    if (std::ofstream("/dev/full").is_open())
-        paths.push_back("/dev/full");  // opens, but every write fails
-    for (const std::string& path : paths) {
+    // The message, and the system's reason on its second line.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {PathOf("no/such/dir/Zorvane.ini"), "No such file or directory"},
+        {"/dev/full", "not a regular file"}};
+    for (const auto& [path, reason] : cases) {
         host.messages.Clear();
         EXPECT_FALSE(WriteSettingsFile(path)) << path;
-        EXPECT_EQ(host.messages.Texts(), Texts{"Unable to save settings to the ini file"});
+        EXPECT_EQ(host.messages.Texts(),
+                  Texts{"Unable to save settings to the ini file\n" + reason});
     }
 }
 

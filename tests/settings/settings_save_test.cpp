@@ -102,7 +102,8 @@ TEST_F(SettingsSaveTest, FileThatCannotBeWrittenKeepsTheValuesInForce) {
     controls.portIndex = 1;
     const std::string path = (folder.Path() / "missing" / "Zorvane.ini").string();
     EXPECT_EQ(SaveSettings(controls, DebugTrigger::Honoured, path), SettingsSave::NotWritten);
-    EXPECT_EQ(host.messages.Texts(), Texts{"Unable to save settings to the ini file"});
+    EXPECT_EQ(host.messages.Texts(),
+              Texts{"Unable to save settings to the ini file\nNo such file or directory"});
     EXPECT_EQ(g_nErrorTolerance, 20);
     EXPECT_EQ(g_nRepeatDelay, 300);
     EXPECT_EQ(g_wParallelPortAddress, 0x278);

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -71,9 +72,23 @@ bool writeAll(const QDir& folder, const QList<art::Resource>& resources,
     return true;
 }
 
+// The raster engine rounds anti-aliased edges differently on different processors (its SIMD
+// paths): a channel may differ by a few steps; a changed drawing differs by far more.
+constexpr int kRoundingSteps = 4;
+
 bool samePixels(const QImage& drawn, const QImage& stored) {
-    return drawn.size() == stored.size() && drawn.convertToFormat(QImage::Format_ARGB32) ==
-                                                stored.convertToFormat(QImage::Format_ARGB32);
+    if (drawn.size() != stored.size())
+        return false;
+    const QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = stored.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int shift : {0, 8, 16, 24})
+                if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > kRoundingSteps)
+                    return false;
+        }
+    return true;
 }
 
 bool compareAll(const QDir& folder, const QList<art::Resource>& resources) {

@@ -11,6 +11,7 @@
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "nec/nec_encoder.h"
+#include "platform/linux/files/posix_file_store.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -71,6 +72,10 @@ void FillTable() {
 }  // namespace
 
 int main() {
+    PosixFileStore files;
+    Host host;
+    host.files = &files;
+    SetHost(host);
     {
         std::unique_lock lock(g_libraryLock);
         for (const DemoKey& key : kKeys)

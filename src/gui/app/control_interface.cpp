@@ -7,7 +7,8 @@
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/main_dialog.h"
 
-ControlService::ControlService(CMainDialog* dialog) : dialog_(dialog) {}
+ControlService::ControlService(CMainDialog* dialog, QStringList runOptions)
+    : dialog_(dialog), runOptions_(std::move(runOptions)) {}
 
 bool ControlService::Publish() {
     return QDBusConnection::sessionBus().registerObject(kControlPath, this,
@@ -26,7 +27,15 @@ int ControlService::ActiveGroup() {
     return g_nActiveGroup;
 }
 
-void ControlService::CommandLine(const QStringList& arguments) {
+QString ControlService::CommandLine(const QStringList& arguments, const QStringList& runOptions) {
+    if (runOptions != runOptions_) {
+        QStringList differences;
+        for (int i = 0; i < runOptions.size() && i < runOptions_.size(); ++i)
+            if (runOptions[i] != runOptions_[i])
+                differences << runOptions_[i] + " (not " + runOptions[i] + ")";
+        return "Zorvane already runs in this session, with " + differences.join(", ") +
+               "; end it first to start it otherwise";
+    }
     if (arguments.contains("--next-group")) {
         NextGroup();
     } else if (arguments.contains("--previous-group")) {
@@ -36,6 +45,16 @@ void ControlService::CommandLine(const QStringList& arguments) {
         dialog_->raise();
         dialog_->activateWindow();
     }
+    return {};
+}
+
+QStringList RunOptions(const std::string& dataFolder, const std::optional<std::string>& device,
+                       const std::optional<std::string>& replay) {
+    auto named = [](const std::optional<std::string>& value) {
+        return value ? QString::fromStdString(*value) : QString("the configured port");
+    };
+    return {"the data folder " + QString::fromStdString(dataFolder),
+            "the receiver " + (replay ? "recording " + named(replay) : named(device))};
 }
 
 ControlName TakeControlName() {
@@ -46,7 +65,8 @@ ControlName TakeControlName() {
     return bus.registerService(kControlService) ? ControlName::Owned : ControlName::OwnedByAnother;
 }
 
-bool CallRunningProgram(const QString& method, const QVariantList& arguments, QString& problem) {
+bool CallRunningProgram(const QString& method, const QVariantList& arguments, QString& problem,
+                        QVariant* answer) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         problem = "there is no session bus (DBUS_SESSION_BUS_ADDRESS)";
@@ -62,5 +82,7 @@ bool CallRunningProgram(const QString& method, const QVariantList& arguments, QS
                       : reply.errorMessage();
         return false;
     }
+    if (answer && !reply.arguments().isEmpty())
+        *answer = reply.arguments().front();
     return true;
 }

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <string>
 
 class CMainDialog;
 
@@ -16,7 +19,8 @@ class ControlService : public QObject {
     Q_CLASSINFO("D-Bus Interface", "net.zorvane.Zorvane")
 
   public:
-    explicit ControlService(CMainDialog* dialog);
+    // runOptions: what this program runs with (RunOptions); a second zorvane must match them.
+    ControlService(CMainDialog* dialog, QStringList runOptions);
 
     // Makes the methods callable on the session bus (the name must be owned already).
     bool Publish();
@@ -26,12 +30,15 @@ class ControlService : public QObject {
     void PreviousGroup();
     // The position of the active command group (0 is the first).
     int ActiveGroup();
-    // The command line of a second zorvane: its group option is carried out, and otherwise the
-    // window comes to the front.
-    void CommandLine(const QStringList& arguments);
+    // The command line of a second zorvane and what it would run with: its group option is
+    // carried out, and otherwise the window comes to the front. When it would run with another
+    // data folder or receiver, nothing is done and the answer says what differs (empty when
+    // the command line was taken).
+    QString CommandLine(const QStringList& arguments, const QStringList& runOptions);
 
   private:
     CMainDialog* dialog_;
+    QStringList runOptions_;
 };
 
 enum class ControlName { Owned, OwnedByAnother, NoBus };
@@ -39,5 +46,12 @@ enum class ControlName { Owned, OwnedByAnother, NoBus };
 // Takes the control interface's name on the session bus for this program.
 ControlName TakeControlName();
 
-// Calls a method of the running Zorvane. False, with the reason, when none answers.
-bool CallRunningProgram(const QString& method, const QVariantList& arguments, QString& problem);
+// Calls a method of the running Zorvane. False, with the reason, when none answers; the answer,
+// when asked for, is the first value of the reply.
+bool CallRunningProgram(const QString& method, const QVariantList& arguments, QString& problem,
+                        QVariant* answer = nullptr);
+
+// What a program runs with, as the control interface compares it: the data folder and the
+// receiver, in words.
+QStringList RunOptions(const std::string& dataFolder, const std::optional<std::string>& device,
+                       const std::optional<std::string>& replay);

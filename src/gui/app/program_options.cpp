@@ -84,6 +84,13 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
         result.exitCode = 2;
         return result;
     }
+    if (parser.isSet(dataDir) && parser.value(dataDir).isEmpty()) {
+        Print(stderr,
+              "zorvane: --data-dir: an empty name is no folder (use --data-dir . for "
+              "this one)\n");
+        result.exitCode = 2;
+        return result;
+    }
     if (!parser.positionalArguments().isEmpty()) {
         Print(stderr,
               "zorvane: unexpected argument " + parser.positionalArguments().front() + "\n");

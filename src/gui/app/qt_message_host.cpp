@@ -26,6 +26,20 @@ QMessageBox::StandardButtons BoxButtons(MessageButtons buttons) {
     return QMessageBox::Ok;
 }
 
+// The button of the cautious answer: what Return and Escape give.
+QMessageBox::StandardButton CautiousButton(MessageButtons buttons) {
+    switch (DefaultAnswer(buttons)) {
+        case MessageAnswer::No:
+            return QMessageBox::No;
+        case MessageAnswer::Cancel:
+            return QMessageBox::Cancel;
+        case MessageAnswer::Ok:
+        case MessageAnswer::Yes:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Information:
@@ -109,6 +123,8 @@ MessageAnswer QtMessageHost::Ask(const std::string& text, const std::string& det
                     parentWindow_);
     if (!details.empty())
         box.setInformativeText(QString::fromStdString(details));
+    box.setDefaultButton(CautiousButton(buttons));
+    box.setEscapeButton(CautiousButton(buttons));
     QPointer<QMessageBox> open(&box);
     openBoxes_.push_back(open);
     int button = box.exec();

@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QSocketNotifier>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "capture/edge_capture.h"
@@ -43,6 +45,11 @@ struct ProgramHosts {
         host.clock = &clock;
         host.receivers = &receivers;
         host.files = &files;
+        // A save waits a while for a zorvane-cli that changes the files, never for ever.
+        files.lockWait.limit = std::chrono::seconds(10);
+        files.lockWait.waiting = [](const std::string& lockFile) {
+            std::fprintf(stderr, "zorvane: %s\n", InstallationLock::WaitingText(lockFile).c_str());
+        };
         host.raiseThreadPriority = RaiseCurrentThreadPriority;
         if (options.dryRun) {
             // Made in a dry run too, to list the windows for choosing one by hand; nothing types.
@@ -90,7 +97,7 @@ void LeaveWithoutADisplay() {
         return;
     g_windowMessages->Close();
     if (g_bModified)
-        SaveDataFilesAtSessionEnd();
+        SaveDataFilesAtSessionEnd();  // Qt's exit code is 1 already
     StopCapture();
 }
 
@@ -111,14 +118,19 @@ CRemoteApp::CRemoteApp(int& argc, char** argv, ProgramOptions options)
 
 int CRemoteApp::InitInstance() {
     // One Zorvane per session: a second one hands its command line to the first and ends.
+    std::error_code noFolder;
+    const QStringList runOptions = RunOptions(std::filesystem::current_path(noFolder).string(),
+                                              options_.device, options_.replay);
     ControlName name = TakeControlName();
     if (name == ControlName::OwnedByAnother) {
         QString problem;
-        if (!CallRunningProgram("CommandLine", {arguments()}, problem)) {
-            std::fprintf(stderr, "zorvane: %s\n", problem.toLocal8Bit().constData());
-            return 1;
-        }
-        return 0;
+        QVariant answer;
+        if (CallRunningProgram("CommandLine", {arguments(), runOptions}, problem, &answer))
+            problem = answer.toString();
+        if (problem.isEmpty())
+            return 0;
+        std::fprintf(stderr, "zorvane: %s\n", problem.toLocal8Bit().constData());
+        return 1;
     }
     BackendChoice choice = ChooseBackends(ReadSessionFacts());
     for (const std::string& problem : choice.problems)
@@ -145,7 +157,7 @@ int CRemoteApp::InitInstance() {
                 });
     }
 
-    ControlService control(&dialog);
+    ControlService control(&dialog, runOptions);
     if (name == ControlName::Owned)
         control.Publish();
 
@@ -158,5 +170,5 @@ int CRemoteApp::InitInstance() {
     }
     g_pMainDialog = nullptr;
     g_windowMessages = nullptr;
-    return 0;
+    return dialog.SaveFailed() ? 1 : 0;
 }

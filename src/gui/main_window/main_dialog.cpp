@@ -379,8 +379,8 @@ void CMainDialog::EndSession() {
     if (destroyed_)
         return;
     emit Destroying();
-    if (g_bModified)
-        SaveDataFilesAtSessionEnd();
+    if (g_bModified && !SaveDataFilesAtSessionEnd())
+        saveFailed_ = true;
     ExitProgram();
 }
 
@@ -392,8 +392,8 @@ bool CMainDialog::CloseSteps(bool closeMessage) {
                                            MessageButtons::YesNoCancel, MessageIcon::Question);
         if (answer == MessageAnswer::Cancel)
             return false;
-        if (answer == MessageAnswer::Yes)
-            SaveDataFilesOnRequest(this, false);
+        if (answer == MessageAnswer::Yes && !SaveDataFilesOnRequest(this, false))
+            return false;
     }
     ReleaseSystemKeyHold(*m_pages[SettingsPage]);
     return true;

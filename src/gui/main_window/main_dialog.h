@@ -71,6 +71,9 @@ class CMainDialog : public QWidget, public MainWindowHost {
     // The session ends (SIGTERM, SIGINT): nobody can be asked any more; unsaved changes are
     // saved (SaveDataFilesAtSessionEnd), then the window goes as by "Exit Zorvane".
     void EndSession();
+    // Changes were left unsaved at the end (kept beside the data files, if anywhere): the
+    // program's exit code says so.
+    bool SaveFailed() const { return saveFailed_; }
     // "Show Zorvane" and the tray icon's double-click.
     void ShowFromTray();
     void Minimise();
@@ -114,7 +117,8 @@ class CMainDialog : public QWidget, public MainWindowHost {
     void LoadDataFiles();
     void SelectActiveGroup();
     void ShowIndicator(const QPixmap& icon);
-    // The save question and the system-key release; false when the user cancelled.
+    // The save question and the system-key release; false when the user cancelled or the save
+    // failed (the window stays, with the changes).
     bool CloseSteps(bool closeMessage);
     void DestroyWindow();
     void OnDestroy();
@@ -125,6 +129,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     CConfigurePage* configurePage_ = nullptr;
     CParallelPortPage* parallelPortPage_ = nullptr;
     HotKeyRegistrar* hotKeys_;
+    bool saveFailed_ = false;
 
     std::array<IconButton*, kPageCount> tabs_{};
     std::array<std::pair<QPixmap, QPixmap>, kPageCount> tabIcons_;  // highlighted, normal

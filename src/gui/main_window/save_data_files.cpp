@@ -2,17 +2,22 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <shared_mutex>
+#include <chrono>
+#include <cstdio>
 
 #include "commands/command_file.h"
 #include "core/data_file_io.h"
+#include "core/files_together.h"
 #include "core/program_state.h"
 #include "keys/data_files.h"
 #include "keys/key_file.h"
 #include "platform/linux/files/installation_lock.h"
 
 void LoadDataFilesAtStart(CommandTableViews* views) {
+    FinishInterruptedSave(g_strWorkDir);
     LoadDataFiles(views);
+    if (std::optional<std::string> note = UnsavedChangesNote())
+        ShowMessage(*note, MessageButtons::Ok, MessageIcon::Information);
 }
 
 std::optional<std::string> ChooseFileToSave(QWidget* parent, const QString& filter,
@@ -34,7 +39,6 @@ bool SaveDataFilesOnRequest(QWidget* parent, bool askForName) {
             return false;
         commandTablePath = *chosen;
     }
-    InstallationLock lock(g_strWorkDir);
     return SaveDataFiles(commandTablePath);
 }
 
@@ -42,25 +46,30 @@ bool ExportKeyFileOnRequest(QWidget* parent) {
     std::optional<std::string> chosen = ChooseFileToSave(parent, "DAT File (*.dat)", "dat");
     if (!chosen)
         return false;
-    InstallationLock lock(g_strWorkDir);
     return ExportKeyFile(*chosen);
 }
 
-void SaveDataFilesAtSessionEnd() {
-    InstallationLock lock(g_strWorkDir);
-    const std::string commands = DataFilePath("Zorvane.bin");
-    const std::string keys = DataFilePath("Remote.dat");
-    if (!ReplacementConcern(commands) && !ReplacementConcern(keys)) {
-        SaveDataFiles();
-        return;
-    }
-    std::string table;
+bool SaveDataFilesAtSessionEnd() {
+    std::optional<std::string> failure;
     {
-        std::shared_lock libraryLock(g_libraryLock);
-        table = SerializeCommandTable();
+        // The session manager ends the program soon: another Zorvane holding the lock is not
+        // waited for long.
+        InstallationLock lock(g_strWorkDir, LockWait{std::chrono::seconds(1), {}, {}});
+        const std::string commands = DataFilePath("Zorvane.bin");
+        const std::string keys = DataFilePath("Remote.dat");
+        if (!lock.Held())
+            failure = "The data files could not be saved: " + lock.Problem();
+        else if (std::optional<std::string> concern = ReplacementConcern(commands))
+            failure = "Zorvane.bin was not replaced: " + *concern;
+        else if (std::optional<std::string> concern = ReplacementConcern(keys))
+            failure = "Remote.dat was not replaced: " + *concern;
+        else
+            failure = ReplaceDataFiles(commands);
     }
-    bool kept = WriteWholeFile(commands + ".unsaved", table) &&
-                WriteWholeFile(keys + ".unsaved", KeyFileText());
-    ShowMessage(kept ? "The changes were kept in Remote.dat.unsaved and Zorvane.bin.unsaved"
-                     : "The changes could not be kept");
+    if (!failure)
+        return true;
+    std::string kept;
+    KeepUnsavedChanges(kept);
+    ShowMessage(*failure + "\n" + kept);
+    return false;
 }

@@ -7,12 +7,14 @@ class CommandTableViews;
 class QString;
 class QWidget;
 
-// The data files as the window reads and writes them. Every save holds the installation's lock,
-// so a zorvane-cli that changes the files meanwhile waits, and replaces each file atomically.
-// A file that could not be read at start-up, or that changed since (a zorvane-cli learn or entry
-// add meanwhile), is replaced only after the user agreed.
+// The data files as the window reads and writes them. Every save holds the installation's lock
+// (never while a message is shown), so a zorvane-cli that changes the files meanwhile waits, and
+// replaces the two files together. A file that could not be read at start-up, or that changed
+// since (a zorvane-cli learn or entry add meanwhile), is replaced only after the user agreed.
 
-// The start-up load: Remote.dat, then Zorvane.bin, reported to the views.
+// The start-up load: a save that a killed program left half done is finished first; then
+// Remote.dat, then Zorvane.bin, reported to the views; then the pairs of unsaved changes that
+// earlier sessions left are named.
 void LoadDataFilesAtStart(CommandTableViews* views);
 
 // A save dialog in the data directory with the initial name "Zorvane", the single filter and
@@ -30,6 +32,7 @@ bool SaveDataFilesOnRequest(QWidget* parent, bool askForName);
 bool ExportKeyFileOnRequest(QWidget* parent);
 
 // The session ends with unsaved changes and nobody can be asked: the data files are saved as
-// after a Yes, unless one of them needs the user's consent; then neither is replaced and the
-// changes are kept beside them, in Remote.dat.unsaved and Zorvane.bin.unsaved.
-void SaveDataFilesAtSessionEnd();
+// after a Yes, unless one of them needs the user's consent, another Zorvane holds the lock for
+// more than a second or the save fails; then neither is replaced and the changes are kept
+// beside them (KeepUnsavedChanges). Returns whether the data files hold the changes.
+bool SaveDataFilesAtSessionEnd();

@@ -13,7 +13,6 @@
 #include "gui/widgets/page_choice_buttons.h"
 #include "gui/widgets/page_frame.h"
 #include "parport/parallel_port.h"
-#include "platform/linux/files/installation_lock.h"
 #include "recognition/keystroke_commands.h"
 #include "settings/settings_file.h"
 
@@ -181,7 +180,6 @@ void CSettingsPage::ShowSystemKeyHold() {
 }
 
 void CSettingsPage::OnSave() {
-    InstallationLock lock(g_strWorkDir);
     SaveSettings(ControlValues(), DebugTrigger::Honoured);
 }
 

@@ -1,11 +1,11 @@
 #include "platform/linux/files/posix_file_store.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/linux/unique_fd.h"
 
@@ -66,6 +66,18 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+std::string NameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A rename or removal reaches the disk with its folder.
+void SyncFolder(const std::string& folder) {
+    UniqueFd folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd)
+        fsync(folderFd.Get());
 }
 
 // The mode a new file gets from open(0666) under the process's umask.
@@ -134,8 +146,8 @@ FileRead PosixFileStore::ReadFile(const std::string& path, std::size_t maxBytes)
     return result;
 }
 
-bool PosixFileStore::ReplaceFile(const std::string& path, std::string_view bytes,
-                                 std::string& reason) {
+bool PosixFileStore::StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
+                               std::string& reason) {
     std::string target;
     if (!ResolveLinks(path, target, reason))
         return false;
@@ -151,9 +163,7 @@ bool PosixFileStore::ReplaceFile(const std::string& path, std::string_view bytes
         mode = old.st_mode & 07777;
     }
 
-    const std::string folder = FolderOf(target);
-    const std::size_t slash = target.find_last_of('/');
-    std::string temporary = folder + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
     UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd) {
         reason = SystemReason(errno);
@@ -175,13 +185,55 @@ bool PosixFileStore::ReplaceFile(const std::string& path, std::string_view bytes
         return fail(injectedFault == Fault::Sync ? EIO : errno);
     if (close(fd.Release()) != 0)
         return fail(errno);
-    if (injectedFault == Fault::Rename || rename(temporary.c_str(), target.c_str()) != 0)
-        return fail(injectedFault == Fault::Rename ? EXDEV : errno);
-    // The rename itself reaches the disk with the folder.
-    UniqueFd folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd)
-        fsync(folderFd.Get());
+    staged = {target, temporary};
     return true;
+}
+
+bool PosixFileStore::MoveFile(const std::string& from, const std::string& to, std::string& reason) {
+    if (injectedFault == Fault::Rename || rename(from.c_str(), to.c_str()) != 0) {
+        reason = SystemReason(injectedFault == Fault::Rename ? EXDEV : errno);
+        return false;
+    }
+    SyncFolder(FolderOf(to));
+    return true;
+}
+
+bool PosixFileStore::LinkFile(const std::string& path, const std::string& link,
+                              std::string& reason) {
+    if (::link(path.c_str(), link.c_str()) != 0) {
+        reason = SystemReason(errno);
+        return false;
+    }
+    SyncFolder(FolderOf(link));
+    return true;
+}
+
+bool PosixFileStore::RemoveFile(const std::string& path, std::string& reason) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        reason = SystemReason(errno);
+        return false;
+    }
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+namespace {
+
+class HeldFolderLock : public FolderLock {
+  public:
+    HeldFolderLock(const std::string& folder, const LockWait& wait) : lock(folder, wait) {}
+    InstallationLock lock;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderLock> PosixFileStore::LockFolder(const std::string& folder,
+                                                       std::string& reason) {
+    auto held = std::make_unique<HeldFolderLock>(folder, lockWait);
+    if (held->lock.Held())
+        return held;
+    reason = held->lock.Problem();
+    return nullptr;
 }
 
 std::optional<FileIdentity> PosixFileStore::Identify(const std::string& path) {

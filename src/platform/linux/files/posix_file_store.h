@@ -1,19 +1,26 @@
 #pragma once
 
 #include "core/host.h"
+#include "platform/linux/files/installation_lock.h"
 
 // The data files on a POSIX file system. Reading takes regular files of a bounded size only;
-// replacing writes a temporary file in the same folder, syncs it and renames it over the old
-// name, so the file holds either its old or its new contents whatever happens.
+// a replacement is written to a temporary file in the same folder (".NAME.XXXXXX"), synced and
+// renamed over the old name, so the file holds either its old or its new contents whatever
+// happens. The folder's lock is an InstallationLock, waited for as lockWait says.
 class PosixFileStore : public FileStore {
   public:
     // Where a replacement can be made to fail, for tests.
     enum class Fault { NoFault, Write, Sync, Rename };
 
     FileRead ReadFile(const std::string& path, std::size_t maxBytes) override;
-    bool ReplaceFile(const std::string& path, std::string_view bytes,
-                     std::string& reason) override;
+    bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
+                   std::string& reason) override;
+    bool MoveFile(const std::string& from, const std::string& to, std::string& reason) override;
+    bool LinkFile(const std::string& path, const std::string& link, std::string& reason) override;
+    bool RemoveFile(const std::string& path, std::string& reason) override;
     std::optional<FileIdentity> Identify(const std::string& path) override;
+    std::unique_ptr<FolderLock> LockFolder(const std::string& folder, std::string& reason) override;
 
     Fault injectedFault = Fault::NoFault;
+    LockWait lockWait;
 };

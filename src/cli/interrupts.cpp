@@ -1,0 +1,42 @@
+#include "cli/interrupts.h"
+
+#include <atomic>
+#include <csignal>
+
+#include "cli/terminal_text.h"
+#include "core/data_file_io.h"
+
+namespace {
+
+std::atomic<int> g_interrupted{0};  // set by the signal handler, read by the command
+
+extern "C" void OnInterrupt(int signal) {
+    g_interrupted = signal;
+}
+
+}  // namespace
+
+void CatchInterrupts() {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+}
+
+int Interrupted() {
+    return g_interrupted;
+}
+
+int InterruptedExitCode() {
+    return 128 + g_interrupted;
+}
+
+std::optional<int> TakeDataFolderLock(std::unique_ptr<FolderLock>& lock) {
+    CatchInterrupts();
+    std::string reason;
+    lock = LockDataFolder(reason);
+    if (lock)
+        return std::nullopt;
+    if (g_interrupted)
+        return InterruptedExitCode();
+    PrintProblem("the data files cannot be changed: " + EscapeControls(reason));
+    return 1;
+}
