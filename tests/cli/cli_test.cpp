@@ -347,6 +347,18 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndLeaveTheKeyFile) {
          "mkdir gone && cd gone && rmdir ../gone && " + cli + " keys",
          1,
          "zorvane-cli: the working directory cannot be used: No such file or directory"},
+        {"empty data folder name",
+         {},
+         cli + " --data-dir '' keys",
+         2,
+         "zorvane-cli: --data-dir: an empty name is no folder"},
+        {"lock file that cannot be opened",
+         [](const fs::path& folder) {
+             WriteFile(folder / "Zorvane.lock", "");
+             fs::permissions(folder / "Zorvane.lock", fs::perms::none);
+         },
+         "NOBODY " + cli + " learn Extra --replay k.rec --fast", 1,
+         "zorvane-cli: the data files cannot be changed: "},
         {"data folder that does not exist",
          {},
          cli + " --data-dir nowhere keys",
@@ -422,4 +434,28 @@ TEST_F(CliTest, LearnsStartedTogetherKeepBothKeys) {
     const std::string keys = ReadFile(folder_ / "Remote.dat");
     EXPECT_NE(keys.find("KEY_NAME A\r\n"), std::string::npos);
     EXPECT_NE(keys.find("KEY_NAME B\r\n"), std::string::npos);
+}
+
+// Names are printed as they are, but for controls: C0, DEL and the C1 controls, which a
+// terminal would take as commands, both in UTF-8 (U+009B) and as single bytes (0x9B).
+TEST_F(CliTest, PrintedNamesEscapeC1Controls) {
+    Encode("0x40", "k.rec");
+    const struct {
+        std::string name;
+        std::string printed;
+    } cases[] = {
+        {"Lautst\xC3\xA4rke", "Lautst\xC3\xA4rke"},
+        {"A\xC2\x9B"
+         "B",
+         "A\\xC2\\x9BB"},
+        {"C\x9B"
+         "D",
+         "C\\x9BD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        Result learned = Cli("learn '" + c.name + "' --replay k.rec --fast");
+        EXPECT_EQ(learned.exitCode, 0) << learned.err;
+        EXPECT_NE(learned.out.find("\"" + c.printed + "\""), std::string::npos) << learned.out;
+    }
 }

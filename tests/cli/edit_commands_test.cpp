@@ -1,8 +1,12 @@
 // zorvane-cli's commands that change the data files, end to end in a fresh installation folder.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "nec/nec_encoder.h"
 #include "support/run_program.h"
@@ -253,4 +257,139 @@ TEST_F(EditCommandsTest, TwoGroupsOfOneNameAreGivenByIndex) {
               "key 0 \"A\" writes 0xFF in group 1 \"TV\"\n");
     ProgramRun commands = Cli({"commands"});
     EXPECT_EQ(commands.out.find("active group 1, 4 records"), 0u) << commands.out;
+}
+
+// Keys and commands change together: when the key file cannot be written after the command
+// table could, neither changes, every key keeps its own command, and a retry deletes the key
+// that was asked for.
+TEST_F(EditCommandsTest, DeleteKeyWhoseSecondFileFailsChangesNeither) {
+    CopyDemo();
+    Presses({0x11, 0x12, 0x13}, "three.rec");
+    const std::string keys = Read("Remote.dat"), commands = Read("Zorvane.bin");
+    // The new command table (720 bytes) fits under the limit, the new key file does not.
+    ProgramRun cut = RunProgram({"prlimit", "--fsize=1024", ZORVANE_CLI, "delete-key", "VolumeUp"},
+                                folder_.Path());
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.err.find("Unable to write " + File("Remote.dat").string() +
+                           "\nFile too large\nNeither Zorvane.bin nor Remote.dat was changed."),
+              std::string::npos)
+        << cut.err;
+    EXPECT_EQ(Read("Remote.dat"), keys);
+    EXPECT_EQ(Read("Zorvane.bin"), commands);
+    EXPECT_EQ(EntriesRun("three.rec"), (Texts{"Louder", "Softer", "Silence"}));
+
+    ASSERT_EQ(Cli({"delete-key", "VolumeUp"}).exitCode, 0);
+    EXPECT_EQ(EntriesRun("three.rec"), (Texts{"Softer", "Silence"}));
+}
+
+// A save killed between its two renames: Zorvane.bin is new, Remote.dat still old. The next
+// command finishes the save before it reads anything, and says so once.
+TEST_F(EditCommandsTest, ASaveKilledHalfwayIsFinishedByTheNextCommand) {
+    CopyDemo();
+    Presses({0x11, 0x12, 0x13}, "three.rec");
+    const std::string oldKeys = Read("Remote.dat"), oldCommands = Read("Zorvane.bin");
+    ASSERT_EQ(Cli({"delete-key", "VolumeUp"}).exitCode, 0);
+    const std::string newKeys = Read("Remote.dat");
+
+    Write("Remote.dat", oldKeys);
+    Write(".Remote.dat.Kill01", newKeys);
+    Write(".Zorvane.bin.Kill02.old", oldCommands);
+    Write(".Remote.dat.Kill01.old", oldKeys);
+    std::string marker = "Zorvane save 1\n";
+    for (const std::string& field :
+         {File("Zorvane.bin").string(), File(".Zorvane.bin.Kill02").string(),
+          File(".Zorvane.bin.Kill02.old").string(), File("Remote.dat").string(),
+          File(".Remote.dat.Kill01").string(), File(".Remote.dat.Kill01.old").string()})
+        marker += field + std::string(1, '\0');
+    Write("Zorvane.saving", marker);
+
+    ProgramRun run = Cli({"run", "--replay", "three.rec", "--fast", "--dry-run"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err,
+              "A save of Zorvane.bin and Remote.dat was interrupted; it has now been finished, so "
+              "they are in step.\n");
+    EXPECT_EQ(Read("Remote.dat"), newKeys);
+    EXPECT_EQ(EntriesRun("three.rec"), (Texts{"Softer", "Silence"}));
+    for (const char* gone : {"Zorvane.saving", ".Remote.dat.Kill01", ".Remote.dat.Kill01.old",
+                             ".Zorvane.bin.Kill02.old"})
+        EXPECT_FALSE(fs::exists(File(gone))) << gone;
+}
+
+// A header count smaller than the records that follow: the file is not read cleanly, so it is
+// never replaced by a command that would drop the records behind the count.
+TEST_F(EditCommandsTest, ACommandFileWithRecordsBeyondItsCountIsNotReplaced) {
+    CopyDemo();
+    std::string commands = Read("Zorvane.bin");
+    commands[4] = static_cast<char>(commands[4] - 1);  // the record count, little-endian
+    Write("Zorvane.bin", commands);
+    ProgramRun shown = Cli({"commands"});
+    EXPECT_NE(shown.err.find("Unable to load Zorvane.bin, file is corrupted! "), std::string::npos);
+    ProgramRun select = Cli({"group", "select", "#0"});
+    EXPECT_EQ(select.exitCode, 1);
+    EXPECT_NE(select.err.find("Zorvane.bin left alone: it was read only in part"),
+              std::string::npos)
+        << select.err;
+    EXPECT_EQ(Read("Zorvane.bin"), commands);
+}
+
+// A command that waits for the installation's lock says so after a second, and Ctrl+C ends the
+// wait with 130 and no change.
+TEST_F(EditCommandsTest, WaitingForTheLockSaysSoAndStopsOnInterrupt) {
+    CopyDemo();
+    Presses({0x40}, "press.rec");
+    const std::string keys = Read("Remote.dat");
+    int lock = open(File("Zorvane.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);  // another Zorvane holds it
+
+    const fs::path err = File("learn.err");
+    pid_t learn = fork();
+    if (learn == 0) {
+        if (chdir(folder_.Path().c_str()) != 0)
+            _exit(127);
+        int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(errFd, 2);
+        execl(ZORVANE_CLI, ZORVANE_CLI, "learn", "Extra", "--replay", "press.rec", "--fast",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool told = false;
+    for (int i = 0; i < 500 && !told; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        told = ReadWholeFile(err).find("waiting for " + File("Zorvane.lock").string() +
+                                       " (held by another Zorvane)") != std::string::npos;
+    }
+    EXPECT_TRUE(told) << ReadWholeFile(err);
+    kill(learn, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(learn, &status, 0), learn);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(Read("Remote.dat"), keys);
+    close(lock);
+}
+
+// A burst longer than recognition compares is cut to 5000 durations, and the key file written
+// reads back.
+TEST_F(EditCommandsTest, ALongBurstIsCutToTheRecognitionWindow) {
+    std::string burst = "space 100000\n";
+    for (int i = 0; i < 6000; ++i)
+        burst += (i % 2 ? "space " : "pulse ") + std::to_string(500 + i % 7) + "\n";
+    Write("burst.rec", burst);
+    ProgramRun learned = Cli({"learn", "Long", "--replay", "burst.rec", "--fast"});
+    ASSERT_EQ(learned.exitCode, 0) << learned.err;
+    EXPECT_EQ(learned.out, "learned key 0 \"Long\" with 5000 durations\n");
+    EXPECT_EQ(learned.err,
+              "The burst held 6000 durations; \"Long\" keeps the first 5000, as many as "
+              "recognition compares.\n");
+    ProgramRun keys = Cli({"keys"});
+    EXPECT_EQ(keys.exitCode, 0) << keys.err;
+    EXPECT_NE(keys.out.find("5000"), std::string::npos) << keys.out;
+}
+
+// The demo installation is made by make-demo, byte for byte.
+TEST_F(EditCommandsTest, MakeDemoWritesTheDemoFiles) {
+    ProgramRun made = RunProgram({MAKE_DEMO}, folder_.Path());
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    for (const char* name : {"Zorvane.ini", "Remote.dat", "Zorvane.bin"})
+        EXPECT_EQ(Read(name), ReadWholeFile(fs::path(DEMO_FOLDER) / name)) << name;
 }
