@@ -1,6 +1,7 @@
 // The main window on the offscreen platform, with recording hosts: start-up order, pages, the
 // indicator, the timers, the group hot-keys and closing.
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 #include "gui/main_window/info_panel.h"
 #include "gui/main_window/tray_icon.h"
 #include "gui/pages/info_page.h"
+#include "gui/pages/settings_page.h"
 #include "gui/pages/skinned_page.h"
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/image_combo_box.h"
@@ -550,6 +552,56 @@ class MainDialogTest : public QObject {
         QVERIFY(ReadFile(fixture_->File("Remote.dat.unsaved-2")).find("Play") != std::string::npos);
         QVERIFY(std::filesystem::exists(fixture_->File("Zorvane.bin.unsaved-2")));
         QVERIFY(dialog.SaveFailed());
+    }
+
+    // SIGTERM while a box of a save is open: no lock is held across the box, so the session-end
+    // save runs at once; the changes end up in the data files or beside them, and the window
+    // goes. The save that showed the box writes nothing more once it is answered.
+    void SessionEndWhileASaveShowsABox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("savedInPlace");
+        QTest::newRow("consent question") << "Replace it with what Zorvane holds now?" << false;
+        QTest::newRow("write failure") << "Unable to write Zorvane.bin file" << false;
+        QTest::newRow("settings saved") << "Configurations Saved!" << true;
+    }
+    void SessionEndWhileASaveShowsABox() {
+        QFETCH(QString, box);
+        QFETCH(bool, savedInPlace);
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play"}, {"TV"}, 0);
+        ReadOnlyRespectingStore store(fixture_->hosts.files);
+        if (box.startsWith("Replace"))
+            fixture_->folder.Write("Remote.dat", "not a key file\r\n");
+        if (box.startsWith("Unable")) {
+            std::filesystem::permissions(fixture_->File("Zorvane.bin"),
+                                         std::filesystem::perms(0444));
+            Host host = GetHost();
+            host.files = &store;
+            SetHost(host);
+        }
+        CMainDialog& dialog = fixture_->Start();
+        LearnKeyMeanwhile("Stop");
+        g_bModified = 1;
+        bool ended = false;
+        fixture_->hosts.messages.whenShown = [&](const std::string& text) {
+            if (!ended && text.find(box.toStdString()) != std::string::npos) {
+                ended = true;
+                dialog.EndSession();
+            }
+        };
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes, MessageAnswer::No});
+        if (box.startsWith("Configurations"))
+            static_cast<CSettingsPage&>(dialog.PageAt(CMainDialog::SettingsPage))
+                .ControlAt<QAbstractButton>(CSettingsPage::kSave)
+                .click();
+        else
+            dialog.OnCloseButton();
+        QVERIFY(ended);
+        QVERIFY(dialog.IsDestroyed());
+        QCOMPARE(dialog.SaveFailed(), !savedInPlace);
+        const std::string where = savedInPlace ? "Remote.dat" : "Remote.dat.unsaved";
+        QVERIFY(ReadFile(fixture_->File(where)).find("Stop") != std::string::npos);
+        QCOMPARE(std::filesystem::exists(fixture_->File("Zorvane.bin.unsaved")), !savedInPlace);
     }
 
     // SIGTERM may arrive while a start-up message waits for its answer, before the tray icon

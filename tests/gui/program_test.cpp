@@ -142,6 +142,7 @@ class Program {
         kill(pid_, SIGTERM);
         return WaitForExit();
     }
+    pid_t Pid() const { return pid_; }
 
     std::string Out() const { return ReadFile(folder_ / "out.txt"); }
     std::string Err() const { return ReadFile(folder_ / "err.txt"); }
@@ -484,3 +485,47 @@ TEST_F(ProgramTest, LosingTheDisplayKeepsTheChanges) {
 }
 
 }  // namespace
+
+// The session ends while a question of a save is open (here: the key file changed behind the
+// window, "Replace it?"): the program ends within two seconds, exit code 1, with the changes
+// kept beside the data files; a zorvane-cli meanwhile is never kept waiting.
+TEST_F(ProgramTest, SessionEndingWhileASaveAsksKeepsTheChanges) {
+    for (bool killDisplay : {false, true}) {
+        SCOPED_TRACE(killDisplay ? "X server killed" : "SIGTERM");
+        fs::remove_all(Installation());
+        fs::create_directory(Installation());
+        Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " learn Run --replay " +
+              Recording("0x11") + " 2>&1");
+        OwnXServer server(folder_.Path());
+        Program program(Installation(), {"--replay", Recording("0x12"), "--dry-run"});
+        std::string window = WaitForMainWindow();
+        ASSERT_FALSE(window.empty()) << program.Err();
+        Geometry g = WindowGeometry(window);
+        TypeOnPage(g, 250, 15, "Desk");
+        TypeOnPage(g, 250, 45, "Script");
+        ClickOnPage(g, 188, 131);  // Launch An Application
+        TypeOnPage(g, 188, 145, "/bin/true");
+        ClickOnPage(g, 314, 184);  // Add
+        std::this_thread::sleep_for(300ms);
+        Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " learn Other --replay " +
+              Recording("0x13") + " 2>&1");
+
+        Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
+              std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
+        ASSERT_TRUE(WaitFor([] { return VisibleZorvaneWindows().size() == 2; }));
+        Shell("xdotool key alt+y");  // "Do you want to save changes ? "
+        ASSERT_TRUE(WaitFor([&] { return program.Err().find("Replace it") != std::string::npos; }))
+            << program.Err();
+        if (killDisplay)
+            server.Stop();
+        else
+            kill(program.Pid(), SIGTERM);
+        EXPECT_EQ(program.WaitForExit(2s), 1) << program.Err();
+        const std::string keys = ReadFile(Installation() / "Remote.dat");
+        EXPECT_NE(keys.find("KEY_NAME Other"), std::string::npos) << "the CLI's key stays";
+        EXPECT_NE(ReadFile(Installation() / "Zorvane.bin.unsaved").find("Script"),
+                  std::string::npos)
+            << program.Err();
+        EXPECT_TRUE(fs::exists(Installation() / "Remote.dat.unsaved"));
+    }
+}

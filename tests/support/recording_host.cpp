@@ -2,9 +2,14 @@
 
 MessageAnswer RecordingMessages::ShowMessage(const std::string& text, MessageButtons buttons,
                                              MessageIcon icon) {
+    {
+        std::lock_guard lock(mutex_);
+        texts_.push_back(text);
+        icons_.push_back(icon);
+    }
+    if (whenShown)
+        whenShown(text);
     std::lock_guard lock(mutex_);
-    texts_.push_back(text);
-    icons_.push_back(icon);
     if (!answers_.empty()) {
         MessageAnswer answer = answers_.front();
         answers_.pop_front();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,6 +27,9 @@ class RecordingMessages : public MessageHost {
     std::vector<std::string> TakeTexts();
     // Answers given to the next questions, in order; when empty, Ok / Yes.
     void ScriptAnswers(std::deque<MessageAnswer> answers);
+    // Called with each text while its message is "open", before it is answered (a signal
+    // arriving while a box is shown, say).
+    std::function<void(const std::string& text)> whenShown;
 
   private:
     std::mutex mutex_;

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Kills "zorvane-cli delete-key" with SIGKILL at random moments of its life, then makes the next
+# start (a dry run of a recording that presses every key) and checks that Remote.dat and
+# Zorvane.bin are in step: the pair is the demo's or the demo's without the key, and every
+# remaining key runs its own entry. Run by hand:
+#
+#   bench/kill_delete_key.sh [RUNS]      (500 when not given)
+#
+# A failed run is printed and its folder kept; the others are removed.
+set -u
+source "$(dirname "$0")/data_files_common.sh"
+runs=${1:-500}
+prepare kill_delete_key
+keys=${#KEY_NAMES[@]}
+
+# How long a delete-key takes from launch to exit: the kill delays span that and a fifth more.
+longest=0
+for ((i = 0; i < 20; i++)); do
+    copy_demo "$WORK/timing"
+    start=$(now_us)
+    "$CLI" --data-dir "$WORK/timing" delete-key "${KEY_NAMES[i % keys]}" >/dev/null
+    took=$(($(now_us) - start))
+    ((took > longest)) && longest=$took
+    rm -rf "$WORK/timing"
+done
+span=$((longest * 6 / 5))
+echo "delete-key takes up to ${longest} us; kills come 0 to ${span} us after the launch"
+
+exited=0 before=0 during=0 after=0 consistent=0 failures=0 finished=0 undone=0 strays=0
+began=$(now_us)
+for ((run = 1; run <= runs; run++)); do
+    k=$((RANDOM % keys))
+    delay=$(((RANDOM * 32768 + RANDOM) % span))
+    folder=$WORK/run-$run
+    copy_demo "$folder/data"
+    "$CLI" --data-dir "$folder/data" delete-key "${KEY_NAMES[k]}" >"$folder/delete.out" \
+        2>"$folder/delete.err" &
+    pid=$!
+    sleep_us "$delay"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid"
+    rc=$?
+    raw=$(pair_state "$folder/data")
+
+    problem=
+    case $rc:$raw in
+        0:"new $k") ((++exited)) ;;
+        137:old) ((++before)) ;;
+        137:marker) ((++during)) ;;
+        137:"new $k") ((++after)) ;;
+        *) problem="delete-key ended with $rc leaving the pair $raw" ;;
+    esac
+    if [[ -z $problem ]]; then
+        if ! check_next_start "$folder/data"; then
+            problem=$PROBLEM
+        elif [[ $raw == marker ]]; then
+            if ((FINISHED != 1)); then
+                problem="the next start said $FINISHED times that it finished the save"
+            elif [[ -n $(leftovers "$folder/data") ]]; then
+                problem="the next start left $(leftovers "$folder/data" | tr '\n' ' ')"
+            fi
+            if [[ $STATE == "new $k" ]]; then ((++finished)); else ((++undone)); fi
+        elif [[ $STATE != "$raw" ]]; then
+            problem="the next start changed the pair from $raw to $STATE"
+        elif ((FINISHED != 0)); then
+            problem="the next start said it finished a save that had no marker"
+        fi
+        [[ -n $(leftovers "$folder/data") ]] && ((++strays))
+    fi
+
+    if [[ -z $problem ]]; then
+        ((++consistent))
+        rm -rf "$folder"
+    else
+        ((++failures))
+        echo "FAILURE run $run: delete-key ${KEY_NAMES[k]}, killed after ${delay} us, exit $rc," \
+            "pair right after: $raw: $problem; kept in $folder"
+        ls -la "$folder/data"
+    fi
+done
+seconds=$((($(now_us) - began) / 1000000))
+
+echo "runs $runs in ${seconds} s: delete-key exited before the kill $exited, killed before the" \
+    "marker $before, with the marker $during (finished $finished, undone $undone), after the" \
+    "renames $after; runs leaving stray temporaries $strays"
+echo "pairs consistent $consistent, failures $failures"
+((failures == 0)) && rm -rf "$WORK" || echo "work folder kept: $WORK"
+((failures == 0))
