@@ -1,5 +1,6 @@
 #include "core/data_file_io.h"
 
+#include "core/files_together.h"
 #include "core/program_state.h"
 
 #include <map>
@@ -64,7 +65,10 @@ std::unique_ptr<FolderLock> LockDataFolder(std::string& reason) {
         reason = "no file store";
         return nullptr;
     }
-    return files->LockFolder(g_strWorkDir, reason);
+    std::unique_ptr<FolderLock> lock = files->LockFolder(g_strWorkDir, reason);
+    if (lock)
+        RemoveStaleTemporaries(g_strWorkDir);
+    return lock;
 }
 
 void RememberDataFile(const std::string& path, DataFileCondition condition, std::string reason) {

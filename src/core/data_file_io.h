@@ -32,6 +32,7 @@ std::optional<std::string> OversizeReason(std::string_view bytes);
 std::string WithReason(const std::string& message, const std::string& reason);
 
 // The installation's lock on the data folder; null, with the reason, when it cannot be taken.
+// Every save takes it, so the temporary files that killed saves left are removed here.
 std::unique_ptr<FolderLock> LockDataFolder(std::string& reason);
 
 // What a data file was found to be when it was read.

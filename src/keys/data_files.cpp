@@ -29,7 +29,6 @@ std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
         if (std::optional<std::string> oversize = OversizeReason(file.bytes))
             return file.path == keysPath ? KeyFileWriteFailed(keysPath, *oversize)
                                          : CommandFileWriteFailed(*oversize);
-    RemoveStaleTemporaries(g_strWorkDir);
     std::optional<FailedFile> failed = ReplaceFilesTogether(g_strWorkDir, files);
     if (!failed) {
         RememberDataFileSaved(commandsPath);

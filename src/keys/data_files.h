@@ -23,9 +23,8 @@ DataFilesLoad LoadDataFiles(CommandTableViews* views);
 
 // Under the installation's lock: writes the command table to commandsPath and the key library
 // to the data directory's Remote.dat together (core/files_together.h): both are replaced or
-// neither is, whatever happens meanwhile. Stray temporary files of earlier saves are removed
-// first. None when both were written; otherwise the message of the failure (the file, the
-// reason, and that neither was changed).
+// neither is, whatever happens meanwhile. None when both were written; otherwise the message of the
+// failure (the file, the reason, and that neither was changed).
 std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath);
 
 // Saves the command table to commandTablePath (the data directory's Zorvane.bin when empty) and

@@ -50,6 +50,20 @@ check "--previous-group: the running program's active group" 0 "$(group_after_wa
 
 timeout 20 "$zorvane" --data-dir "$data"
 check "a second zorvane hands over and ends: exit code" 0 $?
+other=$(mktemp -d)
+message=$(timeout 20 "$zorvane" --data-dir "$other" 2>&1)
+check "a second zorvane with another data folder: exit code" 1 $?
+message=${message##*$'\n'}  # its last line; Qt may warn before it
+check "a second zorvane with another data folder: message" \
+    "zorvane: Zorvane already runs in this session, with the data folder $data (not $other); end it first to start it otherwise" \
+    "$message"
+message=$(timeout 20 "$zorvane" --data-dir "$data" --device /dev/lirc9 2>&1)
+check "a second zorvane with another receiver: exit code" 1 $?
+message=${message##*$'\n'}
+check "a second zorvane with another receiver: message" \
+    "zorvane: Zorvane already runs in this session, with the receiver the configured port (not /dev/lirc9); end it first to start it otherwise" \
+    "$message"
+rmdir "$other"
 kill -0 "$first" 2>/dev/null
 check "the first program still runs" 0 $?
 

@@ -21,6 +21,7 @@ class ProgramOptionsTest : public QObject {
         QCOMPARE(Parse({"--device", "/dev/lirc0", "--replay", "a.rec"}).exitCode.value_or(-1), 2);
         QCOMPARE(Parse({"--frobnicate"}).exitCode.value_or(-1), 2);
         QCOMPARE(Parse({"stray"}).exitCode.value_or(-1), 2);
+        QCOMPARE(Parse({"--data-dir", ""}).exitCode.value_or(-1), 2);  // no folder, not "here"
         QCOMPARE(Parse({"--version"}).exitCode.value_or(-1), 0);
     }
 

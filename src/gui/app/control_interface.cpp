@@ -29,10 +29,11 @@ int ControlService::ActiveGroup() {
 
 QString ControlService::CommandLine(const QStringList& arguments, const QStringList& runOptions) {
     if (runOptions != runOptions_) {
+        const QStringList what = {"the data folder", "the receiver"};
         QStringList differences;
-        for (int i = 0; i < runOptions.size() && i < runOptions_.size(); ++i)
+        for (int i = 0; i < what.size() && i < runOptions.size() && i < runOptions_.size(); ++i)
             if (runOptions[i] != runOptions_[i])
-                differences << runOptions_[i] + " (not " + runOptions[i] + ")";
+                differences << what[i] + " " + runOptions_[i] + " (not " + runOptions[i] + ")";
         return "Zorvane already runs in this session, with " + differences.join(", ") +
                "; end it first to start it otherwise";
     }
@@ -53,8 +54,8 @@ QStringList RunOptions(const std::string& dataFolder, const std::optional<std::s
     auto named = [](const std::optional<std::string>& value) {
         return value ? QString::fromStdString(*value) : QString("the configured port");
     };
-    return {"the data folder " + QString::fromStdString(dataFolder),
-            "the receiver " + (replay ? "recording " + named(replay) : named(device))};
+    return {QString::fromStdString(dataFolder),
+            replay ? "the recording " + named(replay) : named(device)};
 }
 
 ControlName TakeControlName() {

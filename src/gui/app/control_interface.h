@@ -51,7 +51,7 @@ ControlName TakeControlName();
 bool CallRunningProgram(const QString& method, const QVariantList& arguments, QString& problem,
                         QVariant* answer = nullptr);
 
-// What a program runs with, as the control interface compares it: the data folder and the
-// receiver, in words.
+// What a program runs with, as the control interface compares it: the data folder, and the
+// receiver in words.
 QStringList RunOptions(const std::string& dataFolder, const std::optional<std::string>& device,
                        const std::optional<std::string>& replay);
