@@ -1,7 +1,10 @@
 // FindMatchingKey over 100 learned NEC keys of 67 durations, window of up to 5000 durations,
-// measured per received duration. BM_ToggleStream: 100 RC-6 keys of a media-PC remote, each
-// with a toggle twin, pressed with the toggle flipping at every press; argument 1 with the
-// twins, 0 without (--exact).
+// measured per received duration; argument 1 with the best of the agreeing keys, 0 with the
+// first in key order (--exact). BM_ToggleStream: 100 RC-6 keys of a media-PC remote, each with
+// a toggle twin, pressed with the toggle flipping at every press; argument 1 with the twins, 0
+// without (--exact). BM_OverlappingStream: keys that agree with each other's presses (short
+// trains that are the tails of longer ones, codes whose one and zero differ by 1.5x), so that
+// most recognitions compare several agreeing keys.
 
 #include <benchmark/benchmark.h>
 
@@ -66,10 +69,49 @@ int Recognise(const std::vector<std::uint32_t>& stream, benchmark::State& state)
 
 void BM_RealisticStream(benchmark::State& state) {
     LearnNecRemote();
+    g_bBestOfAgreeingKeys = static_cast<int>(state.range(0));
     std::mt19937 random(1);
     std::vector<std::uint32_t> stream = RealisticStream(random);
     int recognised = Recognise(stream, state);
     state.counters["recognised"] = recognised;
+    g_bBestOfAgreeingKeys = 1;
+}
+
+// A pulse-distance frame whose one (840 us) and zero (560 us) spaces differ by 1.5x.
+std::vector<std::uint32_t> CloseFrame(std::uint32_t code) {
+    std::vector<std::uint32_t> frame = {9000, 4500};
+    for (int bit = 31; bit >= 0; --bit) {
+        frame.push_back(560);
+        frame.push_back(code >> bit & 1 ? 840 : 560);
+    }
+    frame.push_back(560);
+    return frame;
+}
+
+void BM_OverlappingStream(benchmark::State& state) {
+    ResetProgramState();
+    std::vector<std::vector<std::uint32_t>> trains;
+    for (int k = 0; k < kKeys / 2; ++k) {
+        trains.push_back(CloseFrame(0x00FF0000u | static_cast<std::uint32_t>(k)));
+        // The last 40 durations of the key before: a tail of its train.
+        trains.push_back(std::vector<std::uint32_t>(trains.back().end() - 40, trains.back().end()));
+    }
+    {
+        std::unique_lock lock(g_libraryLock);
+        for (std::size_t k = 0; k < trains.size(); ++k)
+            AppendKey("K" + std::to_string(k), trains[trains.size() - 1 - k]);  // tails first
+    }
+    g_bBestOfAgreeingKeys = static_cast<int>(state.range(0));
+    std::mt19937 random(1);
+    std::vector<std::uint32_t> stream;
+    while (stream.size() < 200000) {
+        stream.push_back(40000);
+        auto frame = Jitter(trains[random() % trains.size()], 10, random);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    int recognised = Recognise(stream, state);
+    state.counters["recognised"] = recognised;
+    g_bBestOfAgreeingKeys = 1;
 }
 
 // Keys that share their newest 60 durations and differ only in their oldest 7; the stream keeps
@@ -115,7 +157,8 @@ void BM_ToggleStream(benchmark::State& state) {
     g_bToggleTwins = 1;
 }
 
-BENCHMARK(BM_RealisticStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealisticStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlappingStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToggleStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdversarialStream)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -41,14 +41,16 @@ std::uint32_t NextTimestamp(const Edge& edge, std::uint32_t previous) {
 }
 
 void HandOver(std::uint32_t duration, bool forRecognition, Recognition recognition) {
-    if (g_bLearning) {
+    // While a key is learned its presses go to the learning only: no command runs.
+    const bool learning = g_bLearning != 0;
+    if (learning) {
         // A key keeps no more durations than recognition compares (the quiet time before the
         // burst comes first); the count of changes goes on.
         std::lock_guard lock(g_csLearn);
         if (g_learnQueue.size() <= RecognitionWindow::kCapacity)
             g_learnQueue.push_back(duration);
     }
-    if (g_nEdgeCount != 0 && forRecognition) {
+    if (g_nEdgeCount != 0 && forRecognition && !learning) {
         if (recognition == Recognition::OnCaptureThread) {
             ProcessDuration(duration);
         } else {

@@ -16,6 +16,7 @@
 #include "keys/key_library.h"
 #include "keys/signal_svg.h"
 #include "recognition/key_matcher.h"
+#include "recognition/look_alikes.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
 
@@ -174,6 +175,52 @@ int ShowKeys(const std::string& file, bool asJson, const std::string& svgFolder)
         if (std::string note = key["note"].get<std::string>(); !note.empty())
             std::printf("     %s\n", EscapeControls(note).c_str());
     }
+    return exitCode;
+}
+
+int ShowLookAlikes(const std::string& file, bool asJson) {
+    InitSettingsPageValues();
+    ReadSettingsFile();
+    const KeyFileRead read = ReadKeyFile(file);
+    if (read == KeyFileRead::Missing)
+        return MissingFile(file);
+    int exitCode = ReportReadProblem(file) ? 0 : 1;
+    if (read == KeyFileRead::Unreadable)
+        return exitCode;
+    const int tolerance = g_nErrorTolerance;
+    json pairs = json::array();
+    std::optional<int> allApart;
+    {
+        std::shared_lock lock(g_libraryLock);
+        for (const LookAlike& pair : LookAlikesAt(tolerance))
+            pairs.push_back({{"keys", {pair.key, pair.other}},
+                             {"names", {g_keyNames[pair.key], g_keyNames[pair.other]}},
+                             {"apartUpTo", pair.apartUpTo}});
+        allApart = ToleranceTellingAllApart();
+    }
+    if (asJson) {
+        PrintJson({{"file", file},
+                   {"tolerance", tolerance},
+                   {"lookAlikes", pairs},
+                   {"allApartUpTo", allApart ? json(*allApart) : json(nullptr)}});
+        return exitCode;
+    }
+    if (pairs.empty())
+        std::printf("No two keys look alike at %d %%.\n", tolerance);
+    else
+        std::printf("Keys that look alike at %d %%:\n", tolerance);
+    for (const json& pair : pairs)
+        std::printf("  %d \"%s\" and %d \"%s\": %s\n", pair["keys"][0].get<int>(),
+                    EscapeControls(pair["names"][0].get<std::string>()).c_str(),
+                    pair["keys"][1].get<int>(),
+                    EscapeControls(pair["names"][1].get<std::string>()).c_str(),
+                    ApartText(pair["apartUpTo"].get<int>()).c_str());
+    if (allApart && *allApart >= 100)
+        std::printf("Every key is told apart at every tolerance.\n");
+    else if (allApart && *allApart > 0)
+        std::printf("Every key is told apart below %d %%.\n", *allApart + 1);
+    else if (allApart)
+        std::printf("No tolerance tells every key apart.\n");
     return exitCode;
 }
 

@@ -7,6 +7,10 @@
 
 // svgFolder: when not empty, each key's pulse train is also drawn into it as NN.svg.
 int ShowKeys(const std::string& file, bool json, const std::string& svgFolder = {});
+
+// The pairs of keys of the key file that the tolerance in force (Zorvane.ini's) cannot tell
+// apart, and the largest tolerance that tells every key apart.
+int ShowLookAlikes(const std::string& file, bool json);
 int ShowCommands(const std::string& file, bool json);
 int ShowSettings(const std::string& file, bool json);
 

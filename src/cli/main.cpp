@@ -133,6 +133,10 @@ int main(int argc, char** argv) {
     };
     CLI::App* keys = addInspection("keys", "Show the learned keys of a key file", "Remote.dat");
     std::string svgFolder;
+    bool lookAlikes = false;
+    keys->add_flag("--conflicts", lookAlikes,
+                   "List the pairs of keys that the error tolerance in force cannot tell apart, "
+                   "and the largest tolerance that tells every key apart");
     keys->add_option("--svg", svgFolder,
                      "Also draw each key's pulse train into the folder DIR (made when missing), "
                      "one SVG file per key named by its index: 00.svg, 01.svg, ...")
@@ -155,8 +159,9 @@ int main(int argc, char** argv) {
     run->add_flag("--dry-run", dryRun, "Print each action instead of doing it");
     run->add_flag("--debug-trace", debugTrace, "Write Zorvane_Debug.txt in the working directory");
     run->add_flag("--exact", exact,
-                  "Recognise keys by their learned durations only: RC-5 and RC-6 keys then answer "
-                  "only the toggle state they were learned in");
+                  "The matching rules exactly: where several keys agree, the first in key order "
+                  "wins, and RC-5 and RC-6 keys answer only the toggle state they were learned "
+                  "in");
 
     std::string keyName;
     int seconds = 10;
@@ -310,8 +315,10 @@ int main(int argc, char** argv) {
     host.files = &files;
     host.raiseThreadPriority = RaiseCurrentThreadPriority;
     SetHost(host);
-    if (exact)
+    if (exact) {
         g_bToggleTwins = 0;
+        g_bBestOfAgreeingKeys = 0;
+    }
 
     // A save that a killed program left half done is finished before anything reads the files.
     if (InterruptedSavePending(g_strWorkDir)) {
@@ -324,7 +331,8 @@ int main(int argc, char** argv) {
     auto fileOr = [&](const char* name) { return file.empty() ? DataFilePath(name) : file; };
     auto dispatch = [&] {
         if (*keys)
-            return ShowKeys(fileOr("Remote.dat"), json, svgFolder);
+            return lookAlikes ? ShowLookAlikes(fileOr("Remote.dat"), json)
+                              : ShowKeys(fileOr("Remote.dat"), json, svgFolder);
         if (*commands)
             return ShowCommands(fileOr("Zorvane.bin"), json);
         if (*settings && settingsChanges.Any())

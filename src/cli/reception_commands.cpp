@@ -31,6 +31,7 @@
 #include "platform/linux/session/session_facts.h"
 #include "platform/linux/session/system_backends.h"
 #include "recognition/key_matcher.h"
+#include "recognition/look_alikes.h"
 #include "recognition/recognition_worker.h"
 #include "settings/settings_file.h"
 
@@ -251,6 +252,8 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
                 EscapeControls(name).c_str(), g_keySampleCounts.back());
     if (std::string note = ToggleTwinNote(g_nKeyCount - 1); !note.empty())
         std::printf("recognised as %s\n", note.c_str());
+    if (std::string note = LookAlikeNote(g_nKeyCount - 1, g_nErrorTolerance); !note.empty())
+        std::fprintf(stderr, "%s\n", EscapeControls(note).c_str());
     return 0;
 }
 

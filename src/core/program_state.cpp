@@ -32,6 +32,7 @@ std::vector<std::uint32_t> g_samplePool;
 int g_nKeyCount = 0;
 std::vector<std::optional<ToggleTwin>> g_keyTwins;
 std::atomic<int> g_bToggleTwins{1};
+std::atomic<int> g_bBestOfAgreeingKeys{1};
 
 CommandTable g_commandTable;
 CommandEntry g_emptyEntry;
@@ -95,6 +96,7 @@ void ResetProgramState() {
     g_strWorkDir.clear();
     g_bDebugMode = 0;
     g_bToggleTwins = 1;
+    g_bBestOfAgreeingKeys = 1;
     g_debugFile.Close();
     g_bIoLibraryPending = 1;
 

@@ -59,6 +59,9 @@ extern int g_nKeyCount;
 // of g_libraryLock (keys/toggle_twin.h). Never stored in the key file.
 extern std::vector<std::optional<ToggleTwin>> g_keyTwins;
 extern std::atomic<int> g_bToggleTwins;  // 0 switches the matcher's twin pass off (--exact)
+// 1: among the keys that agree at one duration the best wins; 0: the first in key order
+// (--exact). Set at start-up; read by the matcher.
+extern std::atomic<int> g_bBestOfAgreeingKeys;
 
 extern CommandTable g_commandTable;  // 30 groups of 100 slots; editors write, recognition reads
 extern CommandEntry g_emptyEntry;    // all empty; copied into the last slot on key deletion

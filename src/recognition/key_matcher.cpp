@@ -189,6 +189,42 @@ std::optional<int> FindMatchingLearnedKey(std::span<const std::uint32_t> window,
     return std::nullopt;
 }
 
+// The largest relative error of key k's samples against the newest durations.
+float LargestError(int k, std::span<const std::uint32_t> window) {
+    std::span<const std::uint32_t> samples = KeySamples(k);
+    const std::uint32_t* received = window.data() + (window.size() - samples.size());
+    float largest = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        largest = std::max(largest, SampleError(samples[i], received[i]));
+    return largest;
+}
+
+// Whether key a fits the window better than key b, both agreeing: more samples, then the
+// smaller largest error, then the lower index.
+bool FitsBetter(int a, int b, std::span<const std::uint32_t> window) {
+    if (g_keySampleCounts[a] != g_keySampleCounts[b])
+        return g_keySampleCounts[a] > g_keySampleCounts[b];
+    const float errorA = LargestError(a, window), errorB = LargestError(b, window);
+    if (errorA != errorB)
+        return errorA < errorB;
+    return a < b;
+}
+
+// The best of the keys that agree with the window, given the first of them in key order. The
+// keys after it are compared by their bounds, without trace lines.
+int BestAgreeingKey(int first, std::span<const std::uint32_t> window, const BoundsCache& cache) {
+    int best = first;
+    const std::uint32_t newest = window.back();
+    for (std::size_t k = static_cast<std::size_t>(first) + 1; k < cache.keys.size(); ++k) {
+        const KeyBounds& key = cache.keys[k];
+        if (key.newest.Contains(newest) &&
+            BoundsMatch(cache.bounds.data() + key.offset, key.count, window) &&
+            FitsBetter(static_cast<int>(k), best, window))
+            best = static_cast<int>(k);
+    }
+    return best;
+}
+
 std::optional<int> FindMatchingTwin(std::span<const std::uint32_t> window,
                                     const BoundsCache& cache) {
     for (const TwinBounds& twin : cache.twins) {
@@ -251,6 +287,13 @@ bool KeyMatches(int k, std::span<const std::uint32_t> window) {
 std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window) {
     RefreshBounds(g_boundsCache, g_nErrorTolerance);
     std::optional<int> key = FindMatchingLearnedKey(window, g_boundsCache);
+    if (key && g_bBestOfAgreeingKeys) {
+        const int best = BestAgreeingKey(*key, window, g_boundsCache);
+        if (best != *key && g_bDebugMode)
+            g_debugFile.Write("*** Key = " + g_keyNames[best] + " fits better than " +
+                              g_keyNames[*key] + " ****\n");
+        return best;
+    }
     if (key || g_boundsCache.twins.empty() || !g_bToggleTwins)
         return key;
     key = FindMatchingTwin(window, g_boundsCache);

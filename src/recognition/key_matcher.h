@@ -21,9 +21,13 @@ bool SampleMatches(std::uint32_t learned, std::uint32_t received);
 // first). A key without samples never matches.
 bool KeyMatches(int k, std::span<const std::uint32_t> window);
 
-// The first key, in key order, whose samples all match. When none does and twins are on
-// (g_bToggleTwins), the first key, in key order, whose toggle twin matches by the same rules;
-// the debug trace then gets one line naming it. None when nothing matches.
+// The key whose samples all match. Where several keys agree, the best of them wins
+// (g_bBestOfAgreeingKeys): the most samples, then the smallest largest error, then the lowest
+// index, so a press whose whole train matched never runs a key whose shorter train is its tail;
+// the debug trace, which follows the keys in order up to the first that agrees, then gets one
+// line naming the better key. Without it, the first key in key order. When no key agrees and
+// twins are on (g_bToggleTwins), the first key, in key order, whose toggle twin matches by the
+// same rules; the debug trace then gets one line naming it. None when nothing matches.
 std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window);
 
 // Whether key k's toggle twin takes part in matching: the key has one, and no other key's

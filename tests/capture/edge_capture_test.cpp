@@ -72,14 +72,30 @@ TEST_F(CaptureTest, CounterUnitsFollowTheFrequency) {
     EXPECT_EQ(ReadMicroseconds(), 5000u);
 }
 
-TEST_F(CaptureTest, LearningGetsEveryChangeTheFirstIncluded) {
+// While a key is learned, its presses go to the learning only: nothing is recognised, so no
+// command runs (a learned button typed into the Key Name box before).
+TEST_F(CaptureTest, LearningGetsEveryChangeTheFirstIncludedAndRecognitionNone) {
     g_bLearning = 1;
     ScriptedSource* source = Start();
     for (std::uint32_t elapsed : {90000u, 9000u, 4500u})
         source->PushElapsed(elapsed);
     ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 3; }));
     EXPECT_EQ(LearnQueue(), (std::vector<std::uint32_t>{90000, 9000, 4500}));
-    EXPECT_EQ(RecognitionQueue(), (std::vector<std::uint32_t>{9000, 4500}));
+    EXPECT_TRUE(RecognitionQueue().empty());
+    g_bLearning = 0;
+    source->PushElapsed(560);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 4; }));
+    EXPECT_EQ(RecognitionQueue(), (std::vector<std::uint32_t>{560}));
+}
+
+// Learning keeps no more durations than recognition compares; the count goes on.
+TEST_F(CaptureTest, LearningKeepsTheRecognitionWindowsWorth) {
+    g_bLearning = 1;
+    ScriptedSource* source = Start();
+    for (int i = 0; i < 6001; ++i)
+        source->PushElapsed(500);
+    ASSERT_TRUE(Eventually([] { return g_nEdgeCount == 6001; }));
+    EXPECT_EQ(LearnQueue().size(), RecognitionWindow::kCapacity + 1);
 }
 
 TEST_F(CaptureTest, ChangeAfterAGapIsNotQueuedForRecognition) {

@@ -10,6 +10,7 @@
 #include "commands/command_table.h"
 #include "core/data_file_io.h"
 #include "core/program_state.h"
+#include "gui/main_window/info_panel.h"
 #include "gui/pages/configure_page.h"
 #include "gui/pages/keys_page.h"
 #include "gui/pages/parallel_port_page.h"
@@ -17,6 +18,7 @@
 #include "gui/widgets/image_combo_box.h"
 #include "gui/widgets/key_list.h"
 #include "gui/widgets/signal_strip.h"
+#include "gui/widgets/transparent_label.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/signal_svg.h"
@@ -164,6 +166,23 @@ class KeysPageTest : public QObject {
              at = svg.find("<rect class=\"mark\"", at + 1))
             ++rects;
         QCOMPARE(rects, std::size_t(marks));
+    }
+
+    // A button learned a second time: while it is learned its presses run nothing, and the new
+    // key's caption names the first one, without a message box.
+    void LearningAButtonAgainRunsNothingAndNamesTheFirstKey() {
+        WriteKeys({"Play"}, {{"TV", 0}});
+        CMainDialog& dialog = Start();
+        dialog.SwitchToPage(CMainDialog::KeysPage);
+        QTest::mouseClick(&page_->NewButton(), Qt::LeftButton);
+        Changes({90000, 560, 1690, 560});
+        QTest::qWait(100);  // time for a recognition that must not come
+        QCOMPARE(dialog.Info().Label(InfoPanel::KeyName).Text(), QString());  // nothing ran
+        page_->KeyNameEdit().setText("PlayAgain");
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(Messages(), Texts{});
+        QVERIFY(page_->Signal().Caption().startsWith(
+            "PlayAgain: Looks like \"Play\" at 35 %: no tolerance tells them apart"));
     }
 
     void LoadFromFileReplacesKeysAndViews() {

@@ -64,13 +64,83 @@ TEST(KeyMatcher, ErrorIsRelativeToTheLearnedSample) {
     EXPECT_NEAR(SampleError(1300, 1000), 23.0769f, 1e-4);
 }
 
-TEST(KeyMatcher, FirstKeyWinsAndShorterTailWins) {
-    HostFixture host;
-    Learn("Tail", {500, 1500});
-    Learn("Long", {900, 450, 500, 1500});
-    Learn("Same", {500, 1500});
-    EXPECT_EQ(Find({900, 450, 500, 1500}), 0);
-    EXPECT_EQ(Find({900, 450}), std::nullopt);
+// Where several keys agree at one duration, the best wins: the most samples, then the smallest
+// largest error, then the lowest index. --exact keeps the first key in key order.
+TEST(KeyMatcher, TheBestOfTheAgreeingKeysWins) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, Durations>> keys;
+        int tolerance;
+        Durations window;
+        std::optional<int> best, first;
+    } cases[] = {
+        {"a tail of a longer train",
+         {{"Tail", {500, 1500}}, {"Long", {900, 450, 500, 1500}}},
+         35,
+         {900, 450, 500, 1500},
+         1,
+         0},
+        {"the shorter train alone",
+         {{"Tail", {500, 1500}}, {"Long", {900, 450, 500, 1500}}},
+         35,
+         {7, 500, 1500},
+         0,
+         0},
+        {"agreeing under 35 % but not under 20 %",
+         {{"Zero", {560, 560, 560}}, {"One", {560, 840, 560}}},
+         35,
+         {560, 720, 560},
+         1,
+         0},
+        {"the same, under 20 %",
+         {{"Zero", {560, 560, 560}}, {"One", {560, 840, 560}}},
+         20,
+         {560, 720, 560},
+         1,
+         1},
+        {"a tie broken by the error",
+         {{"Far", {1000, 1000}}, {"Near", {1100, 1000}}, {"Nearer", {1150, 1000}}},
+         35,
+         {1180, 1000},
+         2,
+         0},
+        {"a tie of errors broken by the index",
+         {{"A", {1000, 1000}}, {"B", {1000, 1000}}},
+         35,
+         {1100, 1000},
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int exact : {0, 1}) {
+            HostFixture host;
+            g_nErrorTolerance = c.tolerance;
+            g_bBestOfAgreeingKeys = exact ? 0 : 1;
+            for (const auto& [name, durations] : c.keys)
+                Learn(name, durations);
+            EXPECT_EQ(Find(c.window), exact ? c.first : c.best) << (exact ? "exact" : "best");
+        }
+    }
+}
+
+// The trace follows the keys up to the first that agrees, as --exact writes it, and adds one
+// line where a better key wins.
+TEST(KeyMatcher, DebugTraceNamesTheBetterKey) {
+    std::string traces[2];
+    for (int exact : {0, 1}) {
+        HostFixture host;
+        std::string path = testing::TempDir() + "matcher_best_trace.txt";
+        ASSERT_TRUE(g_debugFile.Open(path));
+        g_bDebugMode = 1;
+        g_bBestOfAgreeingKeys = exact ? 0 : 1;
+        Learn("Tail", {500, 1500});
+        Learn("Long", {900, 450, 500, 1500});
+        EXPECT_EQ(Find({900, 450, 500, 1500}), exact ? 0 : 1);
+        g_debugFile.Close();
+        traces[exact] = ReadFile(path);
+    }
+    EXPECT_EQ(traces[0], traces[1] + "*** Key = Long fits better than Tail ****\r\n");
 }
 
 TEST(KeyMatcher, KeyLongerThanTheWindowWaitsForEnoughDurations) {

@@ -36,8 +36,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
                               "Print each action on standard output instead of doing it.");
     QCommandLineOption dataDir("data-dir", "Use this folder as the data directory.", "DIR");
     QCommandLineOption exact("exact",
-                             "Match the learned durations only: RC-5 and RC-6 keys do not also "
-                             "answer their other toggle state.");
+                             "The matching rules exactly: where several keys agree, the first "
+                             "in key order wins, and RC-5 and RC-6 keys do not also answer their "
+                             "other toggle state.");
     QCommandLineOption userData("user-data",
                                 "Use the per-user data folder $XDG_CONFIG_HOME/zorvane "
                                 "(~/.config/zorvane), created when it is not there.");

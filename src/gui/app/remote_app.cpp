@@ -74,6 +74,7 @@ struct ProgramHosts {
         });
         SetHost(host);
         g_bToggleTwins = options.exact ? 0 : 1;
+        g_bBestOfAgreeingKeys = options.exact ? 0 : 1;
     }
     ~ProgramHosts() { SetHost(Host{}); }
 

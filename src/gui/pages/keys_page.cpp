@@ -25,6 +25,7 @@
 #include "keys/lirc_import.h"
 #include "keys/signal_picture.h"
 #include "recognition/key_matcher.h"
+#include "recognition/look_alikes.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ void CKeysPage::ShowSelectedKey() {
     const int k = list_->SelectedRow();
     bool found = false;
     std::vector<std::uint32_t> durations;
-    std::string name, note;
+    std::string name, note, lookAlike;
     {
         std::shared_lock lock(g_libraryLock);
         if (k >= 0 && k < g_nKeyCount) {
@@ -291,6 +292,7 @@ void CKeysPage::ShowSelectedKey() {
             durations.assign(samples.begin(), samples.end());
             name = g_keyNames[k];
             note = ToggleTwinNote(k);
+            lookAlike = LookAlikeNote(k, g_nErrorTolerance);
         }
     }
     if (!found) {
@@ -300,16 +302,28 @@ void CKeysPage::ShowSelectedKey() {
     std::uint64_t total = 0;
     for (std::uint32_t duration : durations)
         total += duration;
-    QString caption = QString("%1: %2 durations, %3")
-                          .arg(FromBytes(name))
-                          .arg(durations.size())
-                          .arg(FromBytes(FormatDuration(
-                              std::uint32_t(std::min<std::uint64_t>(total, UINT32_MAX)))));
+    // A look-alike comes first: it is what the user must act on.
+    QString caption = FromBytes(name) + ": ";
+    if (!lookAlike.empty())
+        caption += FromBytes(lookAlike) + " \u2014 ";
+    caption += QString("%1 durations, %2")
+                   .arg(durations.size())
+                   .arg(FromBytes(
+                       FormatDuration(std::uint32_t(std::min<std::uint64_t>(total, UINT32_MAX)))));
     if (!note.empty())
         caption += " \u2014 " + FromBytes(note);
     signal_->SetSignal(std::move(durations), caption);
+    QStringList tip;
+    for (const std::string* text : {&lookAlike, &note})
+        if (!text->empty())
+            tip << FromBytes(*text);
     if (QTableWidgetItem* cell = list_->item(k, 0))
-        cell->setToolTip(note.empty() ? QString() : FromBytes(note));
+        cell->setToolTip(tip.join("\n"));
+}
+
+void CKeysPage::showEvent(QShowEvent* event) {
+    CSkinnedPage::showEvent(event);
+    ShowSelectedKey();
 }
 
 void CKeysPage::OpenSignalWindow() {

@@ -20,9 +20,10 @@ class SignalWindow;
 
 // Page 2: the learned keys. New, a name and a press of the remote's button, then Add teach a
 // key; Delete removes the selected key with everything that hangs on it; Load From File
-// replaces the library with a key file's keys, or appends the buttons of a LIRC remote. The strip under the list draws the selected key's
-// pulse train and, while learning, the line changes as they arrive. The page is the engine's key
-// views: its list and the key selectors of the Configure and Parallel-port pages.
+// replaces the library with a key file's keys, or appends the buttons of a LIRC remote. The strip
+// under the list draws the selected key's pulse train and, while learning, the line changes as they
+// arrive. The page is the engine's key views: its list and the key selectors of the Configure and
+// Parallel-port pages.
 class CKeysPage : public CSkinnedPage, public KeyViews {
     Q_OBJECT
   public:
@@ -68,6 +69,10 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
   signals:
     // Key k left the list and the selectors (after them).
     void KeyRemoved(int k);
+
+  protected:
+    // The caption follows the tolerance in force, which the Settings page may have changed.
+    void showEvent(QShowEvent* event) override;
 
   private:
     void CreateControls();
