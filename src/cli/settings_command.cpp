@@ -2,10 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <shared_mutex>
+
 #include "cli/interrupts.h"
+#include "cli/terminal_text.h"
 #include "core/program_state.h"
+#include "keys/key_file.h"
 #include "parport/parallel_port.h"
 #include "platform/linux/devices/parport_device.h"
+#include "recognition/look_alikes.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
 #include "settings/settings_save.h"
@@ -56,6 +62,18 @@ bool SwitchParallelPortAccessOn() {
     host.parallelPort = nullptr;
     SetHost(host);
     return g_settingsPage.m_bParallelPortAccess != 0;
+}
+
+// After a new tolerance: the pairs of learned keys it cannot tell apart, on standard error.
+void TellLookAlikes() {
+    if (ReadKeyFile(DataFilePath("Remote.dat")) != KeyFileRead::Read)
+        return;
+    std::shared_lock lock(g_libraryLock);
+    for (const LookAlike& pair : LookAlikesAt(g_nErrorTolerance))
+        std::fprintf(stderr, "\"%s\" and \"%s\" look alike at %d %%: %s\n",
+                     EscapeControls(g_keyNames[pair.key]).c_str(),
+                     EscapeControls(g_keyNames[pair.other]).c_str(), g_nErrorTolerance.load(),
+                     ApartText(pair.apartUpTo).c_str());
 }
 
 }  // namespace
@@ -121,6 +139,9 @@ int ChangeSettings(const std::string& file, const SettingsChanges& changes) {
         case SettingsSave::NotWritten:
             return 1;
         default:
-            return 0;
+            break;
     }
+    if (changes.errorTolerance)
+        TellLookAlikes();
+    return 0;
 }

@@ -100,4 +100,13 @@ TEST_F(LookAlikesTest, LearningNamesALookAlikeAndConflictsListThem) {
     ProgramRun json = Cli({"keys", "--conflicts", "--json"});
     EXPECT_NE(json.out.find("\"apartUpTo\": 33"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"allApartUpTo\": 0"), std::string::npos) << json.out;
+
+    // A new tolerance says which keys it cannot tell apart.
+    const std::string closePair =
+        "\"Zero\" and \"One\" look alike at 40 %: below 34 % they are told apart";
+    ProgramRun looser = Cli({"settings", "--error-tolerance", "40"});
+    EXPECT_EQ(looser.exitCode, 0) << looser.err;
+    EXPECT_NE(looser.err.find(closePair), std::string::npos) << looser.err;
+    ProgramRun tighter = Cli({"settings", "--error-tolerance", "30"});
+    EXPECT_EQ(tighter.err.find("\"Zero\" and \"One\""), std::string::npos) << tighter.err;
 }
