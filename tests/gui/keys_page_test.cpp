@@ -181,8 +181,11 @@ class KeysPageTest : public QObject {
         page_->KeyNameEdit().setText("PlayAgain");
         QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
         QCOMPARE(Messages(), Texts{});
-        QVERIFY(page_->Signal().Caption().startsWith(
-            "PlayAgain: Looks like \"Play\" at 35 %: no tolerance tells them apart"));
+        QCOMPARE(page_->LookAlikeText(),
+                 QString("Looks like \"Play\" at 35 %: no tolerance tells them apart"));
+        page_->List().SelectRow(0);
+        QCOMPARE(page_->LookAlikeText(),
+                 QString("Looks like \"PlayAgain\" at 35 %: no tolerance tells them apart"));
     }
 
     void LoadFromFileReplacesKeysAndViews() {

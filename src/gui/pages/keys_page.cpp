@@ -42,6 +42,8 @@ constexpr DialogRect kLoadPlace{153, 203};                 // 1023
 constexpr DialogRect kStepsFramePlace{236, 183, 157, 68};  // 1155
 // The signal strip, in the free room under the list and left of Load From File.
 constexpr DialogRect kSignalPlace{12, 199, 136, 50};
+// Under Delete: what the selected key looks like, in the signal's mark colour.
+constexpr DialogRect kLookAlikePlace{232, 72, 158, 34};
 
 struct Instruction {
     const char* text;
@@ -103,6 +105,11 @@ void CKeysPage::CreateControls() {
     PlaceControl(*new CaptionFrame("Steps To Add New Key", this), kStepsFramePlace);
     for (const Instruction& instruction : kInstructions)
         PlaceControl(*new ColourLabel(instruction.text, this), instruction.place);
+
+    lookAlike_ = new ColourLabel(QString(), this, QColor(255, 184, 77));
+    lookAlike_->setWordWrap(true);
+    lookAlike_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceControl(*lookAlike_, kLookAlikePlace);
 
     signal_ = new SignalStrip(this);
     PlaceControl(*signal_, kSignalPlace);
@@ -273,6 +280,7 @@ void CKeysPage::RefreshLearning() {
 }
 
 void CKeysPage::ShowNoKeySelected() {
+    lookAlike_->clear();
     signal_->SetSignal({}, list_->rowCount() > 0 ? "Select a key to see its signal"
                                                  : "No keys: click New to learn one");
 }
@@ -302,23 +310,25 @@ void CKeysPage::ShowSelectedKey() {
     std::uint64_t total = 0;
     for (std::uint32_t duration : durations)
         total += duration;
-    // A look-alike comes first: it is what the user must act on.
-    QString caption = FromBytes(name) + ": ";
-    if (!lookAlike.empty())
-        caption += FromBytes(lookAlike) + " \u2014 ";
-    caption += QString("%1 durations, %2")
-                   .arg(durations.size())
-                   .arg(FromBytes(
-                       FormatDuration(std::uint32_t(std::min<std::uint64_t>(total, UINT32_MAX)))));
+    QString caption = QString("%1: %2 durations, %3")
+                          .arg(FromBytes(name))
+                          .arg(durations.size())
+                          .arg(FromBytes(FormatDuration(
+                              std::uint32_t(std::min<std::uint64_t>(total, UINT32_MAX)))));
     if (!note.empty())
         caption += " \u2014 " + FromBytes(note);
     signal_->SetSignal(std::move(durations), caption);
+    lookAlike_->setText(FromBytes(lookAlike));
     QStringList tip;
     for (const std::string* text : {&lookAlike, &note})
         if (!text->empty())
             tip << FromBytes(*text);
     if (QTableWidgetItem* cell = list_->item(k, 0))
         cell->setToolTip(tip.join("\n"));
+}
+
+QString CKeysPage::LookAlikeText() const {
+    return lookAlike_->text();
 }
 
 void CKeysPage::showEvent(QShowEvent* event) {

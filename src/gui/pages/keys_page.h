@@ -11,6 +11,7 @@
 #include "gui/pages/skinned_page.h"
 #include "keys/key_views.h"
 
+class ColourLabel;
 class ImageButton;
 class ImageComboBox;
 class KeyList;
@@ -59,6 +60,8 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     KeyList& List() { return *list_; }
     QLineEdit& KeyNameEdit() { return *keyName_; }
     SignalStrip& Signal() { return *signal_; }
+    // The line that names the key the selected one looks like.
+    QString LookAlikeText() const;
     ImageButton& NewButton() { return *new_; }
     ImageButton& DeleteButton() { return *delete_; }
     ImageButton& AddButton() { return *add_; }
@@ -82,6 +85,7 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     void OpenSignalWindow();
 
     KeyList* list_ = nullptr;
+    ColourLabel* lookAlike_ = nullptr;  // the selected key's look-alike, empty for none
     ImageButton* new_ = nullptr;
     ImageButton* delete_ = nullptr;
     ImageButton* add_ = nullptr;
