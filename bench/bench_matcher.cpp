@@ -134,7 +134,7 @@ void BM_AdversarialStream(benchmark::State& state) {
 }  // namespace
 
 Rc6Frame MediaPcFrame(int command, bool toggle) {
-    return {6, false, 0x800F0400u | (toggle ? kMediaPcToggleBit : 0u) | std::uint32_t(command)};
+    return {6, false, 0x800F0400u | (toggle ? kMode6AToggleBit : 0u) | std::uint32_t(command)};
 }
 
 void BM_ToggleStream(benchmark::State& state) {

@@ -43,6 +43,10 @@ std::optional<std::uint32_t> ReadBits(const LineLevels& levels, std::size_t& pos
 
 }  // namespace
 
+bool HasToggleBit(const Rc6Frame& frame) {
+    return frame.mode == 0 || (frame.payload >> 16 & kLongCustomerFlag) != 0;
+}
+
 std::vector<std::uint32_t> EncodeRc6(const Rc6Frame& frame, const LineTiming& timing) {
     LineLevels levels(kLeaderMark, true);
     levels.insert(levels.end(), kLeaderSpace, false);

@@ -41,7 +41,10 @@ std::optional<ToggleTwin> Rc5Twin(const SplitBurst& burst) {
     if (!readings)
         return std::nullopt;
     const Rc5Frame& frame = readings->front().frame;
-    ToggleTwin twin{{"RC-5", std::nullopt, frame.address, frame.command, frame.toggle}, {}};
+    std::string protocol = "RC-5";
+    if (frame.bits != kRc5Bits)
+        protocol += " " + std::to_string(frame.bits) + "-bit";
+    ToggleTwin twin{{protocol, std::nullopt, frame.address, frame.command, frame.toggle}, {}};
     twin.durations = Reassemble(burst, *readings, [](const Rc5Reading& reading, auto) {
         Rc5Frame flipped = reading.frame;
         flipped.toggle = !flipped.toggle;
@@ -50,18 +53,14 @@ std::optional<ToggleTwin> Rc5Twin(const SplitBurst& burst) {
     return twin;
 }
 
-bool IsMediaPcFrame(const Rc6Frame& frame) {
-    return frame.mode == 6 && frame.payload >> 16 == kMediaPcCustomer;
-}
-
 RemoteCode Rc6Code(const Rc6Frame& frame) {
     if (frame.mode == 0)
         return {"RC-6", std::nullopt, frame.payload >> 8, frame.payload & 0xFF, frame.trailer};
     RemoteCode code{"RC-6 6A", frame.payload >> 16, frame.payload >> 8 & 0xFF, frame.payload & 0xFF,
                     std::nullopt};
-    if (IsMediaPcFrame(frame)) {
-        code.address &= ~(kMediaPcToggleBit >> 8);
-        code.toggle = (frame.payload & kMediaPcToggleBit) != 0;
+    if (HasToggleBit(frame)) {
+        code.address &= ~(kMode6AToggleBit >> 8);
+        code.toggle = (frame.payload & kMode6AToggleBit) != 0;
     }
     return code;
 }
@@ -70,7 +69,7 @@ Rc6Frame WithToggleFlipped(Rc6Frame frame) {
     if (frame.mode == 0)
         frame.trailer = !frame.trailer;
     else
-        frame.payload ^= kMediaPcToggleBit;
+        frame.payload ^= kMode6AToggleBit;
     return frame;
 }
 
@@ -80,8 +79,8 @@ std::optional<ToggleTwin> Rc6Twin(const SplitBurst& burst) {
         return std::nullopt;
     const Rc6Frame& frame = readings->front().frame;
     ToggleTwin twin{Rc6Code(frame), {}};
-    if (frame.mode != 0 && !IsMediaPcFrame(frame))
-        return twin;  // bit 15 may be a data bit
+    if (!HasToggleBit(frame))
+        return twin;
     twin.durations = Reassemble(burst, *readings, [](const Rc6Reading& reading, auto learned) {
         std::vector<std::uint32_t> durations =
             EncodeRc6(WithToggleFlipped(reading.frame), reading.timing);

@@ -13,7 +13,8 @@
 
 // What a key's learned durations were read as.
 struct RemoteCode {
-    std::string protocol;                   // "RC-5", "RC-6" (mode 0) or "RC-6 6A"
+    // "RC-5" (14 bits), "RC-5 13-bit", "RC-5 15-bit", "RC-5 16-bit", "RC-6" (mode 0), "RC-6 6A"
+    std::string protocol;
     std::optional<std::uint32_t> customer;  // RC-6 6A: the upper 16 bits
     std::uint32_t address = 0;
     std::uint32_t command = 0;
@@ -23,7 +24,7 @@ struct RemoteCode {
 struct ToggleTwin {
     RemoteCode learned;
     // The learned burst with the toggle flipped in every frame; empty when the frame has no
-    // toggle bit (RC-6 6A with another customer code than that of media-PC remotes).
+    // toggle bit (RC-6 6A with a short-form customer code).
     std::vector<std::uint32_t> durations;
 };
 
@@ -31,5 +32,6 @@ struct ToggleTwin {
 // (the same frame after pauses of at least kFramePause); none for any other burst.
 std::optional<ToggleTwin> MakeToggleTwin(std::span<const std::uint32_t> learned);
 
-// "RC-5 address 0 command 12", "RC-6 6A customer 0x800F address 4 command 13".
+// "RC-5 address 0 command 12", "RC-5 15-bit address 35 command 1",
+// "RC-6 6A customer 0x800F address 4 command 13".
 std::string DescribeRemoteCode(const RemoteCode& code);

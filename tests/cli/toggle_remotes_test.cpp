@@ -67,23 +67,32 @@ class ToggleRemotesTest : public testing::Test {
 TEST_F(ToggleRemotesTest, EveryPressOfAToggleRemoteIsRecognised) {
     struct RemoteUnderTest {
         LircRemote remote;
+        std::uint64_t (*code)(int command);
         std::string note;
     } remotes[] = {
-        {{Protocol::Rc5, 889, true, {}}, "RC-5 address 0 command "},
-        {{Protocol::Rc6Mode0, 444, true, {}}, "RC-6 address 4 command "},
-        {{Protocol::Rc6Mode6A, 444, true, {}}, "RC-6 6A customer 0x800F address 4 command "},
+        {{Protocol::Rc5, 889, true, {}},
+         [](int command) { return LircRemote::Rc5Code(0, command, false); },
+         "RC-5 address 0 command "},
+        {{Protocol::Rc6Mode0, 444, true, {}},
+         [](int command) { return LircRemote::Rc6Code(0, false, 0x0400 | command); },
+         "RC-6 address 4 command "},
+        {{Protocol::Rc6Mode6A, 444, true, {}},
+         [](int command) { return LircRemote::Rc6Code(6, false, 0x800F0400 | command); },
+         "RC-6 6A customer 0x800F address 4 command "},
+        // Another long-form customer code than that of media-PC remotes.
+        {{Protocol::Rc6Mode6A, 444, true, {}},
+         [](int command) { return LircRemote::Rc6Code(6, false, 0x80460400 | command); },
+         "RC-6 6A customer 0x8046 address 4 command "},
+        // The 15-bit form of the RC-5 line that some PC remotes send.
+        {{Protocol::Rc5, 889, true, {}, 15},
+         [](int command) { return LircRemote::Rc5Code(35, command, false, 15); },
+         "RC-5 15-bit address 35 command "},
     };
     std::vector<std::vector<std::string>> names(std::size(remotes));
     for (std::size_t r = 0; r < std::size(remotes); ++r) {
-        LircRemote& remote = remotes[r].remote;
         for (int command : {1, 2, 3, 12, 13, 16, 17, 32, 33, 56}) {
             std::string name = "R" + std::to_string(r) + "_" + std::to_string(command);
-            std::uint64_t code = remote.protocol == Protocol::Rc5
-                                     ? LircRemote::Rc5Code(0, command, false)
-                                 : remote.protocol == Protocol::Rc6Mode0
-                                     ? LircRemote::Rc6Code(0, false, 0x0400 | command)
-                                     : LircRemote::Rc6Code(6, false, 0x800F0400 | command);
-            remote.codes.push_back({name, code});
+            remotes[r].remote.codes.push_back({name, remotes[r].code(command)});
             names[r].push_back(name);
         }
     }

@@ -34,17 +34,24 @@ const Rc6Frame kRc6Frames[] = {
 }  // namespace
 
 TEST(RemoteCodes, Rc5RoundTripsEveryAddressCommandAndToggle) {
-    for (int address = 0; address < 32; ++address)
-        for (int command = 0; command < 128; ++command)
-            for (bool toggle : {false, true}) {
-                Rc5Frame frame{static_cast<std::uint8_t>(address),
-                               static_cast<std::uint8_t>(command), toggle};
-                std::optional<Rc5Reading> reading = DecodeRc5(EncodeRc5(frame));
-                ASSERT_TRUE(reading) << address << " " << command << " " << toggle;
-                ASSERT_EQ(reading->frame, frame);
-                ASSERT_NEAR(reading->timing.unit, kRc5Unit, 1e-6);
-                ASSERT_NEAR(reading->timing.markBias, 0, 1e-6);
-            }
+    // Standard RC-5 (14 bits) and the forms of 13, 15 and 16 bits: 5, 6 and 7 address bits; the
+    // 13-bit form has no second start bit to carry a seventh command bit.
+    const struct {
+        std::uint8_t bits;
+        int addresses, commands;
+    } forms[] = {{14, 32, 128}, {13, 32, 64}, {15, 64, 128}, {16, 128, 128}};
+    for (const auto& form : forms)
+        for (int address = 0; address < form.addresses; ++address)
+            for (int command = 0; command < form.commands; ++command)
+                for (bool toggle : {false, true}) {
+                    Rc5Frame frame{static_cast<std::uint8_t>(address),
+                                   static_cast<std::uint8_t>(command), toggle, form.bits};
+                    std::optional<Rc5Reading> reading = DecodeRc5(EncodeRc5(frame));
+                    ASSERT_TRUE(reading) << int(form.bits) << " " << address << " " << command;
+                    ASSERT_EQ(reading->frame, frame);
+                    ASSERT_NEAR(reading->timing.unit, kRc5Unit, 1e-6);
+                    ASSERT_NEAR(reading->timing.markBias, 0, 1e-6);
+                }
 }
 
 TEST(RemoteCodes, Rc5FramesAsOtherReceiversTimeThem) {
@@ -112,16 +119,19 @@ TEST(RemoteCodes, OtherTrainsAreRefused) {
         NecRepeat(),
         SonyFrame(0x095),
         SonyFrame(0xFFF),
-        Durations(25, 889),                     // too many units
+        Durations(23, 889),                     // 12 bits: fewer than any RC-5 form has
         Durations(23, 444),                     // no leader
         {889},                                  // one mark
         EncodeRc5({0, 12, false}, {1200, 0}),   // a unit far from 889
         EncodeRc6({0, false, 0x0C}, {600, 0}),  // a unit far from 444
         EncodeRc6({3, false, 0x0C}),            // a mode without a known length
     };
-    Durations cut = EncodeRc5({3, 33, true});
+    Durations cut = EncodeRc5({3, 33, true, 13});
     cut.resize(cut.size() - 2);
     others.push_back(cut);
+    Durations seventeenBits = EncodeRc5({0, 0, false, 16});
+    seventeenBits.insert(seventeenBits.end(), {889, 889});  // one 0 bit more
+    others.push_back(seventeenBits);
     Durations longer = EncodeRc6({0, false, 0x1234});
     longer.insert(longer.end(), {444, 444});
     others.push_back(longer);

@@ -37,6 +37,20 @@ TEST(ToggleTwin, IsTheFrameWithTheToggleFlipped) {
          1},
         {EncodeRc6({6, false, 0x800F840D}), EncodeRc6({6, false, 0x800F040D}),
          "RC-6 6A customer 0x800F address 4 command 13", 1},
+        {EncodeRc6({6, false, 0x8046040D}), EncodeRc6({6, false, 0x8046840D}),
+         "RC-6 6A customer 0x8046 address 4 command 13", 0},
+        {EncodeRc6({6, true, 0xA8F0FF22}), EncodeRc6({6, true, 0xA8F07F22}),
+         "RC-6 6A customer 0xA8F0 address 127 command 34", 1},
+        {EncodeRc6({6, false, 0x80000000}), EncodeRc6({6, false, 0x80008000}),
+         "RC-6 6A customer 0x8000 address 0 command 0", 0},
+        {EncodeRc5({35, 1, false, 15}), EncodeRc5({35, 1, true, 15}),
+         "RC-5 15-bit address 35 command 1", 0},
+        {EncodeRc5({63, 70, true, 15}), EncodeRc5({63, 70, false, 15}),
+         "RC-5 15-bit address 63 command 70", 1},
+        {EncodeRc5({19, 0, true, 13}), EncodeRc5({19, 0, false, 13}),
+         "RC-5 13-bit address 19 command 0", 1},
+        {EncodeRc5({127, 127, false, 16}), EncodeRc5({127, 127, true, 16}),
+         "RC-5 16-bit address 127 command 127", 0},
     };
     for (const auto& c : cases) {
         std::optional<ToggleTwin> twin = MakeToggleTwin(c.learned);
@@ -75,12 +89,20 @@ TEST(ToggleTwin, OnlyForOneFrameAndItsRepeats) {
                                    Joined({a, {90000}, cut}), Joined({a, {1500}, a}), Durations{}})
         EXPECT_FALSE(MakeToggleTwin(burst)) << ::testing::PrintToString(burst);
 
-    // Mode 6A with another customer code: bit 15 may be data, so there is no twin to make.
-    std::optional<ToggleTwin> other = MakeToggleTwin(EncodeRc6({6, false, 0x12348056}));
-    ASSERT_TRUE(other);
-    EXPECT_TRUE(other->durations.empty());
-    EXPECT_EQ(other->learned.toggle, std::nullopt);
-    EXPECT_EQ(DescribeRemoteCode(other->learned), "RC-6 6A customer 0x1234 address 128 command 86");
+    // Mode 6A with a short-form customer code (top bit clear): bit 15 may be data, so there is
+    // no twin to make.
+    const std::pair<std::uint32_t, std::string> shortForms[] = {
+        {0x12348056, "RC-6 6A customer 0x1234 address 128 command 86"},
+        {0x7FFF8000, "RC-6 6A customer 0x7FFF address 128 command 0"},
+        {0x0000000C, "RC-6 6A customer 0x0000 address 0 command 12"},
+    };
+    for (const auto& [payload, description] : shortForms) {
+        std::optional<ToggleTwin> other = MakeToggleTwin(EncodeRc6({6, false, payload}));
+        ASSERT_TRUE(other) << description;
+        EXPECT_TRUE(other->durations.empty()) << description;
+        EXPECT_EQ(other->learned.toggle, std::nullopt) << description;
+        EXPECT_EQ(DescribeRemoteCode(other->learned), description);
+    }
 }
 
 TEST(ToggleTwin, LibraryKeepsTwinsInStepAndTheKeyFileUnchanged) {

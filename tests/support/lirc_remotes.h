@@ -20,11 +20,16 @@ struct LircRemote {
     int unit = 889;
     bool togglesAtEveryPress = false;  // irsimsend flips the toggle bit at every key it sends
     std::vector<std::pair<std::string, std::uint64_t>> codes;
+    int rc5Bits = 14;  // the frame's bits on the line, start bits included: 13 to 16
 
-    // RC-5 as LIRC numbers it: 13 bits after the first start bit, the second start bit being
-    // the inverted seventh command bit.
-    static std::uint64_t Rc5Code(int address, int command, bool toggle) {
-        return std::uint64_t(command < 64) << 12 | std::uint64_t(toggle) << 11 |
+    // RC-5 as LIRC numbers it: the bits after the first start bit (sent as the lead pulse), the
+    // second start bit being the inverted seventh command bit. Frames of 15 and 16 bits have 6
+    // and 7 address bits. A 13-bit frame has one start bit and no lead pulse: all its bits are
+    // numbered.
+    static std::uint64_t Rc5Code(int address, int command, bool toggle, int bits = 14) {
+        const int addressBits = bits == 13 ? 5 : bits - 9;
+        const std::uint64_t secondStart = bits == 13 || command < 64;
+        return secondStart << (addressBits + 7) | std::uint64_t(toggle) << (addressBits + 6) |
                std::uint64_t(address) << 6 | (command & 0x3F);
     }
     // RC-6 as LIRC numbers it: start bit, mode, trailer and payload, every bit inverted.
@@ -40,17 +45,24 @@ struct LircRemote {
         std::ostringstream text;
         const bool rc5 = protocol == Protocol::Rc5;
         const bool mode0 = protocol == Protocol::Rc6Mode0;
+        const int rc5CodeBits = rc5Bits == 13 ? 13 : rc5Bits - 1;
         text << "begin remote\n  name test\n";
-        text << "  bits " << (rc5 ? 13 : mode0 ? 21 : 37) << "\n";
+        text << "  bits " << (rc5 ? rc5CodeBits : mode0 ? 21 : 37) << "\n";
         text << "  flags " << (rc5 ? "RC5" : "RC6") << "|CONST_LENGTH\n  eps 30\n  aeps 100\n";
         text << "  one " << unit << " " << unit << "\n  zero " << unit << " " << unit << "\n";
+        if (rc5 && rc5Bits != 13)
+            text << "  plead " << unit << "\n";
         if (rc5)
-            text << "  plead " << unit << "\n  gap 113792\n";
+            text << "  gap 113792\n";
         else
             text << "  header " << 6 * unit << " " << 2 * unit << "\n  gap 106000\n"
                  << "  rc6_mask " << (mode0 ? "0x10000" : "0x100000000") << "\n";
+        // RC-5: the bit after the start bits; RC-6: the trailer bit, or payload bit 15 in 6A.
+        const std::uint64_t toggle = rc5     ? std::uint64_t{1} << (rc5CodeBits - 2)
+                                     : mode0 ? 0x10000
+                                             : 0x8000;
         if (togglesAtEveryPress)
-            text << "  toggle_bit_mask " << (rc5 ? "0x800" : mode0 ? "0x10000" : "0x8000") << "\n";
+            text << "  toggle_bit_mask 0x" << std::hex << toggle << std::dec << "\n";
         text << "  begin codes\n";
         for (const auto& [name, code] : codes)
             text << "    " << name << " 0x" << std::hex << code << std::dec << "\n";
@@ -109,7 +121,7 @@ inline std::pair<std::vector<std::uint32_t>, int> SendKeyWithIrsimsend(
     int count = 1) {
     std::ofstream(folder / "remote.conf") << config;
     std::filesystem::remove(folder / "simsend.out");
-    ProgramRun run = RunProgram(
-        {"irsimsend", "-c", std::to_string(count), "-k", name, "remote.conf"}, folder);
+    ProgramRun run =
+        RunProgram({"irsimsend", "-c", std::to_string(count), "-k", name, "remote.conf"}, folder);
     return {ReadSimsendOutput(folder), run.exitCode};
 }
