@@ -27,9 +27,9 @@ void DryRunActions::SendKeyEvent(std::uint32_t virtualKey, bool release) {
 }
 
 WindowId DryRunActions::FindWindow(const std::string* windowClass, const std::string* title) {
-    PrintLine("window find class=" +
-              (windowClass ? "\"" + EscapeControls(*windowClass) + "\"" : "any") +
-              " title=" + (title ? "\"" + EscapeControls(*title) + "\"" : "any"));
+    PrintLine(
+        "window find class=" + (windowClass ? "\"" + EscapeControls(*windowClass) + "\"" : "any") +
+        " title=" + (title ? "\"" + EscapeControls(*title) + "\"" : "any"));
     return 1;
 }
 
@@ -38,9 +38,9 @@ bool DryRunActions::ActivateWindow(WindowId) {
     return true;
 }
 
-int DryRunActions::OpenFile(const std::string& path) {
+LaunchOutcome DryRunActions::OpenFile(const std::string& path) {
     PrintLine("launch " + EscapeControls(path));
-    return 42;
+    return LaunchOutcome::Opened;
 }
 
 bool DryRunActions::Load(std::uint16_t baseAddress) {

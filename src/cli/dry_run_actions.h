@@ -14,7 +14,7 @@ class DryRunActions : public KeyboardInjector,
     void SendKeyEvent(std::uint32_t virtualKey, bool release) override;
     WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
     bool ActivateWindow(WindowId window) override;
-    int OpenFile(const std::string& path) override;
+    LaunchOutcome OpenFile(const std::string& path) override;
     bool CanOpenFirstPort() override { return true; }
     bool Load(std::uint16_t baseAddress) override;
     std::uint8_t ReadData(std::uint16_t address) override;

@@ -53,7 +53,8 @@ void TakeChange(T& value, const std::optional<T>& change) {
 
 // Switching access on from off is what ticking the page's box does: the availability test.
 bool SwitchParallelPortAccessOn() {
-    PpdevParallelPort port;
+    // Port access keeps the device it probed for the rest of the run: it must live as long.
+    static PpdevParallelPort port;
     Host host = GetHost();
     host.parallelPort = &port;
     SetHost(host);

@@ -64,12 +64,26 @@ class WindowFinder {
     virtual bool ActivateWindow(WindowId window) = 0;
 };
 
+// What opening a program or document came to. Every failure but OtherFailure has a message of
+// its own.
+enum class LaunchOutcome {
+    Opened,
+    OutOfResources,
+    FileNotFound,
+    PathNotFound,
+    AccessDenied,
+    OutOfMemory,
+    BadFormat,
+    SharingViolation,
+    NoAssociation,  // no program opens such a document
+    OtherFailure,
+};
+
 class ApplicationLauncher {
   public:
     virtual ~ApplicationLauncher() = default;
-    // Opens a program or document. Returns a shell result: above 32 is success, otherwise one of
-    // the error codes 0, 2, 3, 5, 8, 11, 26, 31.
-    virtual int OpenFile(const std::string& path) = 0;
+    // Opens a program or document.
+    virtual LaunchOutcome OpenFile(const std::string& path) = 0;
 };
 
 class ParallelPortDevice {

@@ -4,28 +4,30 @@
 
 namespace {
 
-// The text shown after the quoted path for a launcher result; null when the result has none.
-const char* FailureText(int result) {
-    switch (result) {
-        case 0:
+// The text shown after the quoted path for an outcome; null when it has none.
+const char* FailureText(LaunchOutcome outcome) {
+    switch (outcome) {
+        case LaunchOutcome::OutOfResources:
             return " Operating system is out of memory or resources!";
-        case 2:
+        case LaunchOutcome::FileNotFound:
             return " file not found.";
-        case 3:
+        case LaunchOutcome::PathNotFound:
             return " path not found.";
-        case 5:
+        case LaunchOutcome::AccessDenied:
             return " Operating system denied access to this file!";
-        case 8:
+        case LaunchOutcome::OutOfMemory:
             return " Not enough memory to complete the operation! ";
-        case 11:
+        case LaunchOutcome::BadFormat:
             return " file has bad format.";
-        case 26:
+        case LaunchOutcome::SharingViolation:
             return " sharing violation occurred.";
-        case 31:
+        case LaunchOutcome::NoAssociation:
             return " no application associated with this file extension.";
-        default:
-            return nullptr;
+        case LaunchOutcome::Opened:
+        case LaunchOutcome::OtherFailure:
+            break;
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -34,10 +36,7 @@ void ShellOpenFile(std::string path) {
     ApplicationLauncher* launcher = GetHost().launcher;
     if (!launcher)
         return;
-    int result = launcher->OpenFile(path);
-    if (result > 32)
-        return;
-    const char* text = FailureText(result);
+    const char* text = FailureText(launcher->OpenFile(path));
     if (!text)
         return;
     ShowMessage("\"" + path + "\"" + text, MessageButtons::Ok, MessageIcon::Error);

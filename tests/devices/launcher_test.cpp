@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/devices/thread_priority.h"
 #include "support/as_nobody.h"
 #include "support/temp_folder.h"
-#include "platform/linux/devices/thread_priority.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_F(Launcher, StartsAProgramWithItsPathAsTheOnlyArgument) {
                                           "#!/bin/sh\nprintf '%s\\n' \"$$\" \"$#\" \"$0\" > "
                                           "\"$0.tmp\" && mv \"$0.tmp\" \"$0.ran\"\n",
                                           kExecutable);
-        EXPECT_GT(SystemLauncher().OpenFile(script), 32);
+        EXPECT_EQ(SystemLauncher().OpenFile(script), LaunchOutcome::Opened);
         ASSERT_TRUE(WaitForFile(script + ".ran"));
         Lines ran = ReadLines(script + ".ran");
         ASSERT_EQ(ran.size(), 3u);
@@ -171,7 +171,7 @@ TEST_F(Launcher, ChildRunsNormallyInItsOwnSessionWithCleanSignalsAndNoDevices) {
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previousPipe);
 
-    int result = 0;
+    LaunchOutcome result = LaunchOutcome::OtherFailure;
     bool launchedFromRealTime = false;
     {
         WorkingFolder working(folder.Path());
@@ -195,7 +195,7 @@ TEST_F(Launcher, ChildRunsNormallyInItsOwnSessionWithCleanSignalsAndNoDevices) {
     if (!launchedFromRealTime)
         std::cout << "note: real-time scheduling is not permitted here; launched normally\n";
 
-    EXPECT_GT(result, 32);
+    EXPECT_EQ(result, LaunchOutcome::Opened);
     const std::string out = reporter + ".report";
     ASSERT_TRUE(WaitForFile(out + ".done"));
 
@@ -237,17 +237,20 @@ TEST_F(Launcher, FailuresGiveTheirResults) {
     const struct {
         const char* what;
         std::string path;
-        int result;
+        LaunchOutcome result;
     } cases[] = {
-        {"empty path", "", 2},
-        {"missing file", (folder.Path() / "missing.txt").string(), 2},
-        {"missing folder", (folder.Path() / "no-such-folder" / "file.txt").string(), 3},
-        {"file used as a folder", notAFolder + "/file.txt", 3},
-        {"script without execute permission", unmarkedScript, 5},
-        {"program without execute permission", unmarkedProgram, 5},
+        {"empty path", "", LaunchOutcome::FileNotFound},
+        {"missing file", (folder.Path() / "missing.txt").string(), LaunchOutcome::FileNotFound},
+        {"missing folder", (folder.Path() / "no-such-folder" / "file.txt").string(),
+         LaunchOutcome::PathNotFound},
+        {"file used as a folder", notAFolder + "/file.txt", LaunchOutcome::PathNotFound},
+        {"script without execute permission", unmarkedScript, LaunchOutcome::AccessDenied},
+        {"program without execute permission", unmarkedProgram, LaunchOutcome::AccessDenied},
         {"script whose interpreter is missing",
-         folder.Write("lost.sh", "#!/no/such/interpreter\n", kExecutable), 11},
-        {"document without an opener", folder.Write("data.xyz", "\x01\x02\x03", kExecutable), 31},
+         folder.Write("lost.sh", "#!/no/such/interpreter\n", kExecutable),
+         LaunchOutcome::BadFormat},
+        {"document without an opener", folder.Write("data.xyz", "\x01\x02\x03", kExecutable),
+         LaunchOutcome::NoAssociation},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,7 +261,8 @@ TEST_F(Launcher, FailuresGiveTheirResults) {
 
 TEST_F(Launcher, UnreadableFileIsDenied) {
     const std::string secret = folder.Write("secret.txt", "text", fs::perms::owner_write);
-    EXPECT_EQ(RunAsNobody([&] { return SystemLauncher().OpenFile(secret); }), 5);
+    EXPECT_EQ(RunAsNobody([&] { return int(SystemLauncher().OpenFile(secret)); }),
+              int(LaunchOutcome::AccessDenied));
 }
 
 TEST_F(Launcher, DocumentsAndFoldersGoToXdgOpenAsOneArgument) {
@@ -266,7 +270,7 @@ TEST_F(Launcher, DocumentsAndFoldersGoToXdgOpenAsOneArgument) {
     const std::string document = folder.Write("my notes 'draft' \"v2\"; rm -rf x.txt", "text");
     for (const std::string& path : {document, folder.Path().string()}) {
         SCOPED_TRACE(path);
-        EXPECT_GT(SystemLauncher(kPatientWait).OpenFile(path), 32);
+        EXPECT_EQ(SystemLauncher(kPatientWait).OpenFile(path), LaunchOutcome::Opened);
         EXPECT_EQ(ReadLines(OpenerFile("opener-args")), (Lines{"1", path}));
         EXPECT_TRUE(OpenerReaped());
     }
@@ -276,16 +280,16 @@ TEST_F(Launcher, OpenerOutcomesMapToResults) {
     const std::string document = folder.Write("report.odt", "text");
     const struct {
         const char* ending;
-        int result;
+        LaunchOutcome result;
     } cases[] = {
-        {"exit 0", 42}, {"exit 1", 31}, {"exit 2", 2},
-        {"exit 3", 31}, {"exit 4", 31}, {"kill -KILL $$", 31},
+        {"exit 0", LaunchOutcome::Opened},        {"exit 1", LaunchOutcome::NoAssociation},
+        {"exit 2", LaunchOutcome::FileNotFound},  {"exit 3", LaunchOutcome::NoAssociation},
+        {"exit 4", LaunchOutcome::NoAssociation}, {"kill -KILL $$", LaunchOutcome::NoAssociation},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ending);
         UseOpener(c.ending);
-        int result = SystemLauncher(kPatientWait).OpenFile(document);
-        EXPECT_EQ(result > 32 ? 42 : result, c.result);
+        EXPECT_EQ(SystemLauncher(kPatientWait).OpenFile(document), c.result);
         EXPECT_EQ(ReadLines(OpenerFile("opener-args")), (Lines{"1", document}));
         EXPECT_TRUE(OpenerReaped());
     }
@@ -295,7 +299,7 @@ TEST_F(Launcher, RelativePathStartingWithADashIsNotReadAsAnOption) {
     UseOpener("exit 0");
     folder.Write("-n.txt", "text");
     WorkingFolder working(folder.Path());
-    EXPECT_GT(SystemLauncher(kPatientWait).OpenFile("-n.txt"), 32);
+    EXPECT_EQ(SystemLauncher(kPatientWait).OpenFile("-n.txt"), LaunchOutcome::Opened);
     EXPECT_EQ(ReadLines(OpenerFile("opener-args")), (Lines{"1", "./-n.txt"}));
 }
 
@@ -305,7 +309,8 @@ TEST_F(Launcher, OpenerStillRunningAfterTheWaitCountsAsOpenedAndIsReapedLater) {
         "while [ ! -e \"${0%/*}/release\" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
         "exit 3");
     const std::string document = folder.Write("slow.txt", "text");
-    EXPECT_GT(SystemLauncher(std::chrono::milliseconds(100)).OpenFile(document), 32);
+    EXPECT_EQ(SystemLauncher(std::chrono::milliseconds(100)).OpenFile(document),
+              LaunchOutcome::Opened);
     ASSERT_TRUE(WaitForFile(OpenerFile("opener-args")));
     folder.Write("bin/release", "");
     EXPECT_TRUE(OpenerReaped());

@@ -5,18 +5,18 @@
 #include "support/recording_host.h"
 
 TEST(ShellOpenFile, FailureResultsShowTheQuotedPathAndTheirTextWithTheErrorIcon) {
-    const std::pair<int, std::string> cases[] = {
-        {0, " Operating system is out of memory or resources!"},
-        {2, " file not found."},
-        {3, " path not found."},
-        {5, " Operating system denied access to this file!"},
-        {8, " Not enough memory to complete the operation! "},
-        {11, " file has bad format."},
-        {26, " sharing violation occurred."},
-        {31, " no application associated with this file extension."},
+    const std::pair<LaunchOutcome, std::string> cases[] = {
+        {LaunchOutcome::OutOfResources, " Operating system is out of memory or resources!"},
+        {LaunchOutcome::FileNotFound, " file not found."},
+        {LaunchOutcome::PathNotFound, " path not found."},
+        {LaunchOutcome::AccessDenied, " Operating system denied access to this file!"},
+        {LaunchOutcome::OutOfMemory, " Not enough memory to complete the operation! "},
+        {LaunchOutcome::BadFormat, " file has bad format."},
+        {LaunchOutcome::SharingViolation, " sharing violation occurred."},
+        {LaunchOutcome::NoAssociation, " no application associated with this file extension."},
     };
     for (const auto& [result, text] : cases) {
-        SCOPED_TRACE(result);
+        SCOPED_TRACE(int(result));
         HostFixture host;
         host.actions.openResult = result;
         ShellOpenFile("C:\\Tools\\app.exe");
@@ -27,8 +27,8 @@ TEST(ShellOpenFile, FailureResultsShowTheQuotedPathAndTheirTextWithTheErrorIcon)
 }
 
 TEST(ShellOpenFile, SuccessAndResultsWithoutTextShowNothing) {
-    for (int result : {1, 4, 30, 32, 33, 42}) {
-        SCOPED_TRACE(result);
+    for (LaunchOutcome result : {LaunchOutcome::Opened, LaunchOutcome::OtherFailure}) {
+        SCOPED_TRACE(int(result));
         HostFixture host;
         host.actions.openResult = result;
         ShellOpenFile("/home/user/notes.txt");
@@ -39,7 +39,7 @@ TEST(ShellOpenFile, SuccessAndResultsWithoutTextShowNothing) {
 
 TEST(ShellOpenFile, EmptyPathIsHandedToTheLauncherWhichDecides) {
     HostFixture host;
-    host.actions.openResult = 2;
+    host.actions.openResult = LaunchOutcome::FileNotFound;
     ShellOpenFile("");
     EXPECT_EQ(host.actions.Log(), std::vector<std::string>{"open "});
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"\"\" file not found."});

@@ -91,7 +91,7 @@ bool RecordingActions::ActivateWindow(WindowId window) {
     return activationSucceeds;
 }
 
-int RecordingActions::OpenFile(const std::string& path) {
+LaunchOutcome RecordingActions::OpenFile(const std::string& path) {
     Append("open " + path);
     return openResult;
 }

@@ -72,7 +72,7 @@ class RecordingActions : public KeyboardInjector,
     void SendKeyEvent(std::uint32_t virtualKey, bool release) override;
     WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
     bool ActivateWindow(WindowId window) override;
-    int OpenFile(const std::string& path) override;
+    LaunchOutcome OpenFile(const std::string& path) override;
     bool CanOpenFirstPort() override;
     bool Probe() override { return portProbes; }
     bool Load(std::uint16_t baseAddress) override;
@@ -85,7 +85,7 @@ class RecordingActions : public KeyboardInjector,
     // Script: windows that exist (class, title) -> id; the launcher's result; the port.
     std::map<std::pair<std::string, std::string>, WindowId> windows;
     bool activationSucceeds = true;
-    int openResult = 42;
+    LaunchOutcome openResult = LaunchOutcome::Opened;
     bool portPresent = true;
     bool portProbes = true;
     bool portLoads = true;

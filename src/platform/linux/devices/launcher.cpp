@@ -12,17 +12,6 @@
 
 namespace {
 
-// Shell results: above 32 is success.
-constexpr int kOpened = 42;
-constexpr int kOutOfResources = 0;
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kAccessDenied = 5;
-constexpr int kOutOfMemory = 8;
-constexpr int kBadFormat = 11;
-constexpr int kSharingViolation = 26;
-constexpr int kNoAssociation = 31;
-
 std::string ParentFolder(const std::string& path) {
     std::string::size_type slash = path.find_last_of('/');
     if (slash == std::string::npos)
@@ -37,21 +26,22 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The result for a path that stat refused with `error`.
-int UnreachablePathResult(const std::string& path, int error) {
+// The outcome for a path that stat refused with `error`.
+LaunchOutcome UnreachablePathResult(const std::string& path, int error) {
     switch (error) {
         case ENOENT:
-            return IsFolder(ParentFolder(path)) ? kFileNotFound : kPathNotFound;
+            return IsFolder(ParentFolder(path)) ? LaunchOutcome::FileNotFound
+                                                : LaunchOutcome::PathNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
         case ELOOP:
-            return kPathNotFound;
+            return LaunchOutcome::PathNotFound;
         case EACCES:
-            return kAccessDenied;
+            return LaunchOutcome::AccessDenied;
         case ENOMEM:
-            return kOutOfMemory;
+            return LaunchOutcome::OutOfMemory;
         default:
-            return kFileNotFound;
+            return LaunchOutcome::FileNotFound;
     }
 }
 
@@ -83,87 +73,87 @@ bool Permits(const std::string& path, int mode) {
     return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
 }
 
-// The result for a child that could not be started.
-int SpawnFailureResult(int error) {
+// The outcome for a child that could not be started.
+LaunchOutcome SpawnFailureResult(int error) {
     switch (error) {
         case ENOEXEC:
-            return kBadFormat;
+            return LaunchOutcome::BadFormat;
         case ENOENT:
         case ENOTDIR:
         case ELOOP:
             // The file itself was there: its interpreter or loader is missing.
-            return kBadFormat;
+            return LaunchOutcome::BadFormat;
         case EACCES:
         case EPERM:
-            return kAccessDenied;
+            return LaunchOutcome::AccessDenied;
         case ENOMEM:
-            return kOutOfMemory;
+            return LaunchOutcome::OutOfMemory;
         case ETXTBSY:
-            return kSharingViolation;
+            return LaunchOutcome::SharingViolation;
         default:
-            return kOutOfResources;
+            return LaunchOutcome::OutOfResources;
     }
 }
 
-// The result for xdg-open's wait status.
-int OpenerResult(int status) {
+// The outcome for xdg-open's wait status.
+LaunchOutcome OpenerResult(int status) {
     if (!WIFEXITED(status))
-        return kNoAssociation;
+        return LaunchOutcome::NoAssociation;
     switch (WEXITSTATUS(status)) {
         case 0:
-            return kOpened;
+            return LaunchOutcome::Opened;
         case 2:
-            return kFileNotFound;
+            return LaunchOutcome::FileNotFound;
         default:
-            return kNoAssociation;
+            return LaunchOutcome::NoAssociation;
     }
 }
 
-int StartProgram(const std::string& path) {
+LaunchOutcome StartProgram(const std::string& path) {
     SpawnResult child = SpawnChild(path, {path}, false);
     if (child.error != 0)
         return SpawnFailureResult(child.error);
     ReapChildLater(child.pid);
-    return kOpened;
+    return LaunchOutcome::Opened;
 }
 
 }  // namespace
 
 SystemLauncher::SystemLauncher(std::chrono::milliseconds openerWait) : openerWait_(openerWait) {}
 
-int SystemLauncher::OpenFile(const std::string& path) {
+LaunchOutcome SystemLauncher::OpenFile(const std::string& path) {
     if (path.empty())
-        return kFileNotFound;
+        return LaunchOutcome::FileNotFound;
     struct stat status;
     if (stat(path.c_str(), &status) != 0)
         return UnreachablePathResult(path, errno);
     if (!S_ISREG(status.st_mode)) {
         if (!Permits(path, R_OK))
-            return kAccessDenied;
+            return LaunchOutcome::AccessDenied;
         return OpenWithAssociatedProgram(path);
     }
     std::optional<std::string> start = ReadFileStart(path);
     if (!start)
-        return kAccessDenied;
+        return LaunchOutcome::AccessDenied;
     if (!IsProgram(*start))
         return OpenWithAssociatedProgram(path);
     if (!Permits(path, X_OK))
-        return kAccessDenied;
+        return LaunchOutcome::AccessDenied;
     return StartProgram(path);
 }
 
-int SystemLauncher::OpenWithAssociatedProgram(const std::string& path) {
+LaunchOutcome SystemLauncher::OpenWithAssociatedProgram(const std::string& path) {
     // A relative path starting with '-' would read as an option.
     std::string argument = path.starts_with('-') ? "./" + path : path;
     SpawnResult child = SpawnChild("xdg-open", {"xdg-open", argument}, true);
     if (child.error == ENOENT)
-        return kNoAssociation;  // no opener installed
+        return LaunchOutcome::NoAssociation;  // no opener installed
     if (child.error != 0)
         return SpawnFailureResult(child.error);
     std::optional<int> status = WaitForChild(child.pid, openerWait_);
     if (!status) {
         ReapChildLater(child.pid);
-        return kOpened;
+        return LaunchOutcome::Opened;
     }
     return OpenerResult(*status);
 }
