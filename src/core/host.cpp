@@ -24,6 +24,11 @@ MessageAnswer DefaultAnswer(MessageButtons buttons) {
     return MessageAnswer::Ok;
 }
 
+void InformMessage(const std::string& text, MessageIcon icon) {
+    if (g_host.messages)
+        g_host.messages->Inform(text, icon);
+}
+
 MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon) {
     if (g_host.messages)
         return g_host.messages->ShowMessage(text, buttons, icon);

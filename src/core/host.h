@@ -21,6 +21,12 @@ class MessageHost {
     // blocks the calling thread until the message is answered.
     virtual MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
                                       MessageIcon icon) = 0;
+    // Shows a message that only informs and returns at once, without waiting for anybody: what
+    // a press of the remote raises (a launch that failed, a window not found), so that the next
+    // press is recognised while the message is shown. By default, an Ok message.
+    virtual void Inform(const std::string& text, MessageIcon icon) {
+        ShowMessage(text, MessageButtons::Ok, icon);
+    }
 };
 
 // The info panel's six values, in the order the main window sets them.
@@ -201,3 +207,7 @@ MessageAnswer DefaultAnswer(MessageButtons buttons);
 // is the cautious one: Ok, No or Cancel.
 MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
                           MessageIcon icon = MessageIcon::None);
+
+// Informs through the host without waiting (MessageHost::Inform); the way for every message
+// raised on the recognition path. No question is ever asked there.
+void InformMessage(const std::string& text, MessageIcon icon = MessageIcon::None);

@@ -39,5 +39,5 @@ void ShellOpenFile(std::string path) {
     const char* text = FailureText(launcher->OpenFile(path));
     if (!text)
         return;
-    ShowMessage("\"" + path + "\"" + text, MessageButtons::Ok, MessageIcon::Error);
+    InformMessage("\"" + path + "\"" + text, MessageIcon::Error);
 }

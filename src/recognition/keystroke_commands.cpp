@@ -29,8 +29,8 @@ void SendToTargetWindow(const CommandEntry& entry) {
     const std::string* title = entry.matchByTitle != 0 ? &entry.targetTitle : nullptr;
     WindowId window = windows ? windows->FindWindow(windowClass, title) : 0;
     if (window == 0) {
-        ShowMessage(TargetNotFoundText(windowClass ? *windowClass : "", title ? *title : ""),
-                    MessageButtons::Ok, MessageIcon::Error);
+        InformMessage(TargetNotFoundText(windowClass ? *windowClass : "", title ? *title : ""),
+                      MessageIcon::Error);
         return;
     }
     windows->ActivateWindow(window);

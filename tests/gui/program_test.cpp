@@ -529,3 +529,28 @@ TEST_F(ProgramTest, SessionEndingWhileASaveAsksKeepsTheChanges) {
         EXPECT_TRUE(fs::exists(Installation() / "Remote.dat.unsaved"));
     }
 }
+
+// A press whose launch fails shows its message without holding the remote: the next press, of
+// a working launch entry, runs at once, nobody having clicked anything.
+TEST_F(ProgramTest, AFailedLaunchNeverStopsTheRemote) {
+    CopyDemo();
+    const fs::path marker = folder_.Path() / "marker";
+    const fs::path script = folder_.Path() / "leave-marker";
+    std::ofstream(script) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const std::string cli = "cd " + Installation().string() + " && " + ZORVANE_CLI;
+    Shell(cli + " entry delete Media OpenTerminal");
+    Shell(cli + " entry add Media Broken Terminal --launch /no/such/program");
+    Shell(cli + " entry add Media Works Lamp --launch " + script.string());
+    // Terminal (0x15), then Lamp (0x16) 600 ms later.
+    Program program(Installation(), {"--replay", Recording("--gap 600000 0x15 0x16")});
+    ASSERT_FALSE(WaitForMainWindow().empty()) << program.Err();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return program.Err().find("\"/no/such/program\" path not found.") != std::string::npos;
+        },
+        15s))
+        << program.Err();
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(marker); }, 2s)) << program.Err();
+    EXPECT_EQ(program.Terminate(), 0);
+}

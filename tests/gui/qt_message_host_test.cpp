@@ -2,7 +2,12 @@
 // thread, and let go when the window closes meanwhile.
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +114,57 @@ class QtMessageHostTest : public QObject {
         QCOMPARE(
             int(host.ShowMessage("Replace it?", MessageButtons(buttons), MessageIcon::Question)),
             expected);
+    }
+
+    // A press's message never holds the worker: it is shown without waiting, one at a time;
+    // repeats while it is shown are counted, another message comes when it is closed.
+    void InformingNeverWaitsAndShowsOneAtATime() {
+        QtMessageHost host;
+        std::thread worker([&] {
+            for (int i = 0; i < 3; ++i)
+                host.Inform("\"/opt/missing\" file not found.", MessageIcon::Error);
+            host.Inform("Cannot find target-window with Class = mpv", MessageIcon::Error);
+        });
+        worker.join();  // returned without anybody clicking
+        QTRY_VERIFY(host.InformationBox());
+        QMessageBox* first = host.InformationBox();
+        QCOMPARE(first->text(), QString("\"/opt/missing\" file not found."));
+        QTRY_COMPARE(first->informativeText(), QString("This happened 3 times."));
+        QVERIFY(!first->isModal());
+        first->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(host.InformationBox() && host.InformationBox() != first);
+        QCOMPARE(host.InformationBox()->text(),
+                 QString("Cannot find target-window with Class = mpv"));
+        host.Close();
+        QTRY_VERIFY(!host.InformationBox());
+        host.Inform("After closing", MessageIcon::None);
+        QTest::qWait(50);
+        QVERIFY(!host.InformationBox());
+    }
+
+    // While the window is hidden (in the tray), a press's message also reaches the desktop's
+    // notification service; a stand-in records it.
+    void InformingWhileHiddenNotifiesTheDesktop() {
+        const QString log = QDir::temp().filePath("zorvane-notifications.log");
+        QFile::remove(log);
+        QProcess daemon;
+        daemon.start("/usr/bin/python3", {"-m", "dbusmock", "--session", "--template",
+                                          "notification_daemon", "-l", log});
+        QVERIFY(daemon.waitForStarted());
+        QTRY_VERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            "org.freedesktop.Notifications"));
+        QWidget window;  // never shown: hidden
+        QtMessageHost host;
+        host.SetParentWindow(&window);
+        host.Inform("\"/opt/missing\" file not found.", MessageIcon::Error);
+        QTRY_VERIFY(host.InformationBox());
+        auto logged = [&] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QTRY_VERIFY(logged().contains("Notify") && logged().contains("file not found."));
+        daemon.terminate();
+        daemon.waitForFinished();
     }
 
     void ClosingLetsAWaitingWorkerGoWithTheCautiousAnswer() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/terminal_text.h"
+#include "platform/linux/qt_dbus/desktop_notification.h"
 
 struct QtMessageHost::Request {
     MessageButtons buttons = MessageButtons::Ok;
@@ -132,6 +133,63 @@ MessageAnswer QtMessageHost::Ask(const std::string& text, const std::string& det
     return AnswerOf(button, buttons);
 }
 
+void QtMessageHost::Inform(const std::string& text, MessageIcon icon) {
+    std::fprintf(stderr, "%s\n", EscapeControls(text).c_str());
+    std::fflush(stderr);
+    QMetaObject::invokeMethod(
+        this, [this, text, icon] { TakeInformation(text, icon); }, Qt::QueuedConnection);
+}
+
+QMessageBox* QtMessageHost::InformationBox() const {
+    return informationBox_.data();
+}
+
+bool QtMessageHost::WindowHidden() const {
+    return !parentWindow_ || !parentWindow_->isVisible() || parentWindow_->isMinimized();
+}
+
+void QtMessageHost::TakeInformation(const std::string& text, MessageIcon icon) {
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return;
+    }
+    for (std::size_t i = 0; i < information_.size(); ++i) {
+        if (information_[i].text != text)
+            continue;
+        ++information_[i].count;
+        if (i == 0 && informationBox_)
+            informationBox_->setInformativeText(
+                QString("This happened %1 times.").arg(information_[i].count));
+        return;
+    }
+    information_.push_back({text, icon, 1});
+    if (WindowHidden())
+        SendDesktopNotification("Zorvane", text);
+    if (!informationBox_)
+        ShowNextInformation();
+}
+
+void QtMessageHost::ShowNextInformation() {
+    if (information_.empty())
+        return;
+    const Information& shown = information_.front();
+    auto* box = new QMessageBox(BoxIcon(shown.icon), "Zorvane", QString::fromStdString(shown.text),
+                                QMessageBox::Ok, parentWindow_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    if (shown.count > 1)
+        box->setInformativeText(QString("This happened %1 times.").arg(shown.count));
+    connect(box, &QMessageBox::finished, this, [this] {
+        informationBox_ = nullptr;
+        if (!information_.empty())
+            information_.pop_front();
+        ShowNextInformation();
+    });
+    informationBox_ = box;
+    box->show();
+}
+
 void QtMessageHost::Close() {
     {
         std::lock_guard lock(mutex_);
@@ -146,4 +204,7 @@ void QtMessageHost::Close() {
     for (const QPointer<QMessageBox>& box : openBoxes_)
         if (box)
             box->reject();
+    information_.clear();
+    if (informationBox_)
+        informationBox_->close();
 }

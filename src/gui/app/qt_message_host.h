@@ -3,11 +3,12 @@
 #include <QObject>
 #include <QPointer>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <list>
-#include <string>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "core/host.h"
 
@@ -19,6 +20,11 @@ class QWidget;
 // user-interface thread while the asking thread waits for the answer. Close() answers every
 // waiting and every open message with the cautious answer, so a worker is never left waiting
 // for a window that is going away.
+//
+// Informing messages (Inform: what a press raises) never wait: they are shown one at a time in
+// a box that is not modal; one that arrives again while it is shown or waiting is counted, not
+// queued again; while the window is hidden each new one also goes to the desktop as a
+// notification.
 class QtMessageHost : public QObject, public MessageHost {
     Q_OBJECT
   public:
@@ -34,11 +40,23 @@ class QtMessageHost : public QObject, public MessageHost {
 
     MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
                               MessageIcon icon) override;
+    void Inform(const std::string& text, MessageIcon icon) override;
 
     void Close();
 
+    // The informing box on screen, none when none is shown (for tests).
+    QMessageBox* InformationBox() const;
+
   private:
     struct Request;
+    struct Information {
+        std::string text;
+        MessageIcon icon;
+        int count;
+    };
+    void TakeInformation(const std::string& text, MessageIcon icon);
+    void ShowNextInformation();
+    bool WindowHidden() const;
     MessageAnswer Ask(const std::string& text, const std::string& details, MessageButtons buttons,
                       MessageIcon icon);
 
@@ -49,4 +67,7 @@ class QtMessageHost : public QObject, public MessageHost {
     bool closed_ = false;
     std::list<std::shared_ptr<Request>> waiting_;
     std::list<QPointer<QMessageBox>> openBoxes_;  // user-interface thread only
+    // User-interface thread only: the informing messages, the first one on screen.
+    std::deque<Information> information_;
+    QPointer<QMessageBox> informationBox_;
 };

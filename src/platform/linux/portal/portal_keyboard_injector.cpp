@@ -53,8 +53,8 @@ void PortalKeyboardInjector::SendKeyEvent(std::uint32_t virtualKey, bool release
     switch (state_->Get()) {
         case TypingSessionState::Phase::Ended:
             if (!endTold_.exchange(true))
-                ShowMessage("Keys cannot be typed in this session: " + state_->Problem(),
-                            MessageButtons::Ok, MessageIcon::Warning);
+                InformMessage("Keys cannot be typed in this session: " + state_->Problem(),
+                              MessageIcon::Warning);
             return;
         case TypingSessionState::Phase::Starting:
             if (!waitTold_.exchange(true))

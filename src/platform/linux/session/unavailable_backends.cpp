@@ -7,14 +7,14 @@ UnavailableBackends::UnavailableBackends(std::string typingReason, std::string w
 
 void UnavailableBackends::SendKeyEvent(std::uint32_t, bool) {
     if (!typingTold_.exchange(true))
-        ShowMessage("Keys cannot be typed in this session: " + typingReason_, MessageButtons::Ok,
-                    MessageIcon::Warning);
+        InformMessage("Keys cannot be typed in this session: " + typingReason_,
+                      MessageIcon::Warning);
 }
 
 WindowId UnavailableBackends::FindWindow(const std::string*, const std::string*) {
     if (!windowsTold_.exchange(true))
-        ShowMessage("Windows cannot be found in this session: " + windowsReason_,
-                    MessageButtons::Ok, MessageIcon::Warning);
+        InformMessage("Windows cannot be found in this session: " + windowsReason_,
+                      MessageIcon::Warning);
     return 0;
 }
 
