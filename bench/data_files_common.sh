@@ -145,3 +145,19 @@ check_next_start() {
     fi
     [[ -z $PROBLEM ]]
 }
+
+# A later save (zorvane-cli rewrite, which takes the lock) in folder $1: it must remove the
+# temporary files that a killed save left there and keep the pair as it is.
+check_later_save() {
+    local before
+    PROBLEM=
+    before=$(pair_state "$1")
+    if ! "$CLI" --data-dir "$1" rewrite >"$1.rewrite.out" 2>&1; then
+        PROBLEM="a later save failed: $(<"$1.rewrite.out")"
+    elif [[ -n $(leftovers "$1") ]]; then
+        PROBLEM="a later save left $(leftovers "$1" | tr '\n' ' ')"
+    elif [[ $(pair_state "$1") != "$before" ]]; then
+        PROBLEM="a later save changed the pair from $before to $(pair_state "$1")"
+    fi
+    [[ -z $PROBLEM ]]
+}

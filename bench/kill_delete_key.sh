@@ -2,7 +2,8 @@
 # Kills "zorvane-cli delete-key" with SIGKILL at random moments of its life, then makes the next
 # start (a dry run of a recording that presses every key) and checks that Remote.dat and
 # Zorvane.bin are in step: the pair is the demo's or the demo's without the key, and every
-# remaining key runs its own entry. Run by hand:
+# remaining key runs its own entry. Temporary files that a kill left must go at a later save
+# (zorvane-cli rewrite), which keeps the pair. Run by hand:
 #
 #   bench/kill_delete_key.sh [RUNS]      (500 when not given)
 #
@@ -13,20 +14,22 @@ runs=${1:-500}
 prepare kill_delete_key
 keys=${#KEY_NAMES[@]}
 
-# How long a delete-key takes from launch to exit: the kill delays span that and a fifth more.
-longest=0
-for ((i = 0; i < 20; i++)); do
+# How long a delete-key takes from launch to exit (the median of 21): the kill delays span that
+# and a tenth more, so that a few land after the exit too.
+times=()
+for ((i = 0; i < 21; i++)); do
     copy_demo "$WORK/timing"
     start=$(now_us)
     "$CLI" --data-dir "$WORK/timing" delete-key "${KEY_NAMES[i % keys]}" >/dev/null
-    took=$(($(now_us) - start))
-    ((took > longest)) && longest=$took
+    times+=($(($(now_us) - start)))
     rm -rf "$WORK/timing"
 done
-span=$((longest * 6 / 5))
-echo "delete-key takes up to ${longest} us; kills come 0 to ${span} us after the launch"
+median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 11p)
+span=$((median * 11 / 10))
+echo "delete-key takes ${median} us (median); kills come 0 to ${span} us after the launch"
 
 exited=0 before=0 during=0 after=0 consistent=0 failures=0 finished=0 undone=0 strays=0
+first_marker=$span last_marker=0
 began=$(now_us)
 for ((run = 1; run <= runs; run++)); do
     k=$((RANDOM % keys))
@@ -38,7 +41,7 @@ for ((run = 1; run <= runs; run++)); do
     pid=$!
     sleep_us "$delay"
     kill -KILL "$pid" 2>/dev/null
-    wait "$pid"
+    wait "$pid" 2>/dev/null
     rc=$?
     raw=$(pair_state "$folder/data")
 
@@ -46,7 +49,11 @@ for ((run = 1; run <= runs; run++)); do
     case $rc:$raw in
         0:"new $k") ((++exited)) ;;
         137:old) ((++before)) ;;
-        137:marker) ((++during)) ;;
+        137:marker)
+            ((++during))
+            ((delay < first_marker)) && first_marker=$delay
+            ((delay > last_marker)) && last_marker=$delay
+            ;;
         137:"new $k") ((++after)) ;;
         *) problem="delete-key ended with $rc leaving the pair $raw" ;;
     esac
@@ -65,7 +72,10 @@ for ((run = 1; run <= runs; run++)); do
         elif ((FINISHED != 0)); then
             problem="the next start said it finished a save that had no marker"
         fi
-        [[ -n $(leftovers "$folder/data") ]] && ((++strays))
+        if [[ -z $problem && -n $(leftovers "$folder/data") ]]; then
+            ((++strays))
+            check_later_save "$folder/data" || problem=$PROBLEM
+        fi
     fi
 
     if [[ -z $problem ]]; then
@@ -81,8 +91,9 @@ done
 seconds=$((($(now_us) - began) / 1000000))
 
 echo "runs $runs in ${seconds} s: delete-key exited before the kill $exited, killed before the" \
-    "marker $before, with the marker $during (finished $finished, undone $undone), after the" \
-    "renames $after; runs leaving stray temporaries $strays"
+    "marker $before, with the marker $during (killed $first_marker to $last_marker us after the" \
+    "launch; finished $finished, undone $undone), after the renames $after; runs leaving stray" \
+    "temporaries (removed by a later save) $strays"
 echo "pairs consistent $consistent, failures $failures"
 ((failures == 0)) && rm -rf "$WORK" || echo "work folder kept: $WORK"
 ((failures == 0))

@@ -15,6 +15,14 @@ DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     return result;
 }
 
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
 std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
     const std::string keysPath = DataFilePath("Remote.dat");
     std::vector<FileReplacement> files(2);
@@ -35,8 +43,12 @@ std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
         RememberDataFileSaved(keysPath);
         return std::nullopt;
     }
-    std::string message = failed->path == keysPath ? KeyFileWriteFailed(keysPath, failed->reason)
-                                                   : CommandFileWriteFailed(failed->reason);
+    // The marker that names the pair while it is renamed is named in the reason.
+    std::string message =
+        failed->path == keysPath ? KeyFileWriteFailed(keysPath, failed->reason)
+        : failed->path == commandsPath
+            ? CommandFileWriteFailed(failed->reason)
+            : CommandFileWriteFailed(FileNameOf(failed->path) + ": " + failed->reason);
     return message + "\nNeither Zorvane.bin nor Remote.dat was changed.";
 }
 

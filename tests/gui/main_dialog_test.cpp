@@ -448,11 +448,16 @@ class MainDialogTest : public QObject {
         QCOMPARE(ReadFile(trace), std::string("still open"));
     }
 
-    void ExitWithUnsavedChangesClosesWithoutAsking() {
+    // "Exit Zorvane" with unsaved changes asks as the close button does: Cancel keeps the
+    // window, No leaves without saving.
+    void ExitWithUnsavedChangesAsksTheCloseQuestion() {
         CMainDialog& dialog = fixture_->Start();
         g_bModified = 1;
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Cancel, MessageAnswer::No});
         emit dialog.Tray().ExitRequested();
-        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{kSaveQuestion});
+        QVERIFY(!dialog.IsDestroyed());
+        emit dialog.Tray().ExitRequested();
         QVERIFY(dialog.IsDestroyed());
         QVERIFY(!dialog.Tray().IsShown());
         QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.bin")));

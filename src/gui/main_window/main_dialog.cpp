@@ -210,7 +210,7 @@ bool CMainDialog::OnInitDialog() {
     }
     tray_ = new TrayIcon(this);
     connect(tray_, &TrayIcon::ShowRequested, this, &CMainDialog::ShowFromTray);
-    connect(tray_, &TrayIcon::ExitRequested, this, &CMainDialog::ExitProgram);
+    connect(tray_, &TrayIcon::ExitRequested, this, &CMainDialog::OnExitFromTray);
     indicatorIcons_ = {ResourcePixmap("icons/indicator_blink_a.png"),
                        ResourcePixmap("icons/indicator_blink_b.png"),
                        ResourcePixmap("icons/indicator_spare.png"),
@@ -367,6 +367,11 @@ void CMainDialog::ShowFromTray() {
 void CMainDialog::OnCloseButton() {
     if (CloseSteps(false))
         DestroyWindow();
+}
+
+void CMainDialog::OnExitFromTray() {
+    if (CloseSteps(false))
+        ExitProgram();
 }
 
 void CMainDialog::ExitProgram() {

@@ -66,7 +66,10 @@ class CMainDialog : public QWidget, public MainWindowHost {
     void OnActiveGroupChanged(int index);
     // The close button: the save question, then the window goes.
     void OnCloseButton();
-    // "Exit Zorvane": the window goes at once, without the save question.
+    // "Exit Zorvane" from the tray: the save question as for the close button (leaving silently
+    // would lose the changes), then the program ends.
+    void OnExitFromTray();
+    // The window goes at once, without the save question.
     void ExitProgram();
     // The session ends (SIGTERM, SIGINT): nobody can be asked any more; unsaved changes are
     // saved (SaveDataFilesAtSessionEnd), then the window goes as by "Exit Zorvane".
