@@ -179,6 +179,10 @@ int EntryDeleteCommand(const std::string& group, const std::string& entry) {
 }
 
 int PortSetCommand(const std::string& group, const std::string& key, const std::string& byte) {
+    if (!HasHexDigits(byte)) {  // a typing error, before anything is read: wrong usage
+        ParseDataByte(byte);    // the page's message
+        return 2;
+    }
     return EditDataFiles(Saving::CommandTable, [&]() -> std::optional<std::string> {
         std::optional<int> g = ChooseGroup(group);
         std::optional<int> k = g ? ChooseKey(key) : std::nullopt;

@@ -84,6 +84,14 @@ std::int64_t ParseHexNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+bool HasHexDigits(std::string_view text) {
+    std::size_t pos = 0;
+    ReadSign(text, pos);
+    if (pos + 1 < text.size() && text[pos] == '0' && LowerAscii(text[pos + 1]) == 'x')
+        pos += 2;
+    return pos < text.size() && HexDigitValue(text[pos]) >= 0;
+}
+
 std::string FormatHexByte(unsigned value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", value);

@@ -23,5 +23,8 @@ std::int32_t ParseDecimalInt(std::string_view text);
 // of either case up to the first other character; no digits give 0. Saturates at 64 bits.
 std::int64_t ParseHexNumber(std::string_view text);
 
+// Whether ParseHexNumber finds at least one hexadecimal digit (after the sign and the prefix).
+bool HasHexDigits(std::string_view text);
+
 // The value printed as "0x%X".
 std::string FormatHexByte(unsigned value);

@@ -11,7 +11,7 @@
 
 std::optional<std::uint8_t> ParseDataByte(const std::string& text) {
     const std::int64_t value = ParseHexNumber(text);
-    if (value < 0 || value > 0xFF) {
+    if (!HasHexDigits(text) || value < 0 || value > 0xFF) {
         ShowMessage("Invalid Value, Value should be between 0 and 0xFF ");
         return std::nullopt;
     }

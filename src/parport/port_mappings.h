@@ -11,8 +11,9 @@
 // g_libraryLock's exclusive hold and then reported to the command table views.
 
 // The data box's text read as the page reads it: optional sign, optional 0x or 0X, hexadecimal
-// digits up to the first other character (none gives 0). "Invalid Value, Value should be between
-// 0 and 0xFF " is shown for a value outside 0 to 0xFF.
+// digits up to the first other character. "Invalid Value, Value should be between 0 and 0xFF "
+// is shown for a value outside 0 to 0xFF, and for a text without hexadecimal digits ("ZZ", "0x",
+// nothing), which would otherwise write 0x0 to the port unasked.
 std::optional<std::uint8_t> ParseDataByte(const std::string& text);
 
 // Add: the data text, the selected key and the selected group (-1 when none is selected), checked

@@ -200,6 +200,13 @@ TEST_F(EditCommandsTest, WrongInputGetsTheWindowsMessagesAndChangesNothing) {
     EXPECT_EQ(Read("Zorvane.bin"), commands);
     EXPECT_EQ(Cli({"entry", "add", "Media", "X", "Play", "--launch", "x", "--keys", "A"}).exitCode,
               2);
+    // A byte that is no hexadecimal number is a typing error: wrong usage, nothing written.
+    for (const char* byte : {"ZZ", "0x"}) {
+        ProgramRun run = Cli({"port", "set", "Media", "Lamp", byte});
+        EXPECT_EQ(run.exitCode, 2) << byte;
+        EXPECT_EQ(run.err, "Invalid Value, Value should be between 0 and 0xFF \n");
+    }
+    EXPECT_EQ(Read("Zorvane.bin"), commands);
 }
 
 TEST_F(EditCommandsTest, AGroupLeavesWithItsLastEntry) {

@@ -38,8 +38,10 @@ class ParallelPortPageTest : public QObject {
         QTest::newRow("FF") << "FF" << 255;
         QTest::newRow("0xff") << "0xff" << 255;
         QTest::newRow("0XFF") << "0XFF" << 255;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("not hexadecimal") << "zz" << 0;
+        // No hexadecimal digit: refused, never the byte 0x0.
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("not hexadecimal") << "zz" << -1;
+        QTest::newRow("prefix alone") << "0x" << -1;
         QTest::newRow("100") << "100" << -1;
         QTest::newRow("10000") << "10000" << -1;
         QTest::newRow("100FF") << "100FF" << -1;

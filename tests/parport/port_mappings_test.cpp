@@ -49,8 +49,20 @@ TEST_F(PortMappingsTest, DataTextsAsThePageReadsThem) {
     const struct {
         const char* text;
         int value;  // -1: refused with the range message
-    } cases[] = {{"ff", 255}, {"FF", 255}, {"0xff", 255}, {"0XFF", 255}, {"", 0},   {"zz", 0},
-                 {"7", 7},    {"100", -1}, {"10000", -1}, {"100FF", -1}, {"-1", -1}};
+    } cases[] = {{"ff", 255},
+                 {"FF", 255},
+                 {"0xff", 255},
+                 {"0XFF", 255},
+                 {"7", 7},
+                 {"100", -1},
+                 {"10000", -1},
+                 {"100FF", -1},
+                 {"-1", -1},
+                 // No hexadecimal digit: refused, never the byte 0x0.
+                 {"", -1},
+                 {"zz", -1},
+                 {"ZZ", -1},
+                 {"0x", -1}};
     for (const auto& c : cases) {
         std::optional<std::uint8_t> value = ParseDataByte(c.text);
         EXPECT_EQ(value ? *value : -1, c.value) << c.text;
