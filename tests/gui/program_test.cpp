@@ -302,13 +302,18 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
     ASSERT_EQ(mkfifo(receiver.c_str(), 0600), 0);
     int feed = open(receiver.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(feed, 0);
+    // With "Minimize To System Tray" ticked and a tray, the program starts hidden in it.
     Program program(Installation(), {"--replay", receiver.string(), "--dry-run"});
-    std::string window = WaitForMainWindow();
-    ASSERT_FALSE(window.empty()) << program.Err();
-    Geometry g = WindowGeometry(window);
-    Shell("xdotool mousemove " + std::to_string(g.x + 586) + " " + std::to_string(g.y + 19) +
-          " click 1");
-    ASSERT_TRUE(WaitFor([] { return MainWindow().empty(); })) << "the window stays on screen";
+    auto trayIcon = [] {
+        std::istringstream ids(Shell("xdotool search --class zorvane"));
+        for (std::string id; ids >> id;)
+            if (WindowGeometry(id).width < 64 && WindowGeometry(id).width > 0)
+                return id;
+        return std::string();
+    };
+    ASSERT_TRUE(WaitFor([&] { return !trayIcon().empty(); })) << program.Err();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(MainWindow().empty()) << "the window starts on screen";
 
     Shell("xdotool key " + XdotoolKeys(next));
     // Play, a second after the hot-key (a line that arrives late is played at once). Group 1
@@ -322,11 +327,7 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
     EXPECT_TRUE(MainWindow().empty());
 
     // "Exit Zorvane", the last item of the tray icon's menu.
-    std::istringstream ids(Shell("xdotool search --class zorvane"));
-    std::string icon;
-    for (std::string id; ids >> id;)
-        if (WindowGeometry(id).width < 64 && WindowGeometry(id).width > 0)
-            icon = id;
+    std::string icon = trayIcon();
     ASSERT_FALSE(icon.empty());
     Geometry iconPlace = WindowGeometry(icon);
     Shell("xdotool mousemove " + std::to_string(iconPlace.x + iconPlace.width / 2) + " " +

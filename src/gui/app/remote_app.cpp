@@ -166,7 +166,8 @@ int CRemoteApp::InitInstance() {
     static const bool exitHandlerSet = std::atexit(LeaveWithoutADisplay) == 0;
     (void)exitHandlerSet;
     if (dialog.OnInitDialog()) {
-        dialog.show();
+        if (!dialog.StartsHidden())
+            dialog.show();
         exec();
     }
     g_pMainDialog = nullptr;

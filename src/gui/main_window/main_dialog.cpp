@@ -357,6 +357,10 @@ void CMainDialog::Minimise() {
     showMinimized();
 }
 
+bool CMainDialog::StartsHidden() const {
+    return g_settingsPage.m_chkMinimizeToTray && TrayIcon::TrayAvailable();
+}
+
 void CMainDialog::ShowFromTray() {
     showNormal();
     raise();

@@ -82,6 +82,9 @@ class CMainDialog : public QWidget, public MainWindowHost {
     void Minimise();
 
     bool IsDestroyed() const { return destroyed_; }
+    // "Minimize To System Tray" is ticked and the desktop has a tray: the program starts hidden
+    // in it (as from the session's autostart), its icon there.
+    bool StartsHidden() const;
     IconButton& TabButton(int page) { return *tabs_[page]; }
     IconButton& IndicatorButton() { return *indicator_; }
     IconButton& MinimiseButton() { return *minimise_; }
