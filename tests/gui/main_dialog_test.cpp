@@ -448,6 +448,22 @@ class MainDialogTest : public QObject {
         QCOMPARE(ReadFile(trace), std::string("still open"));
     }
 
+    // A group chosen with the hot-keys is the one shown at the next start, without a question;
+    // the commands stay as they were.
+    void TheActiveGroupAtExitIsTheNextStartsGroup() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play"}, {"TV", "Radio"}, 0);
+        const std::string table = ReadFile(fixture_->File("Zorvane.bin"));
+        CMainDialog& dialog = fixture_->Start();
+        dialog.OnHotKey(HOTKEY_NEXT_GROUP);
+        dialog.OnCloseButton();
+        QVERIFY(dialog.IsDestroyed());
+        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
+        const std::string saved = ReadFile(fixture_->File("Zorvane.bin"));
+        QCOMPARE(saved.substr(0, 4), std::string("\1\0\0\0", 4));
+        QCOMPARE(saved.substr(4), table.substr(4));
+    }
+
     // "Exit Zorvane" with unsaved changes asks as the close button does: Cancel keeps the
     // window, No leaves without saving.
     void ExitWithUnsavedChangesAsksTheCloseQuestion() {

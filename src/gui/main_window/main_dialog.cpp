@@ -226,6 +226,7 @@ bool CMainDialog::OnInitDialog() {
     PlaceControl(*indicator_, kIndicatorPlace);
     tray_->SetIcon(indicatorIcons_.idle);
     SelectActiveGroup();
+    activeGroupAtStart_ = g_nActiveGroup;
     return true;
 }
 
@@ -357,6 +358,11 @@ void CMainDialog::Minimise() {
     showMinimized();
 }
 
+void CMainDialog::KeepActiveGroup() {
+    if (!g_bModified && g_nActiveGroup != activeGroupAtStart_)
+        SaveActiveGroupAtExit();
+}
+
 bool CMainDialog::StartsHidden() const {
     return g_settingsPage.m_chkMinimizeToTray && TrayIcon::TrayAvailable();
 }
@@ -390,6 +396,7 @@ void CMainDialog::EndSession() {
     emit Destroying();
     if (g_bModified && !SaveDataFilesAtSessionEnd())
         saveFailed_ = true;
+    KeepActiveGroup();
     ExitProgram();
 }
 
@@ -404,6 +411,7 @@ bool CMainDialog::CloseSteps(bool closeMessage) {
         if (answer == MessageAnswer::Yes && !SaveDataFilesOnRequest(this, false))
             return false;
     }
+    KeepActiveGroup();
     ReleaseSystemKeyHold(*m_pages[SettingsPage]);
     return true;
 }

@@ -126,6 +126,9 @@ class CMainDialog : public QWidget, public MainWindowHost {
     // The save question and the system-key release; false when the user cancelled or the save
     // failed (the window stays, with the changes).
     bool CloseSteps(bool closeMessage);
+    // Without other changes, a group chosen since the start (hot-keys, the selector) is kept for
+    // the next start.
+    void KeepActiveGroup();
     void DestroyWindow();
     void OnDestroy();
 
@@ -136,6 +139,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     CParallelPortPage* parallelPortPage_ = nullptr;
     HotKeyRegistrar* hotKeys_;
     bool saveFailed_ = false;
+    int activeGroupAtStart_ = 0;
 
     std::array<IconButton*, kPageCount> tabs_{};
     std::array<std::pair<QPixmap, QPixmap>, kPageCount> tabIcons_;  // highlighted, normal

@@ -49,6 +49,20 @@ bool ExportKeyFileOnRequest(QWidget* parent) {
     return ExportKeyFile(*chosen);
 }
 
+void SaveActiveGroupAtExit() {
+    InstallationLock lock(g_strWorkDir, LockWait{std::chrono::seconds(1), {}, {}});
+    const std::string commands = DataFilePath("Zorvane.bin");
+    std::optional<std::string> problem;
+    if (!lock.Held())
+        problem = lock.Problem();
+    else if (std::optional<std::string> concern = ReplacementConcern(commands))
+        problem = "Zorvane.bin was not replaced: " + *concern;
+    else
+        problem = ReplaceCommandTableFile(commands);
+    if (problem)
+        std::fprintf(stderr, "zorvane: the active group was not kept: %s\n", problem->c_str());
+}
+
 bool SaveDataFilesAtSessionEnd() {
     std::optional<std::string> failure;
     {

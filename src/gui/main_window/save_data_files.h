@@ -36,3 +36,8 @@ bool ExportKeyFileOnRequest(QWidget* parent);
 // more than a second or the save fails; then neither is replaced and the changes are kept
 // beside them (KeepUnsavedChanges). Returns whether the data files hold the changes.
 bool SaveDataFilesAtSessionEnd();
+
+// The program ends with no change but the active group: Zorvane.bin is written again with it,
+// so the next start shows it. Nobody is asked: a file that needs consent is left alone, and
+// what went wrong goes to standard error only.
+void SaveActiveGroupAtExit();
