@@ -79,6 +79,16 @@ std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** 
     return std::nullopt;
 }
 
+// A relative path made absolute against the working directory now; empty and "-" (standard
+// input) stay as they are.
+std::string FromStartFolder(const std::string& path) {
+    if (path.empty() || path == "-" || path.front() == '/')
+        return path;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
 // Output that could not be written is a failure: a listing cut short must not look complete.
 int CheckedOutput(int exitCode) {
     const bool flushed = std::fflush(stdout) == 0;
@@ -274,6 +284,15 @@ int main(int argc, char** argv) {
             PrintProblem("the per-user data folder cannot be used: " + problem);
             return 1;
         }
+    }
+    // Paths given on the command line name files from the folder the command started in, also
+    // when --data-dir or --user-data then changes the working directory.
+    if (dataDirOption->count() > 0 || userData) {
+        for (std::string* path : {&file, &svgFolder, &importOptions.file})
+            *path = FromStartFolder(*path);
+        for (std::optional<std::string>* path : {&receiver.replay, &receiver.device})
+            if (*path)
+                **path = FromStartFolder(**path);
     }
     if (dataDirOption->count() > 0 && dataDir.empty()) {
         PrintProblem("--data-dir: an empty name is no folder (use --data-dir . for this one)");

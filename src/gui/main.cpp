@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "gui/app/control_interface.h"
-#include "platform/linux/qt_dbus/qt_application.h"
 #include "gui/app/program_options.h"
 #include "gui/app/remote_app.h"
 #include "platform/linux/files/user_data_folder.h"
+#include "platform/linux/qt_dbus/qt_application.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/session_facts.h"
 #include "platform/linux/x11/x11_hot_keys.h"
@@ -60,6 +60,18 @@ int main(int argc, char** argv) {
             return 1;
         }
         return 0;
+    }
+    // The receiver options name files from the folder the program started in, also when
+    // --data-dir or --user-data then changes the working directory.
+    const bool changesFolder = commandLine.options.dataDir || commandLine.options.userData;
+    for (std::optional<std::string>* path :
+         {&commandLine.options.replay, &commandLine.options.device}) {
+        if (!changesFolder)
+            break;
+        std::error_code error;
+        if (*path && !(*path)->empty() && (*path)->front() != '/')
+            if (std::filesystem::path absolute = std::filesystem::absolute(**path, error); !error)
+                **path = absolute.string();
     }
     if (commandLine.options.userData) {
         std::string problem;

@@ -400,3 +400,24 @@ TEST_F(EditCommandsTest, MakeDemoWritesTheDemoFiles) {
     for (const char* name : {"Zorvane.ini", "Remote.dat", "Zorvane.bin"})
         EXPECT_EQ(Read(name), ReadWholeFile(fs::path(DEMO_FOLDER) / name)) << name;
 }
+
+// File arguments name files from the folder the command started in, also with --data-dir.
+TEST_F(EditCommandsTest, FileArgumentsAreFromTheStartFolderWithDataDir) {
+    fs::create_directory(File("installation"));
+    Write("remote.conf",
+          "begin remote\n  name amp\n  bits 16\n  flags SPACE_ENC|CONST_LENGTH\n  eps 30\n"
+          "  aeps 100\n  header 9000 4500\n  one 560 1690\n  zero 560 560\n  ptrail 560\n"
+          "  pre_data_bits 16\n  pre_data 0x20DF\n  gap 108000\n  begin codes\n"
+          "    POWER 0x10EF\n  end codes\nend remote\n");
+    ProgramRun imported = Cli({"--data-dir", "installation", "import", "remote.conf"});
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_NE(Read("installation/Remote.dat").find("KEY_NAME POWER"), std::string::npos);
+
+    Presses({0x10}, "press.rec");
+    ProgramRun learned =
+        Cli({"--data-dir", "installation", "learn", "Play", "--replay", "press.rec", "--fast"});
+    EXPECT_EQ(learned.exitCode, 0) << learned.err;
+    ProgramRun keys = Cli({"--data-dir", "installation", "keys", "installation/Remote.dat"});
+    EXPECT_EQ(keys.exitCode, 0) << keys.err;
+    EXPECT_NE(keys.out.find("2 keys in"), std::string::npos) << keys.out;
+}
