@@ -24,6 +24,18 @@ KeyOfEvent KeyOfTestEvent(const QKeyEvent& event) {
             case Qt::Key_Alt:
                 code = 18;
                 break;
+            case Qt::Key_Return:
+                code = 13;
+                break;
+            case Qt::Key_Escape:
+                code = 27;
+                break;
+            case Qt::Key_Tab:
+                code = 9;
+                break;
+            case Qt::Key_Backspace:
+                code = 8;
+                break;
             default:
                 code = quint32(event.key()) & 0xFF;
         }
@@ -38,11 +50,13 @@ struct KeyToken {
 };
 
 constexpr KeyToken kKeys[] = {
-    {"Shift", 16},      {"RShift", 16 | kRightSide},
-    {"Ctrl", 17},       {"RCtrl", 17 | kRightSide},
-    {"Alt", 18},        {"Win", 91},
-    {"S", 83},          {"T", 84},
-    {"Nameless", 0xE8},  // a code no key has: an empty name
+    {"Shift", 16}, {"RShift", 16 | kRightSide},
+    {"Ctrl", 17},  {"RCtrl", 17 | kRightSide},
+    {"Alt", 18},   {"Win", 91},
+    {"S", 83},     {"T", 84},
+    {"Enter", 13}, {"Esc", 27},
+    {"Tab", 9},    {"Backspace", 8},
+    {"Space", 32}, {"Nameless", 0xE8},  // a code no key has: an empty name
 };
 
 quint32 CodeOf(const QString& name) {
@@ -154,7 +168,41 @@ class KeyComboEditTest : public QObject {
         QCOMPARE(Joined(edit.CommandKeyCodes()), QString("84 0 0 0 0"));
     }
 
-    void TypedCharactersAndThePageKeysAreNotRecorded() {
+    // The keys a remote needs as commands, alone and with modifiers.
+    void RecordsEnterEscapeTabBackspaceAndSpace_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("codes");
+        QTest::newRow("Enter") << "Enter+ Enter-"
+                               << "Enter"
+                               << "13";
+        QTest::newRow("Ctrl + Enter") << "Ctrl+ Enter+"
+                                      << "Ctrl + Enter"
+                                      << "17 13";
+        QTest::newRow("Esc") << "Esc+"
+                             << "Esc"
+                             << "27";
+        QTest::newRow("Alt + Tab") << "Alt+ Tab+"
+                                   << "Alt + Tab"
+                                   << "18 9";
+        QTest::newRow("Shift + Tab") << "Shift+ Tab+"
+                                     << "Shift + Tab"
+                                     << "16 9";
+        QTest::newRow("Ctrl + Backspace") << "Ctrl+ Backspace+"
+                                          << "Ctrl + Backspace"
+                                          << "17 8";
+        QTest::newRow("Space") << "Space+"
+                               << "Space"
+                               << "32";
+        QTest::newRow("Shift + Space") << "Shift+ Space+"
+                                       << "Shift + Space"
+                                       << "16 32";
+    }
+    void RecordsEnterEscapeTabBackspaceAndSpace() { RecordsTheCombinationAsPressed(); }
+
+    // Typed characters never reach the text; Enter, Escape and Tab are recorded, never reach
+    // the page (no Add) and do not move the focus.
+    void TypedCharactersAreNotRecordedAndThePageGetsNoKey() {
         Page page;
         auto* edit = new CKeyComboEdit(&page);
         edit->SetKeyReader(KeyOfTestEvent);
@@ -175,15 +223,30 @@ class KeyComboEditTest : public QObject {
         QCOMPARE(edit->text(), QString("T"));
 
         QTest::keyClick(edit, Qt::Key_Return);
-        QTest::keyClick(edit, Qt::Key_Enter);
+        QCOMPARE(edit->text(), QString("Enter"));
         QTest::keyClick(edit, Qt::Key_Escape);
-        QCOMPARE(edit->text(), QString("T"));
-        QCOMPARE(Joined(edit->KeyCodes()), QString("84"));
-        QCOMPARE(page.keys, (QList<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}));
-
+        QCOMPARE(edit->text(), QString("Esc"));
         QTest::keyClick(edit, Qt::Key_Tab);
-        QVERIFY(next->hasFocus());
-        QCOMPARE(edit->text(), QString("T"));
+        QCOMPARE(edit->text(), QString("Tab"));
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(page.keys, QList<int>{});
+    }
+
+    // The menu at the field's end chooses keys a keyboard cannot type.
+    void TheMenuChoosesMediaKeys() {
+        CKeyComboEdit edit;
+        QStringList offered;
+        for (QAction* action : edit.KeyMenu().actions())
+            offered << action->text();
+        for (const char* name : {"Play/Pause Media", "Volume Up", "Volume Mute", "Next Track",
+                                 "Browser Back", "Prnt Scrn", "Pause"})
+            QVERIFY2(offered.contains(name), name);
+        for (QAction* action : edit.KeyMenu().actions())
+            if (action->text() == "Volume Up")
+                action->trigger();
+        QCOMPARE(edit.text(), QString("Volume Up"));
+        QCOMPARE(Joined(edit.KeyCodes()), QString("175"));
+        QVERIFY(edit.IsComplete());
     }
 };
 

@@ -274,7 +274,7 @@ void CKeysPage::RefreshLearning() {
     if (changes == shownEdgeCount_)
         return;
     shownEdgeCount_ = changes;
-    QString caption = changes == 0 ? QString("Learning: press a button on your remote")
+    QString caption = changes == 0 ? QString("Learning: press a button")
                                    : QString("Learning: %1 line changes received").arg(changes);
     signal_->SetSignal(CollectedBurst(), caption);
 }

@@ -1,8 +1,11 @@
 #include "gui/widgets/key_combo_edit.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStringList>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/linux/wayland/wayland_key_names.h"
@@ -14,19 +17,13 @@ bool IsModifier(std::uint32_t virtualKey) {
            virtualKey == 92;
 }
 
-// Keys that belong to the page (Enter runs Add, Escape does nothing) or move the focus.
-bool BelongsToThePage(const QKeyEvent& event) {
-    switch (event.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return true;
-        default:
-            return false;
-    }
-}
+// Keys a keyboard cannot type into the editor, or only with trouble, offered in its menu: the
+// media, volume and browser keys, and a few of the keyboard's own.
+constexpr std::uint32_t kMenuKeys[] = {
+    179, 178, 176, 177, 173, 174, 175,            // media and volume
+    166, 167, 168, 169, 170, 171, 172, 180, 181,  // browser, mail, media select
+    44,  19,  3,   93,  95,  145, 144, 20,        // Print, Pause, Break, menu, sleep, locks
+};
 
 KeyOfEvent KeyOfXEvent(const QKeyEvent& event) {
     return KeyFromKeycode(event.nativeScanCode(), event.nativeModifiers());
@@ -47,6 +44,24 @@ CKeyComboEdit::KeyReader SessionKeyReader() {
 CKeyComboEdit::CKeyComboEdit(QWidget* parent) : QLineEdit(parent), readKey_(SessionKeyReader()) {
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    menu_ = new QMenu(this);
+    for (std::uint32_t virtualKey : kMenuKeys) {
+        const std::string name = KeyName(virtualKey, false);
+        if (!name.empty())
+            menu_->addAction(QString::fromStdString(name), this,
+                             [this, virtualKey] { ChooseKey(virtualKey); });
+    }
+    QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
+    open->setToolTip("Keys a keyboard cannot type here");
+    connect(open, &QAction::triggered, this,
+            [this] { menu_->popup(mapToGlobal(QPoint(width(), height()))); });
+}
+
+void CKeyComboEdit::ChooseKey(std::uint32_t virtualKey) {
+    names_ = {KeyName(virtualKey, false)};
+    codes_ = {virtualKey};
+    complete_ = true;
+    ShowNames();
 }
 
 void CKeyComboEdit::SetKeyReader(KeyReader reader) {
@@ -54,15 +69,21 @@ void CKeyComboEdit::SetKeyReader(KeyReader reader) {
 }
 
 bool CKeyComboEdit::event(QEvent* event) {
-    // Every combination is the editor's to record, even one the window uses as a shortcut.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        if (!BelongsToThePage(*keyEvent)) {
+    // Every key is the editor's to record, even one the window uses as a shortcut, Enter (no
+    // Add), Escape and Tab (no move of the focus): a remote needs them as commands.
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
             event->accept();
             return true;
-        }
+        case QEvent::KeyPress:
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        case QEvent::KeyRelease:
+            keyReleaseEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        default:
+            return QLineEdit::event(event);
     }
-    return QLineEdit::event(event);
 }
 
 std::array<std::uint32_t, kKeyCodeCount> CKeyComboEdit::CommandKeyCodes() const {
@@ -72,17 +93,13 @@ std::array<std::uint32_t, kKeyCodeCount> CKeyComboEdit::CommandKeyCodes() const 
 }
 
 void CKeyComboEdit::keyPressEvent(QKeyEvent* event) {
-    if (BelongsToThePage(*event)) {
-        event->ignore();
-        return;
-    }
     KeyDown(readKey_(*event));
     event->accept();
 }
 
 void CKeyComboEdit::keyReleaseEvent(QKeyEvent* event) {
     // A held key repeats as releases and presses; only the presses count, as presses.
-    if (BelongsToThePage(*event) || event->isAutoRepeat()) {
+    if (event->isAutoRepeat()) {
         event->ignore();
         return;
     }

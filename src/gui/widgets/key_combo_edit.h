@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QMenu>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,9 @@
 // final key. It shows the names of the keys joined by " + " and keeps their virtual-key codes in
 // press order. Releasing a modifier before the final key takes it out again; after the final key
 // the combination is complete, and the next key pressed starts a new one. Typed characters never
-// reach the text; Enter, Escape and Tab are left to the page.
+// reach the text. Every key is recorded, Enter, Escape, Tab, Backspace and Space included (a
+// remote needs them); the keys a keyboard cannot type (media, volume, browser, Print, Pause) are
+// chosen from a menu at the field's end.
 class CKeyComboEdit : public QLineEdit {
     Q_OBJECT
   public:
@@ -34,6 +37,9 @@ class CKeyComboEdit : public QLineEdit {
     // What a command keeps of them: the first five, the rest 0.
     std::array<std::uint32_t, kKeyCodeCount> CommandKeyCodes() const;
     bool IsComplete() const { return complete_; }
+    // The combination of this key alone, as the menu chooses it.
+    void ChooseKey(std::uint32_t virtualKey);
+    QMenu& KeyMenu() { return *menu_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -47,6 +53,7 @@ class CKeyComboEdit : public QLineEdit {
     void ShowNames();
 
     KeyReader readKey_;
+    QMenu* menu_ = nullptr;
     std::vector<std::string> names_;
     std::vector<std::uint32_t> codes_;
     bool complete_ = false;
