@@ -9,7 +9,6 @@
 #include "core/host.h"
 #include "core/program_state.h"
 #include "core/text_rules.h"
-#include "recognition/keystroke_commands.h"
 
 namespace {
 
@@ -160,7 +159,6 @@ std::optional<int> AddEntry(const EntryRequest& request) {
         return std::nullopt;
     }
     reports.ReplayTo(GetCommandTableViews());
-    ReleaseSystemKeyHold();
     return std::get<int>(placed);
 }
 

@@ -42,7 +42,7 @@ struct EntryRequest {
 // group of that exact name, or in a new group at the next position (at most 30 groups). The slot
 // [group][key] takes the shared fields and the command part; its port part stays. Reports the new
 // group and entry to the views (a new first group also makes the Active Group selector show item
-// 0), releases the system-key hold and sets g_bModified. Returns the group's position.
+// 0) and sets g_bModified. Returns the group's position.
 std::optional<int> AddEntry(const EntryRequest& request);
 
 // The entry shown in the Entry Info box: where it was found and its name.

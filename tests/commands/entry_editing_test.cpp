@@ -116,7 +116,6 @@ TEST_F(EntryEditingTest, EachActionStoresOnlyItsFields) {
     g_commandTable[0][2].keyName = "K2";
     g_commandTable[0][2].portData = 0x5A;
     g_commandTable[0][2].portInUse = 1;
-    g_settingsPage.m_chkAllowSystemKey = true;
 
     EntryRequest launch = Request("TV", "Run", 2);
     launch.action = EntryAction::LaunchApplication;
@@ -133,9 +132,8 @@ TEST_F(EntryEditingTest, EachActionStoresOnlyItsFields) {
     EXPECT_EQ(run.repeatDelayEnabled, 1u);
     EXPECT_EQ(run.portData, 0x5A);
     EXPECT_EQ(run.portInUse, 1u);
-    // The held Shift of "Allow To Enter System Key" is let go.
-    EXPECT_FALSE(g_settingsPage.m_chkAllowSystemKey);
-    EXPECT_EQ(host.actions.Log(), Texts{"key 16 up"});
+    // The held Shift of "Allow To Enter System Key" is the window's to let go (Configure's Add).
+    EXPECT_EQ(host.actions.Log(), Texts{});
 
     EntryRequest target = Request("TV", "Type", 1);
     target.action = EntryAction::TargetWindow;

@@ -16,6 +16,7 @@
 #include "gui/widgets/icon_button.h"
 #include "keys/key_library.h"
 #include "main_window_fixture.h"
+#include "page_test_helpers.h"
 #include "platform/linux/devices/parport_device.h"
 #include "settings/settings_save.h"
 
@@ -250,6 +251,18 @@ class SettingsPageTest : public QObject {
         QVERIFY(!Box(Page::kAllowSystemKey).isChecked());
     }
 
+    // Configure's Add lets the held Shift go, and the box shows it at once.
+    void AddOnConfigureReleasesTheSystemKeyAndUnticksTheBox() {
+        CMainDialog& dialog = fixture_->Start();
+        AddKeys(dialog, {"Play"});
+        Box(Page::kAllowSystemKey).click();
+        QCOMPARE(fixture_->hosts.actions.Log(), Texts{"key 16 down"});
+        AddLaunchEntry(dialog.Configure(), "Desk", "Run", 0);
+        QCOMPARE(fixture_->hosts.actions.Log(), (Texts{"key 16 down", "key 16 up"}));
+        QVERIFY(!Box(Page::kAllowSystemKey).isChecked());
+        QVERIFY(!g_settingsPage.m_chkAllowSystemKey);
+    }
+
     // A settings file that was read only in part is replaced only when the user agrees.
     void SaveOverASettingsFileReadInPartAsksFirst_data() {
         QTest::addColumn<bool>("agree");
@@ -345,10 +358,12 @@ class SettingsPageTest : public QObject {
     SaveDialogSeen ExportThroughDialog(int button, const std::string& path, bool cancel) {
         SaveDialogSeen seen;
         AnswerSaveDialog([&](QFileDialog& dialog) {
-            seen = {dialog.nameFilters().join(";"), dialog.defaultSuffix(),
+            seen = {dialog.nameFilters().join(";"),
+                    dialog.defaultSuffix(),
                     QFileInfo(dialog.selectedFiles().value(0)).fileName(),
                     dialog.acceptMode() == QFileDialog::AcceptSave,
-                    !dialog.testOption(QFileDialog::DontConfirmOverwrite), {}};
+                    !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                    {}};
             if (cancel)
                 return dialog.reject();
             dialog.selectFile(QString::fromStdString(path));

@@ -127,6 +127,8 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
     m_pages = {configurePage_, parallelPortPage_, keysPage,
                new CSettingsPage(std::move(receiverOverride), this), new CInfoPage(this)};
     infoPage_ = static_cast<CInfoPage*>(m_pages[InfoPage]);
+    connect(configurePage_, &CConfigurePage::EntryAdded, this,
+            [this] { ReleaseSystemKeyHold(*m_pages[SettingsPage]); });
     for (CSkinnedPage* page : m_pages)
         page->hide();
     CreateControls();

@@ -229,7 +229,8 @@ void CConfigurePage::OnAdd() {
     request.target = targetValues_;
     request.applicationPath = path_->text().toStdString();
     request.repeatDelay = repeatDelay_->isChecked();
-    AddEntry(request);
+    if (AddEntry(request))
+        emit EntryAdded();
 }
 
 void CConfigurePage::OnDelete() {

@@ -81,6 +81,10 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
     // The Entry Info box: entry name, group name, key name, command, window, info.
     QStringList EntryInfoTexts() const;
 
+  signals:
+    // An entry was added: the Shift that "Allow To Enter System Key" holds is let go.
+    void EntryAdded();
+
   private:
     void CreateControls();
     void PlaceControls();
