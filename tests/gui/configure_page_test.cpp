@@ -141,6 +141,14 @@ class ConfigurePageTest : public QObject {
         QTest::keyClick(&page_->EntryNameEdit(), Qt::Key_Escape);
         QCOMPARE(Children(*page_->RootItem().child(0)), (QStringList{"Run", "Again"}));
         QVERIFY(!dialog_->IsDestroyed());
+
+        // Not on the window's own controls, and not in the keystroke editor, which records it.
+        page_->EntryNameEdit().setText("Third");
+        page_->KeySelector().setCurrentIndex(2);
+        QTest::keyClick(&dialog_->ActiveGroupCombo(), Qt::Key_Return);
+        QTest::keyClick(&page_->CommandEdit(), Qt::Key_Return);
+        QCOMPARE(Children(*page_->RootItem().child(0)), (QStringList{"Run", "Again"}));
+        QCOMPARE(page_->CommandEdit().text(), QString("Enter"));
     }
 
     void ActionsEnableTheirControlsAndTheirDialogsMayBeCancelled() {

@@ -37,11 +37,14 @@ inline void AddKeys(CMainDialog& dialog, const std::vector<std::string>& names) 
     }
 }
 
-// Key events in the keystroke editor carry Qt's key: Ctrl is code 17, a letter its own code.
+// Key events in the keystroke editor carry Qt's key: Ctrl is code 17, Return 13, a letter its
+// own code.
 inline void UseTestKeyNames(CKeyComboEdit& edit) {
     edit.SetKeyReader([](const QKeyEvent& event) -> KeyOfEvent {
         if (event.key() == Qt::Key_Control)
             return {17, "Ctrl"};
+        if (event.key() == Qt::Key_Return)
+            return {13, "Enter"};
         const auto code = std::uint32_t(event.key()) & 0xFF;
         return {code, std::string(1, char(code))};
     });

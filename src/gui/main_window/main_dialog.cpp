@@ -28,6 +28,7 @@
 #include "gui/widgets/dialog_units.h"
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/image_combo_box.h"
+#include "gui/widgets/key_combo_edit.h"
 #include "recognition/keystroke_commands.h"
 
 namespace {
@@ -488,8 +489,15 @@ bool CMainDialog::eventFilter(QObject* watched, QEvent* event) {
         int key = static_cast<QKeyEvent*>(event)->key();
         bool enterOrEscape = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
         if (enterOrEscape && widget && widget->window() == this) {
-            if (key != Qt::Key_Escape && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-                m_pages[g_nCurrentPage]->OnEnterKey();
+            // The keystroke editor records Enter and Escape as keys of a command.
+            if (qobject_cast<CKeyComboEdit*>(widget))
+                return false;
+            // Enter on a page runs the page's Add; on the window's own controls (the Active
+            // Group box, the tabs) it is swallowed, as Escape always is.
+            CSkinnedPage* page = m_pages[g_nCurrentPage];
+            if (key != Qt::Key_Escape && !static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
+                page->isAncestorOf(widget))
+                page->OnEnterKey();
             return true;
         }
     }
