@@ -295,6 +295,21 @@ class KeysPageTest : public QObject {
         QCOMPARE(page_->Signal().Durations(), std::vector<std::uint32_t>{});
     }
 
+    // The key selectors start with no key chosen, and deleting the chosen key leaves none chosen
+    // instead of moving to a neighbour; another key's deletion keeps the choice on its key.
+    void KeySelectorsAreChosenByTheUserOnly() {
+        WriteKeys({"Play", "Stop", "Mute"});
+        Start();
+        for (ImageComboBox* selector : {configureKeys_, portKeys_})
+            QCOMPARE(selector->currentIndex(), -1);
+        configureKeys_->setCurrentIndex(1);  // Stop
+        portKeys_->setCurrentIndex(0);       // Play
+        page_->List().SelectRow(1);
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QCOMPARE(configureKeys_->currentIndex(), -1);
+        QCOMPARE(portKeys_->currentText(), QString("Play"));
+    }
+
     void DeleteKeyAnsweredNoOrWithoutSelectionChangesNothing() {
         WriteKeys({"Play", "Stop"}, {{"Media", 0}});
         Start();

@@ -350,6 +350,16 @@ void ClickOnPage(const Geometry& window, int x, int y) {
     std::this_thread::sleep_for(150ms);
 }
 
+// Opens the selector at (x, y) and chooses its item `index` (selectors start with none chosen).
+void ChooseOnPage(const Geometry& window, int x, int y, int index) {
+    ClickOnPage(window, x, y);
+    std::string keys = "Home";
+    for (int i = 0; i < index; ++i)
+        keys += " Down";
+    Shell("xdotool key " + keys + " Return");
+    std::this_thread::sleep_for(150ms);
+}
+
 void TypeOnPage(const Geometry& window, int x, int y, const std::string& text) {
     ClickOnPage(window, x, y);
     Shell("xdotool key ctrl+a BackSpace type --delay 20 '" + text + "'");
@@ -378,10 +388,10 @@ TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
         TypeOnPage(g, 250, 45, "Save file");
         ClickOnPage(g, 250, 78);
         Shell("xdotool key ctrl+s");
-        ClickOnPage(g, 314, 184);  // Add, with the first key selected
+        ChooseOnPage(g, 250, 59, 0);  // the first key
+        ClickOnPage(g, 314, 184);     // Add
         TypeOnPage(g, 250, 45, "Script");
-        ClickOnPage(g, 250, 59);
-        Shell("xdotool key Down Return");
+        ChooseOnPage(g, 250, 59, 1);
         ClickOnPage(g, 188, 131);  // Launch An Application
         TypeOnPage(g, 188, 145, script.string());
         ClickOnPage(g, 314, 184);
@@ -389,8 +399,10 @@ TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
         Shell("xdotool mousemove --sync " + std::to_string(g.x + int(125 * 1.5) + 10) + " " +
               std::to_string(g.y + int(26 * 1.625) + 8) + " click 1");
         std::this_thread::sleep_for(300ms);
+        ChooseOnPage(g, 292, 98, 0);   // group Desk
+        ChooseOnPage(g, 292, 117, 0);  // key Save
         TypeOnPage(g, 292, 136, "0x5A");
-        ClickOnPage(g, 318, 157);  // Add: group Desk, key Save
+        ClickOnPage(g, 318, 157);  // Add
 
         Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
               std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
@@ -476,7 +488,8 @@ TEST_F(ProgramTest, LosingTheDisplayKeepsTheChanges) {
     TypeOnPage(g, 250, 45, "Script");
     ClickOnPage(g, 188, 131);  // Launch An Application
     TypeOnPage(g, 188, 145, "/bin/true");
-    ClickOnPage(g, 314, 184);  // Add
+    ChooseOnPage(g, 250, 59, 0);  // the key Run
+    ClickOnPage(g, 314, 184);     // Add
     std::this_thread::sleep_for(300ms);
 
     server.Stop();
@@ -506,7 +519,8 @@ TEST_F(ProgramTest, SessionEndingWhileASaveAsksKeepsTheChanges) {
         TypeOnPage(g, 250, 45, "Script");
         ClickOnPage(g, 188, 131);  // Launch An Application
         TypeOnPage(g, 188, 145, "/bin/true");
-        ClickOnPage(g, 314, 184);  // Add
+        ChooseOnPage(g, 250, 59, 0);  // the key Run
+        ClickOnPage(g, 314, 184);     // Add
         std::this_thread::sleep_for(300ms);
         Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " learn Other --replay " +
               Recording("0x13") + " 2>&1");

@@ -247,7 +247,7 @@ void CKeysPage::ClearKeys() {
 void CKeysPage::AppendKey(const std::string& name, std::uint32_t changeCount) {
     list_->AppendKey(name, changeCount);
     for (ImageComboBox* selector : selectors_)
-        selector->AddImageItem(FromBytes(name), kSelectorImage, kSelectorImage);
+        selector->AppendChoice(FromBytes(name), kSelectorImage, kSelectorImage);
     // Keys may arrive under the library lock (loading, learning): the caption changes without it.
     if (list_->SelectedRow() < 0 && !learningTimer_.isActive())
         ShowNoKeySelected();
@@ -259,7 +259,7 @@ void CKeysPage::RemoveKey(int k) {
     list_->setCurrentCell(-1, -1);
     list_->clearSelection();
     for (ImageComboBox* selector : selectors_)
-        selector->removeItem(k);
+        selector->RemoveChoice(k);
     ShowSelectedKey();
     emit KeyRemoved(k);
 }

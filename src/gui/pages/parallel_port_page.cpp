@@ -113,7 +113,7 @@ void CParallelPortPage::OnDeleteMapping() {
 }
 
 void CParallelPortPage::AppendGroup(const std::string& groupName) {
-    m_cbGroup->AddImageItem(QString::fromStdString(groupName), kGroupImage, kGroupImage);
+    m_cbGroup->AppendChoice(QString::fromStdString(groupName), kGroupImage, kGroupImage);
 }
 
 void CParallelPortPage::AppendPortMapping(int group, int slot, const CommandEntry& entry) {
@@ -143,7 +143,7 @@ void CParallelPortPage::RemovePortMapping(int group, int slot) {
 
 void CParallelPortPage::RemoveGroup(int group) {
     if (group >= 0 && group < m_cbGroup->count())
-        m_cbGroup->removeItem(group);
+        m_cbGroup->RemoveChoice(group);
     for (int row = 0; row < m_listMappings->rowCount(); ++row) {
         QTableWidgetItem* item = m_listMappings->item(row, GroupColumn);
         int rowGroup = RowGroup(row);

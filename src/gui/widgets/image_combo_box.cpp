@@ -20,6 +20,19 @@ void ImageComboBox::SetImageStrip(const QPixmap& strip) {
         setIconSize(images_.front().size());
 }
 
+void ImageComboBox::AppendChoice(const QString& text, int image, int selectedImage) {
+    const int chosen = currentIndex();
+    AddImageItem(text, image, selectedImage);
+    setCurrentIndex(chosen);
+}
+
+void ImageComboBox::RemoveChoice(int index) {
+    const bool chosen = index == currentIndex();
+    removeItem(index);
+    if (chosen)
+        setCurrentIndex(-1);
+}
+
 void ImageComboBox::AddImageItem(const QString& text, int image, int selectedImage) {
     QIcon icon;
     if (image >= 0 && image < images_.size())

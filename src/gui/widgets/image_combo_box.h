@@ -16,6 +16,10 @@ class ImageComboBox : public QComboBox {
     int ImageCount() const { return int(images_.size()); }
     // Appends an item with image `image`, drawn as image `selectedImage` while highlighted.
     void AddImageItem(const QString& text, int image, int selectedImage);
+    // For a selector whose item only the user chooses: the first item added is not chosen for
+    // them, and removing the chosen item leaves none chosen (never a neighbour, silently).
+    void AppendChoice(const QString& text, int image, int selectedImage);
+    void RemoveChoice(int index);
 
   private:
     QVector<QPixmap> images_;
