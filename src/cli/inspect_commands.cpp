@@ -134,14 +134,23 @@ bool WriteKeyPictures(const std::string& folder) {
     return true;
 }
 
+// Reads the key file to show it. exitCode is 0, or 1 when it was not read cleanly (said on
+// standard error); false when there is nothing to show.
+bool ReadKeysToShow(const std::string& file, int& exitCode) {
+    const KeyFileRead read = ReadKeyFile(file);
+    if (read == KeyFileRead::Missing) {
+        exitCode = MissingFile(file);
+        return false;
+    }
+    exitCode = ReportReadProblem(file) ? 0 : 1;
+    return read != KeyFileRead::Unreadable;
+}
+
 }  // namespace
 
 int ShowKeys(const std::string& file, bool asJson, const std::string& svgFolder) {
-    const KeyFileRead read = ReadKeyFile(file);
-    if (read == KeyFileRead::Missing)
-        return MissingFile(file);
-    int exitCode = ReportReadProblem(file) ? 0 : 1;
-    if (read == KeyFileRead::Unreadable)
+    int exitCode = 0;
+    if (!ReadKeysToShow(file, exitCode))
         return exitCode;
     json keys = json::array();
     {
@@ -181,11 +190,8 @@ int ShowKeys(const std::string& file, bool asJson, const std::string& svgFolder)
 int ShowLookAlikes(const std::string& file, bool asJson) {
     InitSettingsPageValues();
     ReadSettingsFile();
-    const KeyFileRead read = ReadKeyFile(file);
-    if (read == KeyFileRead::Missing)
-        return MissingFile(file);
-    int exitCode = ReportReadProblem(file) ? 0 : 1;
-    if (read == KeyFileRead::Unreadable)
+    int exitCode = 0;
+    if (!ReadKeysToShow(file, exitCode))
         return exitCode;
     const int tolerance = g_nErrorTolerance;
     json pairs = json::array();

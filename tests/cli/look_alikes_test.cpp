@@ -26,17 +26,6 @@ Durations CloseFrame(std::uint32_t code) {
     return frame;
 }
 
-std::vector<std::string> RecognisedKeys(const std::string& out) {
-    std::vector<std::string> keys;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            keys.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
-    }
-    return keys;
-}
-
 class LookAlikesTest : public testing::Test {
   protected:
     ProgramRun Cli(std::vector<std::string> arguments) {

@@ -18,18 +18,6 @@ using Protocol = LircRemote::Protocol;
 
 namespace {
 
-// The Key Name column of every line run printed.
-std::vector<std::string> RecognisedKeys(const std::string& out) {
-    std::vector<std::string> keys;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            keys.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
-    }
-    return keys;
-}
-
 class ToggleRemotesTest : public testing::Test {
   protected:
     ProgramRun Cli(std::vector<std::string> arguments) {

@@ -365,6 +365,18 @@ void TypeOnPage(const Geometry& window, int x, int y, const std::string& text) {
     Shell("xdotool key ctrl+a BackSpace type --delay 20 '" + text + "'");
 }
 
+// On the Configure page: the entry "Script" of group "Desk" launching /bin/true for the first
+// key, an unsaved change.
+void AddScriptEntryInTheWindow(const Geometry& g) {
+    TypeOnPage(g, 250, 15, "Desk");
+    TypeOnPage(g, 250, 45, "Script");
+    ClickOnPage(g, 188, 131);  // Launch An Application
+    TypeOnPage(g, 188, 145, "/bin/true");
+    ChooseOnPage(g, 250, 59, 0);
+    ClickOnPage(g, 314, 184);  // Add
+    std::this_thread::sleep_for(300ms);
+}
+
 // The whole session of a new installation: two keys learned from recordings with zorvane-cli,
 // a keystroke entry and a launch entry made on the Configure page, a port byte on the
 // Parallel-port page, saved on closing; after a restart the presses type Ctrl+S into the X test
@@ -484,13 +496,7 @@ TEST_F(ProgramTest, LosingTheDisplayKeepsTheChanges) {
     std::string window = WaitForMainWindow();
     ASSERT_FALSE(window.empty()) << program.Err();
     Geometry g = WindowGeometry(window);
-    TypeOnPage(g, 250, 15, "Desk");
-    TypeOnPage(g, 250, 45, "Script");
-    ClickOnPage(g, 188, 131);  // Launch An Application
-    TypeOnPage(g, 188, 145, "/bin/true");
-    ChooseOnPage(g, 250, 59, 0);  // the key Run
-    ClickOnPage(g, 314, 184);     // Add
-    std::this_thread::sleep_for(300ms);
+    AddScriptEntryInTheWindow(g);
 
     server.Stop();
     EXPECT_EQ(program.WaitForExit(), 1) << program.Err();  // Qt's exit for a lost display
@@ -515,13 +521,7 @@ TEST_F(ProgramTest, SessionEndingWhileASaveAsksKeepsTheChanges) {
         std::string window = WaitForMainWindow();
         ASSERT_FALSE(window.empty()) << program.Err();
         Geometry g = WindowGeometry(window);
-        TypeOnPage(g, 250, 15, "Desk");
-        TypeOnPage(g, 250, 45, "Script");
-        ClickOnPage(g, 188, 131);  // Launch An Application
-        TypeOnPage(g, 188, 145, "/bin/true");
-        ChooseOnPage(g, 250, 59, 0);  // the key Run
-        ClickOnPage(g, 314, 184);     // Add
-        std::this_thread::sleep_for(300ms);
+        AddScriptEntryInTheWindow(g);
         Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " learn Other --replay " +
               Recording("0x13") + " 2>&1");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,18 @@ struct Press {
     std::string key;
     std::vector<std::uint32_t> durations;
 };
+
+// The Key Name column of every line `zorvane-cli run` printed for an executed entry.
+inline std::vector<std::string> RecognisedKeys(const std::string& out) {
+    std::vector<std::string> keys;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            keys.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    }
+    return keys;
+}
 
 // One recording line per edge: the pause before each press, then its durations.
 inline std::string Recording(const std::vector<Press>& presses) {
