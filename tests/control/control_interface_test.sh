@@ -69,5 +69,22 @@ check "the first program still runs" 0 $?
 
 kill "$first"
 wait "$first"
+
+# --next-group while a start-up message is open (a receiver that cannot be opened): it takes
+# effect once the message is answered and the window has its groups.
+"$zorvane" --data-dir "$data" --device /nonexistent/lirc --dry-run >"$data/second.log" 2>&1 &
+starting=$!
+box=""
+for _ in $(seq 300); do
+    box=$(xdotool search --onlyvisible --name '^Zorvane$' 2>/dev/null | head -n 1)
+    [[ -n $box ]] && name_owned && break
+    sleep 0.1
+done
+"$zorvane" --next-group
+check "--next-group during a start-up message: exit code" 0 $?
+xdotool windowfocus --sync "$box" key Return 2>/dev/null
+check "--next-group during a start-up message: the group after start-up" 1 "$(group_after_wait 1)"
+kill "$starting"
+wait "$starting"
 rm -rf "$data"
 exit $((failures > 0))

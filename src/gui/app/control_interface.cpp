@@ -16,11 +16,25 @@ bool ControlService::Publish() {
 }
 
 void ControlService::NextGroup() {
-    dialog_->OnHotKey(HOTKEY_NEXT_GROUP);
+    StepGroup(HOTKEY_NEXT_GROUP);
 }
 
 void ControlService::PreviousGroup() {
-    dialog_->OnHotKey(HOTKEY_PREV_GROUP);
+    StepGroup(HOTKEY_PREV_GROUP);
+}
+
+void ControlService::StepGroup(int hotKey) {
+    if (ready_)
+        dialog_->OnHotKey(hotKey);
+    else
+        pendingSteps_.push_back(hotKey);
+}
+
+void ControlService::Ready() {
+    ready_ = true;
+    for (int hotKey : pendingSteps_)
+        dialog_->OnHotKey(hotKey);
+    pendingSteps_.clear();
 }
 
 int ControlService::ActiveGroup() {

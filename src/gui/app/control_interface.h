@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <vector>
 #include <string>
 
 class CMainDialog;
@@ -24,6 +25,9 @@ class ControlService : public QObject {
 
     // Makes the methods callable on the session bus (the name must be owned already).
     bool Publish();
+    // The window has its groups: group steps asked for meanwhile (while a start-up message was
+    // shown) take effect now, in their order.
+    void Ready();
 
   public slots:
     void NextGroup();
@@ -37,7 +41,11 @@ class ControlService : public QObject {
     QString CommandLine(const QStringList& arguments, const QStringList& runOptions);
 
   private:
+    void StepGroup(int hotKey);
+
     CMainDialog* dialog_;
+    bool ready_ = false;
+    std::vector<int> pendingSteps_;
     QStringList runOptions_;
 };
 

@@ -166,6 +166,7 @@ int CRemoteApp::InitInstance() {
     static const bool exitHandlerSet = std::atexit(LeaveWithoutADisplay) == 0;
     (void)exitHandlerSet;
     if (dialog.OnInitDialog()) {
+        control.Ready();
         if (!dialog.StartsHidden())
             dialog.show();
         exec();
