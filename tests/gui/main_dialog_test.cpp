@@ -316,7 +316,7 @@ class MainDialogTest : public QObject {
         QCOMPARE(info.Label(InfoPanel::Command).Text(), QString("Volume Up"));
         QCOMPARE(info.Label(InfoPanel::PortData).Text(), QString("0x1F"));
         QCOMPARE(info.Label(InfoPanel::Window).Text(), QString("TOP Window"));
-        QCOMPARE(info.Label(InfoPanel::Window).TextColour(), QColor(20, 217, 0));
+        QCOMPARE(info.Label(InfoPanel::Window).TextColour(), QColor(0, 110, 0));
     }
 
     void HotKeySelectionTable_data() {

@@ -270,7 +270,7 @@ TEST_F(ProgramTest, ReplayFillsTheInfoPanelAndBlinksTheIndicator) {
         [&] {
             QImage screen = Screenshot(folder_.Path());
             blinked |= screen.copy(indicator) != idle;
-            filled |= HasColour(screen, values, {qRgb(5, 5, 255), qRgb(20, 217, 0)});
+            filled |= HasColour(screen, values, {qRgb(5, 5, 255), qRgb(0, 110, 0)});
             return blinked && filled;
         },
         15s);

@@ -82,7 +82,7 @@ class WidgetsTest : public QObject {
 
         label.SetColourFlag(0);
         QImage green = Rendered(label);
-        QVERIFY(Contains(green, QColor(20, 217, 0)));
+        QVERIFY(Contains(green, QColor(0, 110, 0)));
         QVERIFY(!Contains(green, QColor(5, 5, 255)));
     }
 

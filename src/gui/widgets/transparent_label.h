@@ -12,7 +12,8 @@ class TransparentLabel : public QWidget {
     Q_OBJECT
   public:
     static constexpr QColor kFlagOneColour{5, 5, 255};
-    static constexpr QColor kFlagZeroColour{20, 217, 0};
+    // Green dark enough to read on the info panel's light inset (over 4.5:1).
+    static constexpr QColor kFlagZeroColour{0, 110, 0};
     static constexpr int kTextIndent = 3;
 
     explicit TransparentLabel(QWidget* parent = nullptr);
