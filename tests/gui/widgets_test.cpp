@@ -1,11 +1,15 @@
 // The control kit on the offscreen platform: what each control draws and how it reacts.
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/image_combo_box.h"
+#include "gui/widgets/signal_strip.h"
+#include "gui/widgets/signal_window.h"
 #include "gui/widgets/transparent_label.h"
 #include "gui/widgets/transparent_picture.h"
 
@@ -126,6 +130,27 @@ class WidgetsTest : public QObject {
         QImage shown = Rendered(picture);
         QCOMPARE(shown.pixelColor(4, 3), QColor(Qt::white));
         QCOMPARE(shown.pixelColor(0, 0).alpha(), 0);
+    }
+
+    // The large signal window fits the screen, clear of the main window where there is room,
+    // wherever the main window stands.
+    void SignalWindowFitsTheScreen() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        for (QPoint mainAt : {area.topLeft(), area.center(), QPoint(area.left(), area.bottom())}) {
+            QWidget main;
+            main.setGeometry(QRect(mainAt, QSize(area.width() / 2, area.height() / 3)));
+            SignalStrip strip(&main);
+            auto* window = new SignalWindow(strip, &main);
+            const QRect placed = window->geometry();
+            QVERIFY2(area.contains(placed), qPrintable(QString("%1,%2 %3x%4")
+                                                           .arg(placed.x())
+                                                           .arg(placed.y())
+                                                           .arg(placed.width())
+                                                           .arg(placed.height())));
+            if (mainAt == area.topLeft())
+                QVERIFY(!placed.intersects(main.frameGeometry()));
+            delete window;
+        }
     }
 };
 

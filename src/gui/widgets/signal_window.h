@@ -14,6 +14,8 @@ class SignalWindow : public QWidget {
 
   private:
     void Follow();
+    // A size the screen holds, placed clear of the main window where the screen has room.
+    void PlaceOnScreen();
 
     SignalStrip& source_;
     SignalStrip* strip_;
