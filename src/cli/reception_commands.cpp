@@ -14,7 +14,6 @@
 
 #include "capture/edge_capture.h"
 #include "capture/recording_format.h"
-#include "cli/dry_run_actions.h"
 #include "cli/interrupts.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
@@ -34,6 +33,8 @@
 #include "recognition/look_alikes.h"
 #include "recognition/recognition_worker.h"
 #include "settings/settings_file.h"
+#include "shared/dry_run_actions.h"
+#include "shared/output_lines.h"
 
 namespace {
 

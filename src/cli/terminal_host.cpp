@@ -4,6 +4,7 @@
 
 #include "cli/terminal_text.h"
 #include "core/program_state.h"
+#include "shared/output_lines.h"
 
 MessageAnswer TerminalMessages::ShowMessage(const std::string& text, MessageButtons buttons,
                                             MessageIcon) {

@@ -28,3 +28,8 @@ bool HasHexDigits(std::string_view text);
 
 // The value printed as "0x%X".
 std::string FormatHexByte(unsigned value);
+
+// Text from the data files and the user, made safe for a terminal: control characters, DEL and
+// the C1 controls (U+0080..U+009F in UTF-8, or the bytes 0x80..0x9F on their own) become \n,
+// \r, \t or \xNN; everything else (UTF-8 included) stays as it is.
+std::string EscapeControls(std::string_view text);

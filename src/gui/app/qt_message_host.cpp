@@ -4,7 +4,7 @@
 #include <QThread>
 #include <cstdio>
 
-#include "cli/terminal_text.h"
+#include "core/text_rules.h"
 #include "platform/linux/qt_dbus/desktop_notification.h"
 
 struct QtMessageHost::Request {

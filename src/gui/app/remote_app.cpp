@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "capture/edge_capture.h"
-#include "cli/dry_run_actions.h"
 #include "core/program_state.h"
 #include "gui/app/control_interface.h"
 #include "gui/app/qt_message_host.h"
@@ -26,6 +25,7 @@
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/session/session_facts.h"
 #include "platform/linux/session/system_backends.h"
+#include "shared/dry_run_actions.h"
 
 namespace {
 

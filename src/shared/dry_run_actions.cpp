@@ -1,10 +1,11 @@
-#include "cli/dry_run_actions.h"
+#include "shared/dry_run_actions.h"
 
 #include <cstdio>
 #include <string>
 
-#include "cli/terminal_text.h"
+#include "core/text_rules.h"
 #include "platform/linux/x11/x11_key_names.h"
+#include "shared/output_lines.h"
 
 namespace {
 
