@@ -297,6 +297,17 @@ class KeysPageTest : public QObject {
 
     // The key selectors start with no key chosen, and deleting the chosen key leaves none chosen
     // instead of moving to a neighbour; another key's deletion keeps the choice on its key.
+    // On a first start the key selectors say where keys come from.
+    void EmptyKeySelectorsPointToTheKeysPage() {
+        Start();
+        QCOMPARE(configureKeys_->placeholderText(), QString("No keys yet: see Keys page"));
+        QTest::mouseClick(&page_->NewButton(), Qt::LeftButton);
+        Changes({90000, 560, 1690});
+        page_->KeyNameEdit().setText("Play");
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(portKeys_->placeholderText(), QString("Choose a key"));
+    }
+
     void KeySelectorsAreChosenByTheUserOnly() {
         WriteKeys({"Play", "Stop", "Mute"});
         Start();

@@ -133,6 +133,14 @@ void CKeysPage::OnInitDialog() {
 void CKeysPage::AddKeySelector(ImageComboBox& selector) {
     selector.SetImageStrip(ResourcePixmap("images/key_signal_16.png"));
     selectors_.push_back(&selector);
+    ShowSelectorHints();
+}
+
+void CKeysPage::ShowSelectorHints() {
+    // Shown while no key is chosen; before the first key, the first step to take.
+    for (ImageComboBox* selector : selectors_)
+        selector->setPlaceholderText(selector->count() == 0 ? "No keys yet: see Keys page"
+                                                            : "Choose a key");
 }
 
 void CKeysPage::OnNewKey() {
@@ -241,6 +249,7 @@ void CKeysPage::ClearKeys() {
     list_->setRowCount(0);
     for (ImageComboBox* selector : selectors_)
         selector->clear();
+    ShowSelectorHints();
     ShowSelectedKey();
 }
 
@@ -248,6 +257,7 @@ void CKeysPage::AppendKey(const std::string& name, std::uint32_t changeCount) {
     list_->AppendKey(name, changeCount);
     for (ImageComboBox* selector : selectors_)
         selector->AppendChoice(FromBytes(name), kSelectorImage, kSelectorImage);
+    ShowSelectorHints();
     // Keys may arrive under the library lock (loading, learning): the caption changes without it.
     if (list_->SelectedRow() < 0 && !learningTimer_.isActive())
         ShowNoKeySelected();
@@ -260,6 +270,7 @@ void CKeysPage::RemoveKey(int k) {
     list_->clearSelection();
     for (ImageComboBox* selector : selectors_)
         selector->RemoveChoice(k);
+    ShowSelectorHints();
     ShowSelectedKey();
     emit KeyRemoved(k);
 }

@@ -82,6 +82,7 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     std::optional<int> AskWhichRemote(const QStringList& remoteNames);
     void ShowSelectedKey();
     void ShowNoKeySelected();
+    void ShowSelectorHints();
     void OpenSignalWindow();
 
     KeyList* list_ = nullptr;
