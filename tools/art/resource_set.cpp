@@ -91,6 +91,7 @@ QList<Resource> renderResources() {
 
     out.append({"images/group_items.png", groupItemsBitmap(), true});
     out.append({"images/key_signal.png", keySignalBitmap(26), true});
+    out.append({"images/key_signal@2x.png", keySignalBitmap(52), true});  // for 200 %
     out.append({"images/key_signal_16.png", keySignalBitmap(16), true});
     out.append({"images/connector.png", connectorPicture(), true});
 
