@@ -97,6 +97,8 @@ void StartCapture(std::unique_ptr<EdgeSource> source, Recognition recognition) {
 
 int CaptureThreadProc(EdgeSource& source, Recognition recognition) {
     RaisePriority();
+    if (recognition == Recognition::OnCaptureThread && GetHost().keyboard)
+        GetHost().keyboard->Prepare();  // this thread types
     if (!source.Start()) {
         ShowMessage("Unable to set mask");
         g_captureFailed = true;

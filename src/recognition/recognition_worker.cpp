@@ -98,6 +98,8 @@ void ShowInfo(const InfoTexts& texts) {
 int RecognitionThreadProc() {
     if (GetHost().raiseThreadPriority)
         GetHost().raiseThreadPriority();
+    if (GetHost().keyboard)
+        GetHost().keyboard->Prepare();
     while (g_bCaptureRunning) {
         g_evEdgeData.Wait();
         if (!g_bCaptureRunning)

@@ -17,6 +17,11 @@ namespace {
 // wl_keyboard codes are evdev codes; XKB's are 8 higher.
 constexpr std::uint32_t kEvdevOffset = 8;
 
+// Windows' keypad digits and decimal point: they type digits only with Num Lock on.
+bool IsKeypadDigit(std::uint32_t virtualKey) {
+    return (virtualKey >= 0x60 && virtualKey <= 0x69) || virtualKey == 0x6E;
+}
+
 std::uint32_t Milliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -56,17 +61,28 @@ void VirtualKeyboard::Send(std::uint32_t virtualKey, bool release) {
             return;
         pressed_[virtualKey] = key;
     }
+    // A keypad digit goes down with Num Lock already on, and Num Lock goes off after it is up.
+    const bool keypadDigit = IsKeypadDigit(virtualKey);
+    if (keypadDigit && !release && keypadDigitsHeld_++ == 0)
+        SendModifiers();
     zwp_virtual_keyboard_v1_key(
         keyboard_, Milliseconds(), key - kEvdevOffset,
         release ? WL_KEYBOARD_KEY_STATE_RELEASED : WL_KEYBOARD_KEY_STATE_PRESSED);
     // The compositor takes the modifier state from us, not from the keys.
     xkb_state_update_key(state_, key, release ? XKB_KEY_UP : XKB_KEY_DOWN);
+    if (keypadDigit && release)
+        --keypadDigitsHeld_;
+    SendModifiers();
+    connection_.Roundtrip();
+}
+
+void VirtualKeyboard::SendModifiers() {
+    const xkb_mod_mask_t locked = xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED) |
+                                  (keypadDigitsHeld_ > 0 ? numLock_ : 0);
     zwp_virtual_keyboard_v1_modifiers(
         keyboard_, xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED),
-        xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
-        xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
+        xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED), locked,
         xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_EFFECTIVE));
-    connection_.Roundtrip();
 }
 
 bool VirtualKeyboard::Ready() {
@@ -87,6 +103,8 @@ bool VirtualKeyboard::Ready() {
         keymap_ = KeymapFromEnvironment(context_);
     if (keymap_) {
         state_ = xkb_state_new(keymap_);
+        const xkb_mod_index_t numLock = xkb_keymap_mod_get_index(keymap_, XKB_MOD_NAME_NUM);
+        numLock_ = numLock == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t{1} << numLock;
         keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, seat_);
     }
     zwp_virtual_keyboard_manager_v1_destroy(manager);

@@ -22,10 +22,14 @@ class VirtualKeyboard {
     VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
 
     // One press or release of the key of a virtual-key code; a code without a key is skipped.
+    // Keypad digits are typed with Num Lock on, so "Num 7" gives 7 whatever the lock state.
     void Send(std::uint32_t virtualKey, bool release);
+    // Makes the keyboard and gives it the keymap, if not done yet.
+    void Prepare() { Ready(); }
 
   private:
     bool Ready();
+    void SendModifiers();
     bool UploadKeymap();
 
     WaylandConnection connection_;
@@ -36,4 +40,6 @@ class VirtualKeyboard {
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
     std::map<std::uint32_t, xkb_keycode_t> pressed_;  // the key each held code went down on
+    int keypadDigitsHeld_ = 0;
+    xkb_mod_mask_t numLock_ = 0;
 };

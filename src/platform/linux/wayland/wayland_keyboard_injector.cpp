@@ -6,6 +6,10 @@ WaylandKeyboardInjector::WaylandKeyboardInjector() = default;
 
 WaylandKeyboardInjector::~WaylandKeyboardInjector() = default;
 
+void WaylandKeyboardInjector::Prepare() {
+    keyboards_.ForThisThread().Prepare();
+}
+
 void WaylandKeyboardInjector::SendKeyEvent(std::uint32_t virtualKey, bool release) {
     keyboards_.ForThisThread().Send(virtualKey, release);
 }
