@@ -80,6 +80,7 @@ void CParallelPortPage::PlaceControls() {
 void CParallelPortPage::OnInitDialog() {
     QPixmap groupImages = ResourcePixmap("images/group_items.png");
     m_cbGroup->SetImageStrip(groupImages);
+    m_cbGroup->setPlaceholderText("Choose a group");
     m_cbKey->SetImageStrip(ResourcePixmap("images/key_signal_16.png"));
     m_strData->setText(ByteText(0xFF));
 
