@@ -58,21 +58,21 @@ const char* ActionKindName(std::uint32_t kind) {
 json EntryJson(int group, int slot, const CommandEntry& e) {
     return {{"group", group},
             {"slot", slot},
-            {"groupName", e.groupName},
-            {"entryName", e.entryName},
-            {"keyName", e.keyName},
+            {"groupName", FileTextAsUtf8(e.groupName)},
+            {"entryName", FileTextAsUtf8(e.entryName)},
+            {"keyName", FileTextAsUtf8(e.keyName)},
             {"keyCodes", e.keyCodes},
-            {"commandText", e.commandText},
+            {"commandText", FileTextAsUtf8(e.commandText)},
             {"actionKind", e.actionKind},
             {"actionKindName", ActionKindName(e.actionKind)},
-            {"targetClass", e.targetClass},
-            {"targetTitle", e.targetTitle},
+            {"targetClass", FileTextAsUtf8(e.targetClass)},
+            {"targetTitle", FileTextAsUtf8(e.targetTitle)},
             {"matchByClass", e.matchByClass},
             {"matchByTitle", e.matchByTitle},
             {"portData", e.portData},
             {"portInUse", e.portInUse},
             {"commandInUse", e.commandInUse},
-            {"applicationPath", e.applicationPath},
+            {"applicationPath", FileTextAsUtf8(e.applicationPath)},
             {"repeatDelayEnabled", e.repeatDelayEnabled}};
 }
 
@@ -159,7 +159,7 @@ int ShowKeys(const std::string& file, bool asJson, const std::string& svgFolder)
             auto samples = KeySamples(k);
             keys.push_back(
                 {{"index", k},
-                 {"name", g_keyNames[k]},
+                 {"name", FileTextAsUtf8(g_keyNames[k])},
                  {"sampleCount", samples.size()},
                  {"durations", std::vector<std::uint32_t>(samples.begin(), samples.end())},
                  {"code", RemoteCodeJson(k)},
@@ -199,9 +199,11 @@ int ShowLookAlikes(const std::string& file, bool asJson) {
     {
         std::shared_lock lock(g_libraryLock);
         for (const LookAlike& pair : LookAlikesAt(tolerance))
-            pairs.push_back({{"keys", {pair.key, pair.other}},
-                             {"names", {g_keyNames[pair.key], g_keyNames[pair.other]}},
-                             {"apartUpTo", pair.apartUpTo}});
+            pairs.push_back(
+                {{"keys", {pair.key, pair.other}},
+                 {"names",
+                  {FileTextAsUtf8(g_keyNames[pair.key]), FileTextAsUtf8(g_keyNames[pair.other])}},
+                 {"apartUpTo", pair.apartUpTo}});
         allApart = ToleranceTellingAllApart();
     }
     if (asJson) {

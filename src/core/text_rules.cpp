@@ -124,13 +124,70 @@ std::string FormatHexByte(unsigned value) {
     return text;
 }
 
+namespace {
+
+// Windows-1252 for the bytes 0x80..0x9F (0: the byte stands for nothing); from 0xA0 on the
+// bytes are the code points of the same value.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t Cp1252CodePoint(unsigned char byte) {
+    return byte < 0x80 ? byte : byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
+}
+
+void AppendUtf8(std::string& text, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        text += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | codePoint >> 6);
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | codePoint >> 12);
+        text += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t length =
+            static_cast<unsigned char>(text[0]) < 0x80 ? 1 : Utf8SequenceLength(text);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+std::string FileTextAsUtf8(std::string_view text) {
+    if (IsUtf8(text))
+        return std::string(text);
+    std::string converted;
+    for (char c : text) {
+        const char32_t codePoint = Cp1252CodePoint(static_cast<unsigned char>(c));
+        AppendUtf8(converted, codePoint == 0 ? U'\uFFFD' : codePoint);
+    }
+    return converted;
+}
+
 std::string EscapeControls(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
+    // Text that is no UTF-8 is Windows-1252, as files written on Windows hold it.
+    const bool windowsText = !IsUtf8(text);
     while (!text.empty()) {
         const unsigned char byte = static_cast<unsigned char>(text[0]);
         std::size_t length = 1;
-        if (byte >= 0x80) {
+        if (byte >= 0x80 && windowsText) {
+            if (const char32_t codePoint = Cp1252CodePoint(byte))
+                AppendUtf8(escaped, codePoint);
+            else
+                AppendHex(escaped, byte);  // stands for nothing: never a raw C1 byte
+        } else if (byte >= 0x80) {
             length = std::max<std::size_t>(Utf8SequenceLength(text), 1);
             // C1 controls: U+0080..U+009F in UTF-8, and the bytes 0x80..0x9F on their own.
             const bool c1 = length == 2 ? byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0

@@ -29,7 +29,16 @@ bool HasHexDigits(std::string_view text);
 // The value printed as "0x%X".
 std::string FormatHexByte(unsigned value);
 
-// Text from the data files and the user, made safe for a terminal: control characters, DEL and
-// the C1 controls (U+0080..U+009F in UTF-8, or the bytes 0x80..0x9F on their own) become \n,
-// \r, \t or \xNN; everything else (UTF-8 included) stays as it is.
+// Whether the text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
+// Text of a data file as UTF-8: UTF-8 stays as it is; other text is read as Windows-1252, the
+// single-byte code page of files written on Windows ("K\xFCche" is "Küche"), bytes that stand
+// for nothing there becoming U+FFFD.
+std::string FileTextAsUtf8(std::string_view text);
+
+// Text from the data files and the user, made safe for a terminal, in UTF-8: control
+// characters, DEL and the C1 controls (U+0080..U+009F in UTF-8) become \n, \r, \t or \xNN;
+// text that is no UTF-8 is read as Windows-1252 (FileTextAsUtf8), its bytes that stand for
+// nothing there as \xNN; everything else stays as it is.
 std::string EscapeControls(std::string_view text);

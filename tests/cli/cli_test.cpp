@@ -437,7 +437,9 @@ TEST_F(CliTest, LearnsStartedTogetherKeepBothKeys) {
 }
 
 // Names are printed as they are, but for controls: C0, DEL and the C1 controls, which a
-// terminal would take as commands, both in UTF-8 (U+009B) and as single bytes (0x9B).
+// terminal would take as commands (U+009B in UTF-8). A name that is no UTF-8 comes from a file
+// written on Windows: it is Windows-1252, printed in UTF-8 (0x9B is a quotation mark there), and
+// a byte that stands for nothing there is escaped.
 TEST_F(CliTest, PrintedNamesEscapeC1Controls) {
     Encode("0x40", "k.rec");
     const struct {
@@ -448,9 +450,17 @@ TEST_F(CliTest, PrintedNamesEscapeC1Controls) {
         {"A\xC2\x9B"
          "B",
          "A\\xC2\\x9BB"},
+        {"K\xFC"
+         "che",
+         "K\xC3\xBC"
+         "che"},
         {"C\x9B"
          "D",
-         "C\\x9BD"},
+         "C\xE2\x80\xBA"
+         "D"},
+        {"E\x81"
+         "F",
+         "E\\x81F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printed);
@@ -458,4 +468,14 @@ TEST_F(CliTest, PrintedNamesEscapeC1Controls) {
         EXPECT_EQ(learned.exitCode, 0) << learned.err;
         EXPECT_NE(learned.out.find("\"" + c.printed + "\""), std::string::npos) << learned.out;
     }
+    // JSON is UTF-8 too; the key file keeps the bytes as they were.
+    Result json = Cli("keys --json");
+    EXPECT_NE(json.out.find("\"name\": \"K\xC3\xBC"
+                            "che\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(ReadFile(folder_ / "Remote.dat")
+                  .find("KEY_NAME K\xFC"
+                        "che\r\n"),
+              std::string::npos);
 }
