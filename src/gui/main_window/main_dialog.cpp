@@ -423,8 +423,11 @@ void CMainDialog::DestroyWindow() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    OnDestroy();
+    // What the user sees goes first: letting go of a serial receiver can take the kernel a while.
     hide();
+    if (tray_)
+        tray_->Remove();
+    OnDestroy();
     emit Destroyed();
 }
 
