@@ -151,8 +151,10 @@ class QtMessageHostTest : public QObject {
         daemon.start("/usr/bin/python3", {"-m", "dbusmock", "--session", "--template",
                                           "notification_daemon", "-l", log});
         QVERIFY(daemon.waitForStarted());
-        QTRY_VERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            "org.freedesktop.Notifications"));
+        // Python takes a while to start on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     "org.freedesktop.Notifications"),
+                                 30000);
         QWidget window;  // never shown: hidden
         QtMessageHost host;
         host.SetParentWindow(&window);
@@ -162,7 +164,8 @@ class QtMessageHostTest : public QObject {
             QFile file(log);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
-        QTRY_VERIFY(logged().contains("Notify") && logged().contains("file not found."));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            logged().contains("Notify") && logged().contains("file not found."), 10000);
         daemon.terminate();
         daemon.waitForFinished();
     }
