@@ -90,10 +90,29 @@ std::string Group(int group) {
     return "group " + std::to_string(group) + " " + Quoted(GroupName(group));
 }
 
+// A name given on the command line as the data files keep it (NameForFiles); none, after saying
+// why, when Windows-1252 has no place for one of its characters.
+std::optional<std::string> KeptName(const std::string& given,
+                                    const std::vector<std::string>& existing) {
+    std::optional<std::string> name = NameForFiles(TrimSpaces(given), existing);
+    if (!name)
+        PrintProblem(Quoted(given) + " cannot be kept in the data files: they hold names in " +
+                     "Windows-1252, which has no place for some of its characters");
+    return name;
+}
+
 // The request the Configure page would make from the same input. False after saying why when
 // the key combination names a key that has no name.
 bool FillRequest(const EntryAddOptions& options, EntryRequest& request) {
-    request.entryName = options.entry;
+    std::vector<std::string> entries;
+    for (int g = 0; g < GroupCount(); ++g)
+        for (const CommandEntry& slot : g_commandTable[g])
+            if (slot.commandInUse == 1)
+                entries.push_back(TrimSpaces(slot.entryName));
+    std::optional<std::string> entryName = KeptName(options.entry, entries);
+    if (!entryName)
+        return false;
+    request.entryName = *entryName;
     request.repeatDelay = options.repeatDelay;
     if (options.launch) {
         request.action = EntryAction::LaunchApplication;
@@ -142,9 +161,18 @@ int EntryAddCommand(const EntryAddOptions& options) {
                 return std::nullopt;
             request.groupPosition = group;
             request.groupName = GroupName(*group);
-        } else if (GroupsNamed(TrimSpaces(options.group)) > 1) {
-            ChooseGroup(TrimSpaces(options.group));  // says which groups have it
-            return std::nullopt;
+        } else {
+            std::vector<std::string> names;
+            for (int g = 0; g < GroupCount(); ++g)
+                names.push_back(TrimSpaces(GroupName(g)));
+            std::optional<std::string> name = KeptName(options.group, names);
+            if (!name)
+                return std::nullopt;
+            if (GroupsNamed(*name) > 1) {
+                ChooseGroup(*name);  // says which groups have it
+                return std::nullopt;
+            }
+            request.groupName = *name;
         }
         if (!options.key.empty()) {
             std::optional<int> k = ChooseKey(options.key);

@@ -22,7 +22,8 @@ std::optional<int> ChooseByName(const std::string& text, const std::vector<std::
     }
     std::vector<int> matches;
     for (int i = 0; i < count; ++i)
-        if (names[i] == text)
+        // A name written on Windows (Windows-1252) is found by how it reads.
+        if (names[i] == text || FileTextAsUtf8(names[i]) == text)
             matches.push_back(i);
     if (matches.size() == 1)
         return matches.front();

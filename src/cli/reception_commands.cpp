@@ -20,6 +20,7 @@
 #include "commands/command_table_views.h"
 #include "core/data_file_io.h"
 #include "core/program_state.h"
+#include "core/text_rules.h"
 #include "keys/data_files.h"
 #include "keys/key_file.h"
 #include "keys/learning.h"
@@ -246,7 +247,19 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
     if (std::optional<int> exitCode = TakeDataFolderLock(lock))
         return *exitCode;
     ReadKeyFile(keyFile);
-    if (RefuseToReplace(keyFile) || !OnAddKey(name) || !WriteKeyFile(keyFile))
+    if (RefuseToReplace(keyFile))
+        return 1;
+    // The name as the key file keeps names: an existing key's bytes when it reads the same.
+    std::vector<std::string> names;
+    for (const std::string& existing : g_keyNames)
+        names.push_back(TrimSpaces(existing));
+    const std::optional<std::string> kept = NameForFiles(TrimSpaces(name), names);
+    if (!kept) {
+        PrintProblem("\"" + EscapeControls(name) + "\" cannot be kept in the key file: it holds " +
+                     "names in Windows-1252, which has no place for some of its characters");
+        return 1;
+    }
+    if (!OnAddKey(*kept) || !WriteKeyFile(keyFile))
         return 1;
     std::shared_lock libraryLock(g_libraryLock);
     std::printf("learned key %d \"%s\" with %u durations\n", g_nKeyCount - 1,

@@ -174,6 +174,34 @@ std::string FileTextAsUtf8(std::string_view text) {
     return converted;
 }
 
+std::optional<std::string> NameForFiles(std::string_view typed,
+                                        const std::vector<std::string>& existing) {
+    for (const std::string& name : existing)
+        if (FileTextAsUtf8(name) == typed)
+            return name;
+    if (!IsUtf8(typed))
+        return std::string(typed);  // single-byte text already, as the files hold it
+    std::string encoded;
+    while (!typed.empty()) {
+        const unsigned char lead = static_cast<unsigned char>(typed[0]);
+        const std::size_t length = lead < 0x80 ? 1 : Utf8SequenceLength(typed);
+        char32_t codePoint = lead < 0x80 ? lead : lead & (0xFF >> (length + 1));
+        for (std::size_t i = 1; i < length; ++i)
+            codePoint = codePoint << 6 | (static_cast<unsigned char>(typed[i]) & 0x3F);
+        typed.remove_prefix(length);
+        if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+            encoded += static_cast<char>(codePoint);
+            continue;
+        }
+        const char32_t* found =
+            std::find(std::begin(kCp1252High), std::end(kCp1252High), codePoint);
+        if (codePoint == 0 || found == std::end(kCp1252High))
+            return std::nullopt;
+        encoded += static_cast<char>(0x80 + (found - std::begin(kCp1252High)));
+    }
+    return encoded;
+}
+
 std::string EscapeControls(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());

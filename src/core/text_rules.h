@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text rules shared by the file readers and the pages.
 
@@ -36,6 +38,13 @@ bool IsUtf8(std::string_view text);
 // single-byte code page of files written on Windows ("K\xFCche" is "Küche"), bytes that stand
 // for nothing there becoming U+FFFD.
 std::string FileTextAsUtf8(std::string_view text);
+
+// A name the user typed (UTF-8) as the data files keep names: the bytes of an existing name that
+// reads the same (so it is found, whatever the code page it was written in), else Windows-1252,
+// the code page of files written on Windows; none when Windows-1252 has no place for one of its
+// characters. Text that is no UTF-8 is single-byte text already and stays as it is.
+std::optional<std::string> NameForFiles(std::string_view typed,
+                                        const std::vector<std::string>& existing);
 
 // Text from the data files and the user, made safe for a terminal, in UTF-8: control
 // characters, DEL and the C1 controls (U+0080..U+009F in UTF-8) become \n, \r, \t or \xNN;

@@ -441,7 +441,6 @@ TEST_F(CliTest, LearnsStartedTogetherKeepBothKeys) {
 // written on Windows: it is Windows-1252, printed in UTF-8 (0x9B is a quotation mark there), and
 // a byte that stands for nothing there is escaped.
 TEST_F(CliTest, PrintedNamesEscapeC1Controls) {
-    Encode("0x40", "k.rec");
     const struct {
         std::string name;
         std::string printed;
@@ -460,22 +459,47 @@ TEST_F(CliTest, PrintedNamesEscapeC1Controls) {
          "D"},
         {"E\x81"
          "F",
-         "E\\x81F"},
+         "E\xEF\xBF\xBD"
+         "F"},  // a byte that stands for nothing there: U+FFFD
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.printed);
-        Result learned = Cli("learn '" + c.name + "' --replay k.rec --fast");
-        EXPECT_EQ(learned.exitCode, 0) << learned.err;
-        EXPECT_NE(learned.out.find("\"" + c.printed + "\""), std::string::npos) << learned.out;
-    }
+    CopyDemo();
+    std::string file = "REMOTE_BEGINS\r\n";
+    for (const auto& c : cases)
+        file += "KEY_NAME " + c.name + "\r\n560 1690 560 \r\n\r\n";
+    WriteFile(folder_ / "Remote.dat", file + "REMOTE_ENDS\r\n");
+    Result keys = Cli("keys");
+    EXPECT_EQ(keys.exitCode, 0) << keys.err;
+    for (const auto& c : cases)
+        EXPECT_NE(keys.out.find(" " + c.printed + " "), std::string::npos) << c.printed << keys.out;
     // JSON is UTF-8 too; the key file keeps the bytes as they were.
     Result json = Cli("keys --json");
     EXPECT_NE(json.out.find("\"name\": \"K\xC3\xBC"
                             "che\""),
               std::string::npos)
         << json.out;
+    ASSERT_EQ(Cli("rewrite").exitCode, 0);
+    EXPECT_EQ(ReadFile(folder_ / "Remote.dat")
+                      .find("KEY_NAME K\xFC"
+                            "che\r\n") != std::string::npos,
+              true);
+
+    // Names given on the command line are kept as the files keep them: Windows-1252, found by
+    // how they read; a character Windows-1252 has no place for is refused.
+    Encode("0x40", "k.rec");
+    Result again =
+        Cli("learn 'K\xC3\xBC"
+            "che' --replay k.rec --fast");
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("Already Present"), std::string::npos) << again.err;
+    Result omega = Cli("learn '\xCE\xA9' --replay k.rec --fast");
+    EXPECT_EQ(omega.exitCode, 1);
+    EXPECT_NE(omega.err.find("Windows-1252"), std::string::npos) << omega.err;
+    Result grusse =
+        Cli("learn 'Gr\xC3\xBC\xC3\x9F"
+            "e' --replay k.rec --fast");
+    EXPECT_EQ(grusse.exitCode, 0) << grusse.err;
     EXPECT_NE(ReadFile(folder_ / "Remote.dat")
-                  .find("KEY_NAME K\xFC"
-                        "che\r\n"),
+                  .find("KEY_NAME Gr\xFC\xDF"
+                        "e\r\n"),
               std::string::npos);
 }

@@ -4,8 +4,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 #include <fstream>
 #include <mutex>
 #include <shared_mutex>
@@ -17,10 +19,12 @@
 #include "core/program_state.h"
 #include "gui/main_window/info_panel.h"
 #include "gui/main_window/tray_icon.h"
+#include "gui/pages/configure_page.h"
 #include "gui/pages/info_page.h"
 #include "gui/pages/settings_page.h"
 #include "gui/pages/skinned_page.h"
 #include "gui/widgets/icon_button.h"
+#include "gui/widgets/image_button.h"
 #include "gui/widgets/image_combo_box.h"
 #include "gui/widgets/transparent_label.h"
 #include "keys/key_file.h"
@@ -462,6 +466,53 @@ class MainDialogTest : public QObject {
         const std::string saved = ReadFile(fixture_->File("Zorvane.bin"));
         QCOMPARE(saved.substr(0, 4), std::string("\1\0\0\0", 4));
         QCOMPARE(saved.substr(4), table.substr(4));
+    }
+
+    // Names from files written on Windows (Windows-1252 bytes) read as they were written, and
+    // can be chosen, added to and deleted; a typed name Windows-1252 cannot hold is refused.
+    void NamesFromWindowsFilesAreShownChosenAndKept() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Lautst\xE4rke",
+                           "Gr\xFC\xDF"
+                           "e"},
+                          {"K\xFC"
+                           "che"},
+                          0);
+        CMainDialog& dialog = fixture_->Start();
+        CConfigurePage& page = dialog.Configure();
+        QTreeWidgetItem& group = *page.RootItem().child(0);
+        QCOMPARE(group.text(0), QString("Küche"));
+        QCOMPARE(dialog.ActiveGroupCombo().itemText(0), QString("Küche"));
+        QCOMPARE(page.KeySelector().itemText(0), QString("Lautstärke"));
+
+        // Another entry for the group, by its name typed as it reads.
+        page.GroupNameEdit().setText("Küche");
+        page.EntryNameEdit().setText("Grüße");
+        page.KeySelector().setCurrentIndex(1);
+        page.LaunchButton().click();
+        page.PathEdit().setText("/usr/bin/true");
+        QTest::mouseClick(&page.AddButton(), Qt::LeftButton);
+        QCOMPARE(page.RootItem().childCount(), 1);
+        QCOMPARE(group.childCount(), 2);
+        QCOMPARE(g_commandTable[0][1].groupName, std::string("K\xFC"
+                                                             "che"));
+        QCOMPARE(g_commandTable[0][1].entryName, std::string("Gr\xFC\xDF"
+                                                             "e"));
+
+        // Chosen and deleted in the window.
+        page.Tree().setCurrentItem(group.child(1));
+        QCOMPARE(page.EntryInfoTexts().front(), QString("Grüße"));
+        QTest::mouseClick(&page.DeleteButton(), Qt::LeftButton);
+        QCOMPARE(group.childCount(), 1);
+        QCOMPARE(g_commandTable[0][1].commandInUse, 0u);
+
+        // A name Windows-1252 has no place for.
+        fixture_->hosts.messages.Clear();
+        page.EntryNameEdit().setText("Ω");
+        QTest::mouseClick(&page.AddButton(), Qt::LeftButton);
+        QCOMPARE(fixture_->hosts.messages.Texts().size(), size_t(1));
+        QVERIFY(fixture_->hosts.messages.Texts()[0].find("Windows-1252") != std::string::npos);
+        QCOMPARE(group.childCount(), 1);
     }
 
     // "Exit Zorvane" with unsaved changes asks as the close button does: Cancel keeps the

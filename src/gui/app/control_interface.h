@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 class CMainDialog;
 

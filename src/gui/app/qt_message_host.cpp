@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/text_rules.h"
+#include "gui/app/file_text.h"
 #include "platform/linux/qt_dbus/desktop_notification.h"
 
 struct QtMessageHost::Request {
@@ -120,7 +121,7 @@ MessageAnswer QtMessageHost::Ask(const std::string& text, const std::string& det
         if (closed_)
             return DefaultAnswer(buttons);
     }
-    QMessageBox box(BoxIcon(icon), "Zorvane", QString::fromStdString(text), BoxButtons(buttons),
+    QMessageBox box(BoxIcon(icon), "Zorvane", FromFileText(text), BoxButtons(buttons),
                     parentWindow_);
     if (!details.empty())
         box.setInformativeText(QString::fromStdString(details));
@@ -174,7 +175,7 @@ void QtMessageHost::ShowNextInformation() {
     if (information_.empty())
         return;
     const Information& shown = information_.front();
-    auto* box = new QMessageBox(BoxIcon(shown.icon), "Zorvane", QString::fromStdString(shown.text),
+    auto* box = new QMessageBox(BoxIcon(shown.icon), "Zorvane", FromFileText(shown.text),
                                 QMessageBox::Ok, parentWindow_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

@@ -1,5 +1,7 @@
 #include "gui/main_window/info_panel.h"
 
+#include "gui/app/file_text.h"
+
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -58,7 +60,7 @@ void InfoPanel::Show(const InfoTexts& texts, int colourFlag) {
         {Command, &texts.command},     {PortData, &texts.portData}, {Window, &texts.window},
     };
     for (auto [value, text] : order)
-        values_[value]->SetText(QString::fromStdString(*text));
+        values_[value]->SetText(FromFileText(*text));
     for (TransparentLabel* label : values_)
         label->SetColourFlag(colourFlag);
 }

@@ -14,6 +14,7 @@
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
 #include "core/program_state.h"
+#include "gui/app/file_text.h"
 #include "gui/app/resources.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/info_panel.h"
@@ -61,7 +62,7 @@ class CommandTableViewsOfWindow : public CommandTableViews {
     CommandTableViewsOfWindow(ImageComboBox& activeGroup, std::vector<CommandTableViews*> pages)
         : activeGroup_(activeGroup), pages_(std::move(pages)) {}
     void AppendGroup(const std::string& groupName) override {
-        activeGroup_.AddImageItem(QString::fromStdString(groupName), kGroupImage, kGroupImage);
+        activeGroup_.AddImageItem(FromFileText(groupName), kGroupImage, kGroupImage);
         Tell(&CommandTableViews::AppendGroup, groupName);
     }
     void AppendEntry(const std::string& entryName) override {

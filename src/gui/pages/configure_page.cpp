@@ -12,8 +12,11 @@
 #include <shared_mutex>
 #include <system_error>
 
+#include "commands/command_groups.h"
 #include "commands/command_table.h"
 #include "core/program_state.h"
+#include "core/text_rules.h"
+#include "gui/app/file_text.h"
 #include "gui/app/resources.h"
 #include "gui/dialogs/target_window_dialog.h"
 #include "gui/pages/page_look.h"
@@ -218,8 +221,25 @@ void CConfigurePage::OnBrowse() {
 
 void CConfigurePage::OnAdd() {
     EntryRequest request;
-    request.groupName = groupName_->text().toStdString();
-    request.entryName = entryName_->text().toStdString();
+    // Names are kept as the files keep them: an existing group is found whatever code page its
+    // name was written in.
+    std::vector<std::string> groups, entries;
+    {
+        std::shared_lock lock(g_libraryLock);
+        for (int g = 0; g < GroupCount(); ++g) {
+            groups.push_back(TrimSpaces(GroupName(g)));
+            for (const CommandEntry& slot : g_commandTable[g])
+                if (slot.commandInUse == 1)
+                    entries.push_back(TrimSpaces(slot.entryName));
+        }
+    }
+    std::optional<std::string> groupName = TypedName(groupName_->text().trimmed(), groups);
+    std::optional<std::string> entryName =
+        groupName ? TypedName(entryName_->text().trimmed(), entries) : std::nullopt;
+    if (!groupName || !entryName)
+        return;
+    request.groupName = *groupName;
+    request.entryName = *entryName;
     request.key = keySelector_->currentIndex();
     request.commandText = command_->text().toStdString();
     request.keyCodes = command_->CommandKeyCodes();
@@ -237,7 +257,21 @@ void CConfigurePage::OnDelete() {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item || !item->parent() || !item->parent()->parent())
         return;  // ROOT and group items are never deleted
-    DeleteEntry(item->text(0).toStdString(), shownEntry_);
+    // The entry shown is named by its own bytes, which the item shows as they read.
+    const bool shown =
+        shownEntry_ && Trimmed(item->text(0)) == FromFileText(shownEntry_->entryName);
+    DeleteEntry(shown ? shownEntry_->entryName : item->text(0).toStdString(), shownEntry_);
+}
+
+std::optional<int> CConfigurePage::FindEntryShownAs(int group, const QString& text) const {
+    if (group < 0 || group >= kGroupCount)
+        return std::nullopt;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const CommandEntry& entry = g_commandTable[group][slot];
+        if (entry.commandInUse == 1 && Trimmed(FromFileText(entry.entryName)) == text)
+            return slot;
+    }
+    return std::nullopt;
 }
 
 void CConfigurePage::OnSelectionChanged() {
@@ -255,7 +289,7 @@ void CConfigurePage::OnSelectionChanged() {
     CommandEntry entry;
     {
         std::shared_lock lock(g_libraryLock);
-        slot = FindEntryByName(group, text.toStdString());
+        slot = FindEntryShownAs(group, text);
         if (slot)
             entry = g_commandTable[group][*slot];
     }
@@ -264,7 +298,7 @@ void CConfigurePage::OnSelectionChanged() {
         return;
     }
     shownEntry_ = ShownEntry{group, *slot, entry.entryName};
-    groupName_->setText(QString::fromStdString(entry.groupName));
+    groupName_->setText(FromFileText(entry.groupName));
     ShowEntryInfo(&entry);
 }
 
@@ -276,9 +310,9 @@ void CConfigurePage::ShowEntryInfo(const CommandEntry* entry) {
         infoInfo_->clear();
         return;
     }
-    infoEntryName_->setText(QString::fromStdString(entry->entryName));
-    infoGroupName_->setText(QString::fromStdString(entry->groupName));
-    infoKeyName_->setText(QString::fromStdString(entry->keyName));
+    infoEntryName_->setText(FromFileText(entry->entryName));
+    infoGroupName_->setText(FromFileText(entry->groupName));
+    infoKeyName_->setText(FromFileText(entry->keyName));
     infoCommand_->setText(QString::fromStdString(entry->commandText));
     infoWindow_->setText(WindowText(entry->actionKind));
     infoInfo_->setText(InfoText(*entry));
@@ -298,7 +332,7 @@ QTreeWidgetItem* CConfigurePage::GroupItem(int group) const {
 }
 
 void CConfigurePage::AppendGroup(const std::string& groupName) {
-    auto* item = new QTreeWidgetItem(root_, QStringList(QString::fromStdString(groupName)));
+    auto* item = new QTreeWidgetItem(root_, QStringList(FromFileText(groupName)));
     item->setIcon(0, TreeImage(kGroupImage));
     root_->setExpanded(true);
 }
@@ -311,7 +345,7 @@ void CConfigurePage::AppendEntryToGroup(int group, const std::string& entryName)
     QTreeWidgetItem* groupItem = GroupItem(group);
     if (!groupItem)
         return;
-    auto* item = new QTreeWidgetItem(groupItem, QStringList(QString::fromStdString(entryName)));
+    auto* item = new QTreeWidgetItem(groupItem, QStringList(FromFileText(entryName)));
     item->setIcon(0, TreeImage(kEntryImage));
     groupItem->setExpanded(true);
 }
@@ -320,7 +354,7 @@ void CConfigurePage::RemoveEntry(int group, const std::string& entryName) {
     QTreeWidgetItem* groupItem = GroupItem(group);
     if (!groupItem)
         return;
-    const QString name = QString::fromStdString(entryName);
+    const QString name = Trimmed(FromFileText(entryName));
     for (int i = 0; i < groupItem->childCount(); ++i) {
         if (Trimmed(groupItem->child(i)->text(0)) == name) {
             delete groupItem->takeChild(i);

@@ -91,6 +91,8 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
     void OnActionClicked();
     void OnSelectionChanged();
     void ShowEntryInfo(const CommandEntry* entry);
+    // The slot of the group's entry whose name reads as the text (g_libraryLock held shared).
+    std::optional<int> FindEntryShownAs(int group, const QString& text) const;
     QTreeWidgetItem* GroupItem(int group) const;
     QIcon TreeImage(int image) const;
 

@@ -9,6 +9,8 @@
 
 #include "core/host.h"
 #include "core/program_state.h"
+#include "core/text_rules.h"
+#include "gui/app/file_text.h"
 #include "gui/app/resources.h"
 #include "gui/widgets/caption_frame.h"
 #include "gui/widgets/colour_label.h"
@@ -60,7 +62,7 @@ constexpr int kLearningRefreshMs = 50;
 constexpr int kSelectorImage = 0;
 
 QString FromBytes(const std::string& text) {
-    return QString::fromStdString(text);
+    return FromFileText(text);
 }
 
 }  // namespace
@@ -153,7 +155,14 @@ void CKeysPage::OnNewKey() {
 }
 
 void CKeysPage::OnAddKey() {
-    if (!::OnAddKey(keyName_->text().toStdString()))
+    std::vector<std::string> names;
+    {
+        std::shared_lock lock(g_libraryLock);
+        for (const std::string& name : g_keyNames)
+            names.push_back(TrimSpaces(name));
+    }
+    std::optional<std::string> name = TypedName(keyName_->text().trimmed(), names);
+    if (!name || !::OnAddKey(*name))
         return;
     learningTimer_.stop();
     keyName_->setEnabled(false);

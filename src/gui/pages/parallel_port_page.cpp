@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include "gui/app/file_text.h"
 #include "gui/app/resources.h"
 #include "gui/pages/page_look.h"
 #include "gui/widgets/colour_label.h"
@@ -114,7 +115,7 @@ void CParallelPortPage::OnDeleteMapping() {
 }
 
 void CParallelPortPage::AppendGroup(const std::string& groupName) {
-    m_cbGroup->AppendChoice(QString::fromStdString(groupName), kGroupImage, kGroupImage);
+    m_cbGroup->AppendChoice(FromFileText(groupName), kGroupImage, kGroupImage);
 }
 
 void CParallelPortPage::AppendPortMapping(int group, int slot, const CommandEntry& entry) {
@@ -162,9 +163,8 @@ void CParallelPortPage::LowerKeyIndicesAbove(int k) {
 }
 
 void CParallelPortPage::SetRow(int row, int group, int slot, const CommandEntry& entry) {
-    const QString texts[] = {"   " + QString::fromStdString(entry.groupName),
-                             "   " + QString::fromStdString(entry.keyName),
-                             ByteText(entry.portData)};
+    const QString texts[] = {"   " + FromFileText(entry.groupName),
+                             "   " + FromFileText(entry.keyName), ByteText(entry.portData)};
     for (int column = 0; column < int(std::size(texts)); ++column) {
         auto* item = new QTableWidgetItem(texts[column]);
         item->setTextAlignment(Qt::AlignCenter);

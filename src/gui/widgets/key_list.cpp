@@ -1,5 +1,7 @@
 #include "gui/widgets/key_list.h"
 
+#include "gui/app/file_text.h"
+
 #include <QHeaderView>
 
 #include "core/text_rules.h"
@@ -47,7 +49,7 @@ void KeyList::SetRowImage(const QPixmap& image) {
 void KeyList::AppendKey(const std::string& name, std::uint32_t changeCount) {
     const int row = rowCount();
     insertRow(row);
-    auto* nameItem = new QTableWidgetItem(QIcon(rowImage_), QString::fromStdString("   " + name));
+    auto* nameItem = new QTableWidgetItem(QIcon(rowImage_), QString("   ") + FromFileText(name));
     auto* samplesItem = new QTableWidgetItem(QString::number(changeCount));
     samplesItem->setTextAlignment(Qt::AlignCenter);
     setItem(row, 0, nameItem);
