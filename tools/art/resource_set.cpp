@@ -21,9 +21,9 @@ void addPair(QList<Resource>& out, const QString& stem, const QImage& normal,
 // Buttons of one size carry their words at one size, the largest at which all of them fit.
 double sharedTextSize(QSize size) {
     double shared = 100;
-    for (const ButtonSpec& spec : buttonSpecs()) {
-        if (buttonSize(spec) == size) {
-            shared = std::min(shared, buttonTextSize(spec.words, size));
+    for (const WordedButton& button : wordedButtons()) {
+        if (buttonSize(button) == size) {
+            shared = std::min(shared, buttonTextSize(button.words, size));
         }
     }
     return shared;
@@ -41,7 +41,7 @@ QList<TabPlace> tabPlaces() {
             {"info", "Info", Glyph::Info, pixelsX(369), 72}};
 }
 
-QList<ButtonSpec> buttonSpecs() {
+QList<WordedButton> wordedButtons() {
     return {{"keys_new", "New", Glyph::Spark, {74, 23}},
             {"keys_delete", "Delete", Glyph::Cross, {74, 23}},
             {"keys_add", "Add", Glyph::Plus, {74, 19}},
@@ -55,8 +55,8 @@ QList<ButtonSpec> buttonSpecs() {
             {"settings_save", "Save", Glyph::Tick, {61, 23}}};
 }
 
-QSize buttonSize(const ButtonSpec& spec) {
-    return {pixelsX(spec.dialogUnits.width()), pixelsY(spec.dialogUnits.height())};
+QSize buttonSize(const WordedButton& button) {
+    return {pixelsX(button.dialogUnits.width()), pixelsY(button.dialogUnits.height())};
 }
 
 QList<Resource> renderResources() {
@@ -95,12 +95,12 @@ QList<Resource> renderResources() {
     out.append({"images/key_signal_16.png", keySignalBitmap(16), true});
     out.append({"images/connector.png", connectorPicture(), true});
 
-    for (const ButtonSpec& spec : buttonSpecs()) {
-        const QSize size = buttonSize(spec);
+    for (const WordedButton& button : wordedButtons()) {
+        const QSize size = buttonSize(button);
         const double textSize = sharedTextSize(size);
-        addPair(out, "buttons/" + spec.name,
-                buttonFace(spec.words, spec.glyph, size, textSize, false),
-                buttonFace(spec.words, spec.glyph, size, textSize, true));
+        addPair(out, "buttons/" + button.name,
+                buttonFace(button.words, button.glyph, size, textSize, false),
+                buttonFace(button.words, button.glyph, size, textSize, true));
     }
     return out;
 }

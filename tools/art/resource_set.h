@@ -27,14 +27,14 @@ struct TabPlace {
 QList<TabPlace> tabPlaces();
 
 // The worded buttons of the pages, by name, with their size in dialog units.
-struct ButtonSpec {
+struct WordedButton {
     QString name;
     QString words;
     Glyph glyph;
     QSize dialogUnits;
 };
-QList<ButtonSpec> buttonSpecs();
-QSize buttonSize(const ButtonSpec& spec);
+QList<WordedButton> wordedButtons();
+QSize buttonSize(const WordedButton& button);
 
 QList<Resource> renderResources();
 QString resourceCollection(const QList<Resource>& resources);  // the .qrc text

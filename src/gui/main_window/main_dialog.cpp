@@ -39,16 +39,16 @@ struct TabPlace {
     DialogRect place;
 };
 
-// Tab buttons 1163, 1025, 1027, 1161 and 1162, in page order.
+// The tab buttons, in page order.
 constexpr TabPlace kTabs[CMainDialog::kPageCount] = {
     {"configure", {12, 26}}, {"parport", {125, 26}}, {"keys", {223, 26}},
     {"settings", {304, 26}}, {"info", {369, 26}},
 };
-constexpr DialogRect kMinimisePlace{381, 3};              // 1179
-constexpr DialogRect kClosePlace{403, 3};                 // 1180
-constexpr DialogRect kIndicatorPlace{36, 321};            // 1023
-constexpr DialogRect kActiveGroupCaption{349, 310};       // 1181
-constexpr DialogRect kActiveGroupPlace{329, 322, 92, 0};  // 1115
+constexpr DialogRect kMinimisePlace{381, 3};
+constexpr DialogRect kClosePlace{403, 3};
+constexpr DialogRect kIndicatorPlace{36, 321};
+constexpr DialogRect kActiveGroupCaption{349, 310};
+constexpr DialogRect kActiveGroupPlace{329, 322, 92, 0};
 constexpr QPoint kPagePlace{18, 73};
 // A press here does not drag the window.
 const QRect kNoDragArea{QPoint(334, 55), QPoint(353, 76)};

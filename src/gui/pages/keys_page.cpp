@@ -32,16 +32,16 @@
 namespace {
 
 // Template 130, in dialog units; image buttons take their size from their pictures.
-constexpr DialogRect kKeyListPlace{10, 9, 215, 186};        // 1046
-constexpr DialogRect kNewPlace{231, 11};                    // 1042
-constexpr DialogRect kDeletePlace{231, 42};                 // 1066
-constexpr DialogRect kNewKeyFramePlace{235, 109, 157, 65};  // 1154
+constexpr DialogRect kKeyListPlace{10, 9, 215, 186};
+constexpr DialogRect kNewPlace{231, 11};
+constexpr DialogRect kDeletePlace{231, 42};
+constexpr DialogRect kNewKeyFramePlace{235, 109, 157, 65};
 // Captions keep the width of their text: the font is a little wider than the template's.
-constexpr DialogRect kKeyNameCaptionPlace{248, 130};       // 1171
-constexpr DialogRect kKeyNameEditPlace{296, 128, 89, 14};  // 1045
-constexpr DialogRect kAddPlace{313, 147};                  // 1043
-constexpr DialogRect kLoadPlace{153, 203};                 // 1023
-constexpr DialogRect kStepsFramePlace{236, 183, 157, 68};  // 1155
+constexpr DialogRect kKeyNameCaptionPlace{248, 130};
+constexpr DialogRect kKeyNameEditPlace{296, 128, 89, 14};
+constexpr DialogRect kAddPlace{313, 147};
+constexpr DialogRect kLoadPlace{153, 203};
+constexpr DialogRect kStepsFramePlace{236, 183, 157, 68};
 // The signal strip, in the free room under the list and left of Load From File.
 constexpr DialogRect kSignalPlace{12, 199, 136, 50};
 // Under Delete: what the selected key looks like, in the signal's mark colour.
@@ -52,10 +52,10 @@ struct Instruction {
     DialogRect place;
 };
 constexpr Instruction kInstructions[] = {
-    {"1) Click New", {244, 196}},                      // 1172
-    {"2) Type name in \"Key Name\" box", {244, 208}},  // 1173
-    {"3) Press a button on your remote", {244, 220}},  // 1174
-    {"4) Click Add", {244, 232}},                      // 1175
+    {"1) Click New", {244, 196}},
+    {"2) Type name in \"Key Name\" box", {244, 208}},
+    {"3) Press a button on your remote", {244, 220}},
+    {"4) Click Add", {244, 232}},
 };
 
 constexpr int kLearningRefreshMs = 50;
