@@ -19,18 +19,18 @@ class CSettingsPage : public CSkinnedPage {
   public:
     // The controls, by their ids.
     enum Control {
-        kPortAddress = 1020,
-        kExportKeyFile = 1025,
-        kExportDataFile = 1027,
-        kCom1 = 1030,  // to 1033, Com4
-        kDcd = 1035,   // 1036 DSR, 1037 CTS
-        kAllowSystemKey = 1040,
-        kMinimizeToTray = 1041,
-        kSave = 1044,
-        kErrorTolerance = 1120,
-        kParallelPortAccess = 1121,
-        kTitleClassEditing = 1122,
-        kRepeatDelay = 1123,
+        kPortAddress,
+        kExportKeyFile,
+        kExportDataFile,
+        kCom1,             // then Com2, Com3 and Com4
+        kDcd = kCom1 + 4,  // then DSR and CTS
+        kAllowSystemKey = kDcd + 3,
+        kMinimizeToTray,
+        kSave,
+        kErrorTolerance,
+        kParallelPortAccess,
+        kTitleClassEditing,
+        kRepeatDelay,
     };
 
     explicit CSettingsPage(std::optional<std::string> receiverOverride = {},
