@@ -23,8 +23,8 @@ struct ControlPlace {
     DialogRect rect;
 };
 
-constexpr int kTarget = 1053, kTitle = 1057, kClass = 1058, kMatchByTitle = 1060,
-              kMatchByClass = 1059, kOk = 1, kCancel = 2, kPickHint1 = -1, kPickHint2 = -2;
+constexpr int kTarget = 1, kTitle = 2, kClass = 3, kMatchByTitle = 4, kMatchByClass = 5, kOk = 6,
+              kCancel = 7, kPickHint1 = -1, kPickHint2 = -2;
 
 // The two lines of INFO that say how to pick a window: by the drag, or from a list.
 constexpr const char* kDragHint[2] = {"1) Drag and drop right hand side \"TARGET\"",

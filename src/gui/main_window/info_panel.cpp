@@ -20,9 +20,9 @@ struct InfoRow {
     DialogRect valuePlace;
 };
 
-// Captions 1131 to 1136, separators 1193 to 1198, values 1114, 1104, 1103, 1105, 1113, 1106.
-// The captions end at their separators and are set condensed: the space between the two value
-// insets of the skin takes "Command :" only so.
+// Each row: its caption, the separator after it and the value. The captions end at their separators
+// and are set condensed: the space between the two value insets of the skin takes "Command :" only
+// so.
 constexpr InfoRow kRows[] = {
     {InfoPanel::EntryName, "Entry Name", {60, 310, 50, 9}, {111, 310, 4, 9}, {119, 310, 78, 9}},
     {InfoPanel::GroupName, "Group Name", {60, 322, 50, 9}, {111, 322, 4, 9}, {119, 322, 78, 9}},
