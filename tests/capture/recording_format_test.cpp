@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,14 @@ struct LineCase {
     RecordingLine::Kind kind;
     std::uint32_t micros;
 };
+
+// The case as ctest lists it: the line in quotes, control characters written out.
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << '"';
+    for (char ch : c.line)
+        *out << (ch == '\t' ? "\\t" : ch == '\r' ? "\\r" : std::string(1, ch));
+    *out << '"';
+}
 
 class RecordingLineTest : public ::testing::TestWithParam<LineCase> {};
 
