@@ -9,16 +9,12 @@
 #include <fstream>
 
 #include "support/recording_host.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The files in the folder but the lock file, which the next start takes.
 std::vector<std::string> Names(const fs::path& folder) {
@@ -105,8 +101,8 @@ class FilesTogether : public testing::TestWithParam<bool> {
 
     // Both old or both new, and nothing of ours left beside them.
     void ExpectInStep(const std::string& when) {
-        const std::string table = ReadAll(commands);
-        const std::string library = ReadAll(keys);
+        const std::string table = ReadWholeFile(commands);
+        const std::string library = ReadWholeFile(keys);
         const bool old = table == "old commands" && library == "old keys";
         const bool fresh = table == "new commands" && library == "new keys";
         EXPECT_TRUE(old || fresh) << when << ": " << table << " / " << library;
@@ -134,7 +130,7 @@ TEST_P(FilesTogether, AFailureAtAnyStepLeavesTheOldPair) {
             EXPECT_FALSE(failed->reason.empty());
         } else {
             // Only the clean-up after the renames was left to fail: the new pair is in place.
-            EXPECT_EQ(ReadAll(keys), "new keys");
+            EXPECT_EQ(ReadWholeFile(keys), "new keys");
         }
         if (store.steps < step)
             break;  // the save needed fewer steps: every one has failed once
@@ -191,14 +187,14 @@ TEST(FilesTogetherRecovery, AFinishedSaveIsSaidOnce) {
     EXPECT_THROW(ReplaceFilesTogether(folder.Path().string(),
                                       {{commands, "new commands"}, {keys, "new keys"}}),
                  Killed);
-    EXPECT_EQ(ReadAll(commands), "new commands");
-    EXPECT_EQ(ReadAll(keys), "old keys");
+    EXPECT_EQ(ReadWholeFile(commands), "new commands");
+    EXPECT_EQ(ReadWholeFile(keys), "old keys");
     EXPECT_TRUE(InterruptedSavePending(folder.Path().string()));
 
     h.files = &host.files;
     SetHost(h);
     EXPECT_TRUE(FinishInterruptedSave(folder.Path().string()));
-    EXPECT_EQ(ReadAll(keys), "new keys");
+    EXPECT_EQ(ReadWholeFile(keys), "new keys");
     EXPECT_EQ(host.messages.Texts(),
               std::vector<std::string>{"A save of Zorvane.bin and Remote.dat was interrupted; it "
                                        "has now been finished, so they are in step."});
@@ -227,7 +223,7 @@ TEST(FilesTogetherRecovery, AMarkerThatCannotBeUsedChangesNothing) {
     const std::string commands = folder.Write("Zorvane.bin", "commands");
     folder.Write("Zorvane.saving", "garbage");
     EXPECT_FALSE(FinishInterruptedSave(folder.Path().string()));
-    EXPECT_EQ(ReadAll(commands), "commands");
+    EXPECT_EQ(ReadWholeFile(commands), "commands");
     ASSERT_EQ(host.messages.Texts().size(), 1u);
     EXPECT_NE(host.messages.Texts()[0].find("cannot be used (not in its format)"),
               std::string::npos);
