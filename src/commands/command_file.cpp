@@ -168,10 +168,7 @@ std::optional<std::string> ReplaceCommandTableFile(const std::string& path) {
 }
 
 bool WriteCommandTableFile(const std::string& path) {
-    std::optional<std::string> failure = ReplaceCommandTableFile(path);
-    if (failure)
-        ShowMessage(*failure);
-    return !failure;
+    return ShowWriteFailure(ReplaceCommandTableFile(path));
 }
 
 CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews* views) {

@@ -55,6 +55,12 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     return written;
 }
 
+bool ShowWriteFailure(const std::optional<std::string>& failure) {
+    if (failure)
+        ShowMessage(*failure);
+    return !failure;
+}
+
 std::string WithReason(const std::string& message, const std::string& reason) {
     return reason.empty() ? message : message + "\n" + reason;
 }
@@ -167,9 +173,7 @@ bool SaveWithConsent(std::initializer_list<std::string> paths, const std::string
             else
                 failure = write();
         }
-        if (failure)
-            ShowMessage(*failure);
-        return !failure;
+        return ShowWriteFailure(failure);
     }
 }
 

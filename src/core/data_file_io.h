@@ -27,6 +27,9 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
 // Why bytes cannot be written as a data file; none when they can.
 std::optional<std::string> OversizeReason(std::string_view bytes);
 
+// Shows the failure of a write, when there is one; returns whether the write succeeded.
+bool ShowWriteFailure(const std::optional<std::string>& failure);
+
 // A message about a file with the system's reason on its second line ("Unable to write
 // Zorvane.bin file\nNo space left on device"); the message alone when there is no reason.
 std::string WithReason(const std::string& message, const std::string& reason);

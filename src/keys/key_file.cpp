@@ -172,10 +172,7 @@ std::optional<std::string> ReplaceKeyFile(const std::string& path) {
 }
 
 bool WriteKeyFile(const std::string& path) {
-    std::optional<std::string> failure = ReplaceKeyFile(path);
-    if (failure)
-        ShowMessage(*failure, MessageButtons::Ok);
-    return !failure;
+    return ShowWriteFailure(ReplaceKeyFile(path));
 }
 
 std::string NextKeyFileToken(std::istream& in) {

@@ -233,8 +233,5 @@ std::optional<std::string> ReplaceSettingsFile(const std::string& path) {
 }
 
 bool WriteSettingsFile(const std::string& path) {
-    std::optional<std::string> failure = ReplaceSettingsFile(path);
-    if (failure)
-        ShowMessage(*failure, MessageButtons::Ok);
-    return !failure;
+    return ShowWriteFailure(ReplaceSettingsFile(path));
 }

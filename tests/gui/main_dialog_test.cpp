@@ -108,6 +108,12 @@ class ReadOnlyRespectingStore : public FileStore {
     FileStore& files_;
 };
 
+void UseFileStore(FileStore& store) {
+    Host host = GetHost();
+    host.files = &store;
+    SetHost(host);
+}
+
 // A key learned while the window is open: an unsaved change.
 void LearnKeyMeanwhile(const std::string& name) {
     std::unique_lock lock(g_libraryLock);
@@ -538,9 +544,7 @@ class MainDialogTest : public QObject {
         const std::string keys = ReadFile(fixture_->File("Remote.dat"));
         std::filesystem::permissions(fixture_->File("Zorvane.bin"), std::filesystem::perms(0444));
         ReadOnlyRespectingStore store(fixture_->hosts.files);
-        Host host = GetHost();
-        host.files = &store;
-        SetHost(host);
+        UseFileStore(store);
         CMainDialog& dialog = fixture_->Start();
         LearnKeyMeanwhile("Stop");
         g_bModified = 1;
@@ -647,9 +651,7 @@ class MainDialogTest : public QObject {
         if (box.startsWith("Unable")) {
             std::filesystem::permissions(fixture_->File("Zorvane.bin"),
                                          std::filesystem::perms(0444));
-            Host host = GetHost();
-            host.files = &store;
-            SetHost(host);
+            UseFileStore(store);
         }
         CMainDialog& dialog = fixture_->Start();
         LearnKeyMeanwhile("Stop");

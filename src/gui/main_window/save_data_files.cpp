@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include "commands/command_file.h"
 #include "core/data_file_io.h"
@@ -49,37 +51,37 @@ bool ExportKeyFileOnRequest(QWidget* parent) {
     return ExportKeyFile(*chosen);
 }
 
-void SaveActiveGroupAtExit() {
+namespace {
+
+// As the program ends, nobody can be asked: under the lock, waited for a second at most (the
+// session manager ends the program soon), the files are replaced by `write` unless one of them
+// needs consent. None when they were written; otherwise why not.
+std::optional<std::string> ReplaceWithoutAsking(
+    std::initializer_list<std::string> paths,
+    const std::function<std::optional<std::string>()>& write) {
     InstallationLock lock(g_strWorkDir, LockWait{std::chrono::seconds(1), {}, {}});
-    const std::string commands = DataFilePath("Zorvane.bin");
-    std::optional<std::string> problem;
     if (!lock.Held())
-        problem = lock.Problem();
-    else if (std::optional<std::string> concern = ReplacementConcern(commands))
-        problem = "Zorvane.bin was not replaced: " + *concern;
-    else
-        problem = ReplaceCommandTableFile(commands);
-    if (problem)
+        return "The data files could not be saved: " + lock.Problem();
+    for (const std::string& path : paths)
+        if (std::optional<std::string> concern = ReplacementConcern(path))
+            return std::filesystem::path(path).filename().string() +
+                   " was not replaced: " + *concern;
+    return write();
+}
+
+}  // namespace
+
+void SaveActiveGroupAtExit() {
+    const std::string commands = DataFilePath("Zorvane.bin");
+    if (std::optional<std::string> problem =
+            ReplaceWithoutAsking({commands}, [&] { return ReplaceCommandTableFile(commands); }))
         std::fprintf(stderr, "zorvane: the active group was not kept: %s\n", problem->c_str());
 }
 
 bool SaveDataFilesAtSessionEnd() {
-    std::optional<std::string> failure;
-    {
-        // The session manager ends the program soon: another Zorvane holding the lock is not
-        // waited for long.
-        InstallationLock lock(g_strWorkDir, LockWait{std::chrono::seconds(1), {}, {}});
-        const std::string commands = DataFilePath("Zorvane.bin");
-        const std::string keys = DataFilePath("Remote.dat");
-        if (!lock.Held())
-            failure = "The data files could not be saved: " + lock.Problem();
-        else if (std::optional<std::string> concern = ReplacementConcern(commands))
-            failure = "Zorvane.bin was not replaced: " + *concern;
-        else if (std::optional<std::string> concern = ReplacementConcern(keys))
-            failure = "Remote.dat was not replaced: " + *concern;
-        else
-            failure = ReplaceDataFiles(commands);
-    }
+    const std::string commands = DataFilePath("Zorvane.bin");
+    std::optional<std::string> failure = ReplaceWithoutAsking(
+        {commands, DataFilePath("Remote.dat")}, [&] { return ReplaceDataFiles(commands); });
     if (!failure)
         return true;
     std::string kept;
