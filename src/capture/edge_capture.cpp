@@ -21,6 +21,27 @@ bool g_captureEnded = true;
 // Set when the capture thread ended on a failure of its receiver.
 std::atomic<bool> g_captureFailed{false};
 
+// Why there is no working receiver; written by start-up and the capture thread, read by the
+// window, under its mutex.
+std::mutex g_receiverProblemMutex;
+std::string g_receiverProblem;
+
+void SetReceiverProblem(std::string problem) {
+    {
+        std::lock_guard lock(g_receiverProblemMutex);
+        g_receiverProblem = std::move(problem);
+    }
+    if (g_pMainDialog)
+        g_pMainDialog->ReceiverChanged();
+}
+
+// The failure on the capture thread: shown, and kept for the window.
+void CaptureFails(const std::string& message, std::string problem) {
+    ShowMessage(message);
+    g_captureFailed = true;
+    SetReceiverProblem(std::move(problem));
+}
+
 std::atomic<std::uint64_t> g_queuedDurations{0};
 
 void MarkCaptureEnded(bool ended) {
@@ -72,7 +93,11 @@ void OpenCapturePort(const std::string& portName) {
     if (GetHost().receivers)
         source = GetHost().receivers->OpenPort(portName, g_dwCommMask);
     if (!source) {
-        ShowMessage("Unable to open port " + portName);
+        const std::string message = "Unable to open port " + portName;
+        const std::string reason =
+            GetHost().receivers ? GetHost().receivers->LastFailure() : std::string();
+        ShowMessage(message);
+        SetReceiverProblem(reason.empty() ? message : reason);
         return;
     }
     StartCapture(std::move(source), Recognition::Worker);
@@ -87,6 +112,7 @@ void StartCapture(std::unique_ptr<EdgeSource> source, Recognition recognition) {
     g_bCaptureRunning = 1;
     g_nEdgeCount = 0;  // the first change of this run measures nothing
     g_captureFailed = false;
+    SetReceiverProblem({});
     MarkCaptureEnded(false);
     EdgeSource* receiver = g_hCommPort.get();
     g_captureThread =
@@ -100,8 +126,7 @@ int CaptureThreadProc(EdgeSource& source, Recognition recognition) {
     if (recognition == Recognition::OnCaptureThread && GetHost().keyboard)
         GetHost().keyboard->Prepare();  // this thread types
     if (!source.Start()) {
-        ShowMessage("Unable to set mask");
-        g_captureFailed = true;
+        CaptureFails("Unable to set mask", source.Name() + ": its line cannot be watched");
         MarkCaptureEnded(true);
         return 1;
     }
@@ -111,8 +136,7 @@ int CaptureThreadProc(EdgeSource& source, Recognition recognition) {
         if (!g_bCaptureRunning || edge.kind == Edge::Kind::End)
             break;
         if (edge.kind == Edge::Kind::Failed) {
-            ShowMessage(source.FailureMessage());
-            g_captureFailed = true;
+            CaptureFails(source.FailureMessage(), source.FailureMessage());
             break;
         }
         if (edge.kind != Edge::Kind::Change)
@@ -167,6 +191,11 @@ std::uint32_t ReadMicroseconds() {
 bool CaptureThreadEnded() {
     std::lock_guard lock(g_captureEndMutex);
     return g_captureEnded;
+}
+
+std::string ReceiverProblem() {
+    std::lock_guard lock(g_receiverProblemMutex);
+    return g_receiverProblem;
 }
 
 bool CaptureFailed() {

@@ -12,7 +12,7 @@
 
 // Opens the receiver named by the port setting (or a device path) through the host's opener
 // and starts the capture and recognition threads. Shows "Unable to open port " + name when it
-// cannot be opened; then no thread is started.
+// cannot be opened; then no thread is started and ReceiverProblem() says why.
 void OpenCapturePort(const std::string& portName);
 
 // Who recognises the durations: nobody started here (they wait in g_recogQueue; learning takes
@@ -24,7 +24,8 @@ enum class Recognition { NotStarted, Worker, OnCaptureThread };
 // Starts the capture thread on an open receiver and, for Recognition::Worker, the recognition
 // thread. The first change it sees is a first change again: it measures nothing and is not
 // queued.
-void StartCapture(std::unique_ptr<EdgeSource> source, Recognition recognition = Recognition::Worker);
+void StartCapture(std::unique_ptr<EdgeSource> source,
+                  Recognition recognition = Recognition::Worker);
 
 // The capture thread's body; returns 1 when it ends.
 int CaptureThreadProc(EdgeSource& source, Recognition recognition = Recognition::Worker);
@@ -47,6 +48,11 @@ bool WaitForCaptureThreadEnd(std::chrono::milliseconds timeout);
 // Whether the capture thread of the last start ended on a failure of its receiver (its message
 // was shown).
 bool CaptureFailed();
+
+// Why there is no working receiver, as "Unable to open port COM1" or with the device and the
+// system's reason ("/dev/ttyS0: Permission denied"); empty while a receiver is open and its line
+// watched, and before anything was opened.
+std::string ReceiverProblem();
 
 // Durations queued for recognition since the program started.
 std::uint64_t QueuedDurationCount();

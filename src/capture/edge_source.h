@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What one wait of a receiver gives.
 struct Edge {
@@ -54,6 +55,13 @@ class EdgeSource {
     virtual std::string FailureMessage() const { return "Unable to read port " + Name(); }
 };
 
+// A receiver this machine has, as the Settings page offers it.
+struct ReceiverDevice {
+    std::string path;         // what OpenPort takes: "/dev/lirc0"
+    std::string description;  // what it is: "kernel infrared receiver (ITE8708 CIR transceiver)"
+    int comIndex = -1;        // the COM port that names it (0 for "COM1"); -1 for none
+};
+
 // Opens receivers for start-up: a COM name ("COM1".."COM4") or a device path.
 class ReceiverOpener {
   public:
@@ -64,4 +72,6 @@ class ReceiverOpener {
     // After an open that failed: what was opened and the system's reason, for people who need
     // more than the message; empty when unknown.
     virtual std::string LastFailure() const { return {}; }
+    // The receivers present now, the best suited first; none where the system cannot tell.
+    virtual std::vector<ReceiverDevice> ListReceivers() const { return {}; }
 };

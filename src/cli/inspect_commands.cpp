@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <shared_mutex>
 
+#include "capture/edge_source.h"
 #include "cli/interrupts.h"
 #include "cli/terminal_text.h"
 #include "commands/command_file.h"
@@ -279,6 +280,7 @@ int ShowSettings(const std::string& file, bool asJson) {
                     {"parallelPortAddress", g_wParallelPortAddress.load()},
                     {"repeatDelay", g_nRepeatDelay.load()}};
     json pageValues = {{"portIndex", page.m_nPortIndex},
+                       {"receiverDevice", page.m_strReceiverDevice},
                        {"signalIndex", page.m_nSignalIndex},
                        {"errorTolerance", page.m_nErrorTolerance},
                        {"portAddressText", page.m_strPortAddress},
@@ -311,6 +313,47 @@ int ShowSettings(const std::string& file, bool asJson) {
             "  %-21s %s\n", name.c_str(),
             EscapeControls(value.dump(-1, ' ', false, json::error_handler_t::replace)).c_str());
     return exitCode;
+}
+
+int ShowReceivers(bool asJson) {
+    InitSettingsPageValues();
+    ReadSettingsFile();
+    std::vector<ReceiverDevice> devices;
+    if (GetHost().receivers)
+        devices = GetHost().receivers->ListReceivers();
+    const SettingsPageValues& page = g_settingsPage;
+    auto configured = [&](const ReceiverDevice& device) {
+        return page.m_strReceiverDevice.empty() ? device.comIndex == page.m_nPortIndex
+                                                : device.path == page.m_strReceiverDevice;
+    };
+    bool configuredListed = false;
+    json list = json::array();
+    for (const ReceiverDevice& device : devices) {
+        configuredListed = configuredListed || configured(device);
+        list.push_back({{"path", device.path},
+                        {"description", device.description},
+                        {"port", device.comIndex >= 0 ? PortNameForIndex(device.comIndex) : ""},
+                        {"configured", configured(device)}});
+    }
+    if (asJson) {
+        PrintJson({{"configured", g_strPortName}, {"receivers", list}});
+        return 0;
+    }
+    for (const ReceiverDevice& device : devices) {
+        std::string what = device.description;
+        if (device.comIndex >= 0)
+            what += std::string(", ") + PortNameForIndex(device.comIndex);
+        std::printf("%s %-14s %s\n", configured(device) ? "*" : " ",
+                    EscapeControls(device.path).c_str(), EscapeControls(what).c_str());
+    }
+    if (devices.empty())
+        std::printf(
+            "No receiver found: no kernel infrared receiver, serial port or USB serial "
+            "adapter.\n");
+    if (!configuredListed)
+        std::printf("The configured receiver %s is not present.\n",
+                    EscapeControls(g_strPortName).c_str());
+    return 0;
 }
 
 int RewriteDataFiles() {

@@ -13,6 +13,8 @@ int ShowKeys(const std::string& file, bool json, const std::string& svgFolder = 
 int ShowLookAlikes(const std::string& file, bool json);
 int ShowCommands(const std::string& file, bool json);
 int ShowSettings(const std::string& file, bool json);
+// The receivers this machine has, the configured one marked; exit code 0.
+int ShowReceivers(bool json);
 
 // Reads the three files of the data directory and writes back those that loaded without a
 // message; never creates a missing one.

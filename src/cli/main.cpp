@@ -158,6 +158,11 @@ int main(int argc, char** argv) {
         "Zorvane.ini");
     SettingsChanges settingsChanges;
     AddSettingsOptions(*settings, settingsChanges);
+    CLI::App* receiverList = app.add_subcommand(
+        "receivers",
+        "List the receivers this machine has (kernel infrared receivers, serial ports, USB "
+        "serial adapters), the configured one marked with *");
+    receiverList->add_flag("--json", json, "One JSON document for scripts");
     CLI::App* rewrite = app.add_subcommand(
         "rewrite", "Read the three data files and write back those that loaded without a message");
 
@@ -358,6 +363,8 @@ int main(int argc, char** argv) {
             return ChangeSettings(fileOr("Zorvane.ini"), settingsChanges);
         if (*settings)
             return ShowSettings(fileOr("Zorvane.ini"), json);
+        if (*receiverList)
+            return ShowReceivers(json);
         if (*rewrite)
             return RewriteDataFiles();
         if (*run)

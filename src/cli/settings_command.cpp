@@ -80,8 +80,8 @@ void TellLookAlikes() {
 }  // namespace
 
 bool SettingsChanges::Any() const {
-    return port || signal || errorTolerance || portAddress || repeatDelay || allowSystemKey ||
-           minimizeToTray || parallelPortAccess || titleClassEditing;
+    return port || receiver || signal || errorTolerance || portAddress || repeatDelay ||
+           allowSystemKey || minimizeToTray || parallelPortAccess || titleClassEditing;
 }
 
 void AddSettingsOptions(CLI::App& command, SettingsChanges& changes) {
@@ -91,6 +91,12 @@ void AddSettingsOptions(CLI::App& command, SettingsChanges& changes) {
         "changed. The debug trace is not switched on here: use run --debug-trace.");
     AddChoice(command, "--port", changes.port, {"COM1", "COM2", "COM3", "COM4"},
               "The serial port of the receiver (from the next start)");
+    AddText(command, "--receiver", changes.receiver, "DEVICE",
+            "A receiver the COM ports cannot name, by its device path (/dev/lirc0, "
+            "/dev/ttyUSB0; see the receivers command), from the next start. It is kept in "
+            "Zorvane.receiver beside the settings file, which keeps its COM port; --port "
+            "chooses a COM port again")
+        ->excludes("--port");
     AddChoice(command, "--signal", changes.signal, {"DCD", "DSR", "CTS"},
               "The receiver's line (from the next start)");
     AddText(command, "--error-tolerance", changes.errorTolerance, "PERCENT",
@@ -123,8 +129,19 @@ int ChangeSettings(const std::string& file, const SettingsChanges& changes) {
             return 1;
         controls.parallelPortAccess = *changes.parallelPortAccess;
     }
-    if (changes.port)
+    if (changes.port) {
         controls.portIndex = PortIndexForName(*changes.port);
+        controls.receiverDevice.clear();
+    }
+    if (changes.receiver) {
+        if (!changes.receiver->starts_with('/')) {
+            PrintProblem(
+                "--receiver takes a device path such as /dev/lirc0; COM1 to COM4 are "
+                "chosen with --port");
+            return 2;
+        }
+        controls.receiverDevice = *changes.receiver;
+    }
     if (changes.signal)
         controls.signalIndex = SignalIndexForName(*changes.signal);
     TakeChange(controls.errorTolerance, changes.errorTolerance);

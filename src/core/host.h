@@ -49,6 +49,9 @@ class MainWindowHost {
     virtual void SetInfoTexts(const InfoTexts& texts, int colourFlag) = 0;
     // Starts the repeat-delay timer; when it fires, the host clears g_bRepeatDelayActive.
     virtual void StartRepeatDelayTimer(int milliseconds) = 0;
+    // Called from any thread when a receiver was opened, could not be opened or failed: the
+    // window shows ReceiverProblem() from then on.
+    virtual void ReceiverChanged() {}
 };
 
 // Identifies a top-level window of the desktop; 0 is no window.

@@ -101,6 +101,7 @@ void ResetProgramState() {
     g_bIoLibraryPending = 1;
 
     g_settingsPage.m_nPortIndex = -1;
+    g_settingsPage.m_strReceiverDevice.clear();
     g_settingsPage.m_nSignalIndex = -1;
     g_settingsPage.m_nErrorTolerance = 0;
     g_settingsPage.m_strPortAddress.clear();

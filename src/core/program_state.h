@@ -23,9 +23,9 @@
 class EdgeSource;
 
 // Settings in force. Written by the settings reader and Save (UI thread); read by the workers.
-extern std::atomic<int> g_nErrorTolerance;       // percent; read by the matcher
-extern std::atomic<int> g_nRepeatDelay;          // milliseconds; read by the recognition worker
-extern std::string g_strPortName;                // "COM1".."COM4"; read once by start-up
+extern std::atomic<int> g_nErrorTolerance;  // percent; read by the matcher
+extern std::atomic<int> g_nRepeatDelay;     // milliseconds; read by the recognition worker
+extern std::string g_strPortName;  // "COM1".."COM4" or a device path; read once by start-up
 extern std::atomic<std::uint32_t> g_dwCommMask;  // 0x20 DCD, 0x10 DSR, 0x08 CTS; read by capture
 extern std::atomic<std::uint16_t> g_wParallelPortAddress;  // base address; read by port access
 
@@ -81,6 +81,7 @@ extern std::atomic<int> g_bIoLibraryPending;
 // The Settings page's values (the page binds to them; the CLI shows them).
 struct SettingsPageValues {
     int m_nPortIndex = -1;
+    std::string m_strReceiverDevice;  // a receiver the COM choices cannot name; "" for them
     int m_nSignalIndex = -1;
     int m_nErrorTolerance = 0;
     std::string m_strPortAddress;

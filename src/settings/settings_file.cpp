@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "core/program_state.h"
 #include "core/text_rules.h"
+#include "settings/receiver_file.h"
 #include "settings/settings_choices.h"
 
 namespace {
@@ -29,6 +30,7 @@ void ApplyPortAndLineDefaults() {
     g_dwCommMask = CommMaskForIndex(0);
     g_settingsPage.m_nPortIndex = 0;
     g_settingsPage.m_nSignalIndex = 0;
+    g_settingsPage.m_strReceiverDevice.clear();
 }
 
 // One KEY = VALUE setting, once the VERSION line has been seen. Unknown keys and values that
@@ -107,6 +109,34 @@ SettingsFileRead ReadSettingsLines(std::istream& in) {
     return versionSeen ? SettingsFileRead::Read : SettingsFileRead::NoSettings;
 }
 
+SettingsFileRead ReadSettingsLinesAt(const std::string& path) {
+    ApplyPortAndLineDefaults();
+    FileRead file = ReadDataFile(path);
+    if (file.status == FileRead::Status::Missing) {
+        RememberDataFile(path, DataFileCondition::Missing);
+        return SettingsFileRead::Missing;
+    }
+    if (file.status != FileRead::Status::Read) {
+        RememberDataFile(path, DataFileCondition::Unreadable, file.reason);
+        return SettingsFileRead::Unreadable;
+    }
+    std::istringstream in(std::move(file.bytes));
+    SettingsFileRead read = ReadSettingsLines(in);
+    switch (read) {
+        case SettingsFileRead::Read:
+            RememberDataFile(path, DataFileCondition::Read);
+            break;
+        case SettingsFileRead::NoSettings:
+            RememberDataFile(path, DataFileCondition::NothingRead,
+                             "it holds no [STARTUP] section with VERSION = 1.0");
+            break;
+        default:
+            RememberDataFile(path, DataFileCondition::LoadedWithMessage);
+            break;
+    }
+    return read;
+}
+
 }  // namespace
 
 std::string ReadSettingsLine(std::istream& in) {
@@ -144,30 +174,8 @@ SettingsFileRead ReadSettingsFile() {
 }
 
 SettingsFileRead ReadSettingsFile(const std::string& path) {
-    ApplyPortAndLineDefaults();
-    FileRead file = ReadDataFile(path);
-    if (file.status == FileRead::Status::Missing) {
-        RememberDataFile(path, DataFileCondition::Missing);
-        return SettingsFileRead::Missing;
-    }
-    if (file.status != FileRead::Status::Read) {
-        RememberDataFile(path, DataFileCondition::Unreadable, file.reason);
-        return SettingsFileRead::Unreadable;
-    }
-    std::istringstream in(std::move(file.bytes));
-    SettingsFileRead read = ReadSettingsLines(in);
-    switch (read) {
-        case SettingsFileRead::Read:
-            RememberDataFile(path, DataFileCondition::Read);
-            break;
-        case SettingsFileRead::NoSettings:
-            RememberDataFile(path, DataFileCondition::NothingRead,
-                             "it holds no [STARTUP] section with VERSION = 1.0");
-            break;
-        default:
-            RememberDataFile(path, DataFileCondition::LoadedWithMessage);
-            break;
-    }
+    const SettingsFileRead read = ReadSettingsLinesAt(path);
+    ReadReceiverFile(ReceiverFileBeside(path));
     return read;
 }
 

@@ -28,7 +28,8 @@ void InitSettingsPageValues();
 // Reads DataFilePath("Zorvane.ini"), or the given file or stream. Port and line first go back to
 // COM1 and DCD; a missing file leaves the defaults without a message. A setting line without an
 // equals sign shows "ini file has error at line no N" once and ends reading. Opens no port. A
-// file read by path is remembered for later saves as what it was found to be.
+// file read by path is remembered for later saves as what it was found to be; the receiver file
+// beside it is read after it (a device it names replaces the COM port).
 enum class SettingsFileRead {
     Read,         // the section and the version line were found: the settings were read
     NoSettings,   // no "[STARTUP]" section or no "VERSION = 1.0": nothing was read

@@ -9,6 +9,7 @@
 #include "core/host.h"
 #include "core/program_state.h"
 #include "core/text_rules.h"
+#include "settings/receiver_file.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
 
@@ -68,7 +69,11 @@ void PutValuesInForce(DebugTrigger trigger) {
 }
 
 bool PortOrLineChanged() {
-    return PortNameForIndex(g_settingsPage.m_nPortIndex) != g_strPortName ||
+    const SettingsPageValues& page = g_settingsPage;
+    const std::string chosen = page.m_strReceiverDevice.empty()
+                                   ? PortNameForIndex(page.m_nPortIndex)
+                                   : page.m_strReceiverDevice;
+    return chosen != g_strPortName ||
            CommMaskForIndex(g_settingsPage.m_nSignalIndex) != g_dwCommMask;
 }
 
@@ -80,7 +85,8 @@ SettingsControls SettingsControlsFromPage() {
             std::to_string(page.m_nErrorTolerance),
             page.m_bParallelPortAccess != 0,
             page.m_bTitleClassEditing != 0,
-            page.m_nPortIndex,
+            page.m_strReceiverDevice.empty() ? page.m_nPortIndex : -1,
+            page.m_strReceiverDevice,
             page.m_nSignalIndex,
             std::to_string(page.m_nRepeatDelay)};
 }
@@ -94,7 +100,9 @@ bool ReadSettingsControls(const SettingsControls& controls) {
     page.m_nErrorTolerance = *tolerance;
     page.m_bParallelPortAccess = controls.parallelPortAccess ? 1 : 0;
     page.m_bTitleClassEditing = controls.titleClassEditing ? 1 : 0;
-    page.m_nPortIndex = controls.portIndex;
+    page.m_strReceiverDevice = controls.receiverDevice;
+    if (controls.receiverDevice.empty() || controls.portIndex >= 0)
+        page.m_nPortIndex = controls.portIndex;
     page.m_nSignalIndex = controls.signalIndex;
     std::optional<int> repeatDelay = WholeNumber(controls.repeatDelay);
     if (!repeatDelay) {
@@ -111,7 +119,12 @@ SettingsSave SaveSettings(const SettingsControls& controls, DebugTrigger trigger
         return SettingsSave::Refused;
     PutValuesInForce(trigger);
     const std::string file = path.empty() ? DataFilePath("Zorvane.ini") : path;
-    if (!SaveWithConsent({file}, kSettingsWriteFailed, [&] { return ReplaceSettingsFile(file); }))
+    const std::string receiverFile = ReceiverFileBeside(file);
+    auto write = [&] {
+        std::optional<std::string> failure = ReplaceSettingsFile(file);
+        return failure ? failure : ReplaceReceiverFile(receiverFile);
+    };
+    if (!SaveWithConsent({file, receiverFile}, kSettingsWriteFailed, write))
         return SettingsSave::NotWritten;
     if (PortOrLineChanged()) {
         ShowMessage(kSettingsSavedRestart);

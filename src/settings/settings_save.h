@@ -24,7 +24,10 @@ struct SettingsControls {
     std::string errorTolerance;
     bool parallelPortAccess = false;
     bool titleClassEditing = false;
-    int portIndex = -1;    // Com1..Com4; -1 when none is chosen
+    int portIndex = -1;  // Com1..Com4; -1 when none is chosen
+    // A receiver the COM choices cannot name ("/dev/lirc0"); "" when a COM port is chosen. While
+    // it is set the page's COM port stays as it was, for the settings file.
+    std::string receiverDevice;
     int signalIndex = -1;  // DCD, DSR, CTS; -1 when none is chosen
     std::string repeatDelay;
 };
@@ -52,9 +55,10 @@ enum class SettingsSave {
 // Save: the exchange, then the address, tolerance and repeat delay put in force (or, when the
 // trigger is honoured, debug mode is off and the page holds the trigger pair: Zorvane_Debug.txt
 // opened in the current directory, 35 and 500 put in force, "Debug mode enabled" shown), then
-// the file at `path` (the data directory's Zorvane.ini when empty) replaced, with the user's
-// consent where a file that was not read cleanly needs it, and "Configurations Saved!" or the
-// restart text shown. g_strPortName and g_dwCommMask never change here.
+// the file at `path` (the data directory's Zorvane.ini when empty) and the receiver file beside
+// it replaced, with the user's consent where a file that was not read cleanly needs it, and
+// "Configurations Saved!" or the restart text shown. g_strPortName and g_dwCommMask never change
+// here: the receiver and its line change at the next start.
 SettingsSave SaveSettings(const SettingsControls& controls, DebugTrigger trigger,
                           const std::string& path = {});
 

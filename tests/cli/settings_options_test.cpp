@@ -107,4 +107,36 @@ TEST_F(SettingsOptionsTest, AccessSwitchedOnWithoutAParallelPortSavesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Zorvane.ini"));
 }
 
+// A device the settings file cannot name is kept beside it; the file keeps its COM port, so a
+// copy of the folder elsewhere still reads it. --port goes back to a COM port.
+TEST_F(SettingsOptionsTest, AReceiverDeviceIsKeptBesideTheSettingsFile) {
+    ASSERT_EQ(Settings({"--port", "COM3"}).exitCode, 0);
+    const std::string withCom3 = File();
+
+    ProgramRun run = Settings({"--receiver", "/dev/lirc7"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, std::string(kSettingsSavedRestart) + "\n");
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "Zorvane.receiver"), "/dev/lirc7\n");
+    EXPECT_EQ(File(), withCom3);
+    run = Settings({"--json"});
+    EXPECT_NE(run.out.find("\"port\": \"/dev/lirc7\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"receiverDevice\": \"/dev/lirc7\""), std::string::npos);
+
+    run = Settings({"--error-tolerance", "40"});  // the device stays
+    EXPECT_EQ(run.err, std::string(kSettingsSaved) + "\n");
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Zorvane.receiver"));
+
+    run = Settings({"--port", "COM3"});
+    EXPECT_EQ(run.err, std::string(kSettingsSavedRestart) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Zorvane.receiver"));
+    EXPECT_TRUE(FileHas("PORT = COM3\r\n"));
+
+    for (std::vector<std::string> wrong :
+         {std::vector<std::string>{"--receiver", "lirc0"},
+          std::vector<std::string>{"--receiver", "/dev/lirc0", "--port", "COM1"}}) {
+        EXPECT_EQ(Settings(wrong).exitCode, 2) << wrong[1];
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Zorvane.receiver"));
+    }
+}
+
 }  // namespace

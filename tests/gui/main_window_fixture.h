@@ -55,8 +55,12 @@ class FakeReceivers : public ReceiverOpener {
         source = opened.get();
         return opened;
     }
+    std::string LastFailure() const override { return opens ? "" : failure; }
+    std::vector<ReceiverDevice> ListReceivers() const override { return devices; }
 
     bool opens = true;
+    std::string failure;                  // why an open that fails failed
+    std::vector<ReceiverDevice> devices;  // the receivers this machine has
     std::function<void()> whenOpening;
     ScriptedSource* source = nullptr;  // the receiver opened last, owned by capture
     std::string openedPort;

@@ -1,7 +1,9 @@
 // The Settings page on the offscreen platform, with recording hosts: what it shows, its exchange
 // and Save, the two switches, the system-key box and the two exports.
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -11,9 +13,12 @@
 #include <shared_mutex>
 #include <sstream>
 
+#include "core/data_file_io.h"
 #include "core/program_state.h"
+#include "gui/pages/keys_page.h"
 #include "gui/pages/settings_page.h"
 #include "gui/widgets/icon_button.h"
+#include "gui/widgets/signal_strip.h"
 #include "keys/key_library.h"
 #include "main_window_fixture.h"
 #include "page_test_helpers.h"
@@ -324,7 +329,118 @@ class SettingsPageTest : public QObject {
         QCOMPARE(std::filesystem::exists(fixture_->File("Remote.dat")), !cancel);
     }
 
+    // The receivers this machine has are offered beside the COM ports; a COM port's own
+    // device is chosen with it. Com2 writes the settings file as it always was, and nothing
+    // beside it.
+    void TheReceiverListOffersThisMachinesReceivers() {
+        fixture_->receivers.devices = kDevices;
+        Page& page = Start();
+        QComboBox& list = ReceiverList();
+        QCOMPARE(list.count(), 4);
+        QCOMPARE(list.itemText(0), QString("COM port"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(list.itemText(i + 1).toStdString(), kDevices[i].path);
+        QCOMPARE(list.currentIndex(), 0);  // Com1 is not among them
+
+        Radio(Page::kCom1 + 1).click();
+        QCOMPARE(list.currentText(), QString("/dev/ttyS1"));
+        Choose(0);  // back to the COM ports: Com2 stays
+        QVERIFY(Radio(Page::kCom1 + 1).isChecked());
+        Choose(2);
+        Save(page);
+        QCOMPARE(ReadFile(fixture_->File("Zorvane.ini")), kSettingsWithCom2);
+        QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.receiver")));
+    }
+
+    // A device no COM port names goes to the file beside the settings file, which keeps its
+    // COM port; the next start opens that device and shows it chosen.
+    void AKernelReceiverChosenSurvivesARestart() {
+        fixture_->receivers.devices = kDevices;
+        Page& page = Start();
+        Radio(Page::kCom1 + 1).click();
+        Save(page);
+        Choose(1);
+        for (int port = 0; port < 4; ++port)
+            QVERIFY(!Radio(Page::kCom1 + port).isChecked());
+        Clear();
+        Save(page);
+        QCOMPARE(Messages(), Texts{kSettingsSavedRestart});
+        QCOMPARE(ReadFile(fixture_->File("Zorvane.receiver")), std::string("/dev/lirc0\n"));
+        QCOMPARE(ReadFile(fixture_->File("Zorvane.ini")), kSettingsWithCom2);
+
+        Restart();
+        QCOMPARE(fixture_->receivers.openedPort, std::string("/dev/lirc0"));
+        QCOMPARE(ReceiverList().currentText(), QString("/dev/lirc0"));
+        for (int port = 0; port < 4; ++port)
+            QVERIFY(!Radio(Page::kCom1 + port).isChecked());
+
+        fixture_->receivers.devices.clear();  // unplugged: still the choice, said to be absent
+        Restart();
+        QCOMPARE(ReceiverList().currentText(), QString("/dev/lirc0"));
+        QCOMPARE(ReceiverList().currentData(Qt::UserRole + 2).toString(),
+                 QString("not present now"));
+        Choose(0);  // back to the COM port the settings file kept
+        QVERIFY(Radio(Page::kCom1 + 1).isChecked());
+        Save(CurrentPage());
+        QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.receiver")));
+    }
+
+    // Without a receiver the window says so for as long as it lasts: the indicator is off and
+    // names the device and the reason, the page has a line, learning says "no receiver".
+    void WithoutAReceiverTheWindowSaysSoLastingly() {
+        fixture_->receivers.opens = false;
+        fixture_->receivers.failure = "/dev/ttyS0: Permission denied";
+        Start();
+        QCoreApplication::processEvents();
+        CMainDialog& dialog = *fixture_->dialog;
+        QCOMPARE(dialog.IndicatorButton().NormalIcon().toImage(),
+                 dialog.Indicators().off.toImage());
+        QVERIFY(dialog.IndicatorButton().toolTip().contains("/dev/ttyS0: Permission denied"));
+        auto& line = CurrentPage().ControlAt<QLabel>(Page::kReceiverProblem);
+        QVERIFY(!line.isHidden());
+        QCOMPARE(line.toolTip(), QString("No receiver: /dev/ttyS0: Permission denied"));
+
+        auto& keys = static_cast<CKeysPage&>(dialog.PageAt(CMainDialog::KeysPage));
+        keys.NewButton().click();
+        QCOMPARE(keys.Signal().Caption(), QString("Learning: no receiver (see the Settings page)"));
+        keys.KeyNameEdit().setText("Play");
+        Clear();
+        keys.AddButton().click();
+        QCOMPARE(Messages(), Texts{"No receiver, unable to add this key !\n/dev/ttyS0: Permission "
+                                   "denied\nChoose the receiver on the Settings page."});
+    }
+
   private:
+    static inline const std::vector<ReceiverDevice> kDevices = {
+        {"/dev/lirc0", "kernel infrared receiver", -1},
+        {"/dev/ttyS1", "serial port, 16550A UART", 1},
+        {"/dev/ttyUSB0", "USB serial adapter", -1}};
+    static inline const std::string kSettingsWithCom2 =
+        "##########################################\r\n"
+        "####                                     #\r\n"
+        "#### Configuration File For 'Zorvane'    #\r\n"
+        "####                                     #\r\n"
+        "##########################################\r\n\r\n"
+        "[STARTUP]\r\n\r\nVERSION = 1.0\r\n\r\nPORT = COM2\r\n\r\nSIGNAL = DCD\r\n\r\n"
+        "ERROR_TOLERANCE  = 35\r\n\r\nPARALLEL_PORT_ADDRESS   = 0x378\r\n\r\n"
+        "REPEAT_DELAY   = 500\r\n\r\nALLOW_TO_ENTER_SYSTEM_KEY = NO \r\n\r\n"
+        "MINIMIZE_TO_SYSTEM_TRAY = NO \r\n\r\nENABLE_PARALLEL_PORT_ACCESS = NO \r\n\r\n"
+        "ENABLE_TITLE_CLASS_STRING_EDITING = NO \r\n\r\n";
+
+    QComboBox& ReceiverList() { return CurrentPage().ControlAt<QComboBox>(Page::kReceiver); }
+    // Chooses an item of the receiver list as a user does.
+    void Choose(int item) {
+        ReceiverList().setCurrentIndex(item);
+        emit ReceiverList().activated(item);
+    }
+    // The window closed and started again on the same folder.
+    void Restart() {
+        fixture_->dialog.reset();
+        ResetProgramState();
+        ForgetDataFiles();
+        fixture_->Start();
+    }
+
     Page& Start() {
         CMainDialog& dialog = fixture_->Start();
         return static_cast<Page&>(dialog.PageAt(CMainDialog::SettingsPage));

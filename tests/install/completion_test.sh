@@ -29,7 +29,7 @@ expect() {  # the words typed (the last one is completed), then the offers expec
     fi
 }
 
-expect "zorvane-cli r" "record rewrite run"
+expect "zorvane-cli r" "receivers record rewrite run"
 expect "zorvane-cli --" "--data-dir --diagnose --help --user-data --version"
 expect "zorvane-cli --data-dir $folder/rem" "$folder/remote keys"
 expect "zorvane-cli --data-dir $folder run --d" "--debug-trace --device --dry-run"

@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include "core/data_file_io.h"
+#include "settings/receiver_file.h"
 #include "settings/settings_choices.h"
 #include "support/recording_host.h"
 #include "support/settings_values.h"
@@ -272,6 +274,38 @@ TEST_F(SettingsFileTest, WriteFailuresAreReported) {
         EXPECT_EQ(host.messages.Texts(),
                   Texts{"Unable to save settings to the ini file\n" + reason});
     }
+}
+
+// The receiver file beside the settings file names a device in place of the COM port; the
+// settings file keeps its port for other systems. A file without a device changes nothing.
+TEST_F(SettingsFileTest, ReceiverFileBesideTheSettingsFileNamesTheDevice) {
+    const std::string ini = PathOf("Zorvane.ini");
+    std::ofstream(ini, std::ios::binary) << SettingsWith("PORT = COM2\r\n");
+    struct Case {
+        const char* content;  // nullptr: no receiver file
+        const char* port;
+    };
+    const Case cases[] = {
+        {nullptr, "COM2"},
+        {"/dev/lirc1\n", "/dev/lirc1"},
+        {"  /dev/ttyUSB0 \r\nignored\r\n", "/dev/ttyUSB0"},
+        {"", "COM2"},
+        {" \r\n/dev/lirc0\n", "COM2"},  // the device is on the first line or nowhere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content ? c.content : "no file");
+        std::filesystem::remove(PathOf(kReceiverFileName));
+        if (c.content)
+            std::ofstream(PathOf(kReceiverFileName), std::ios::binary) << c.content;
+        ResetProgramState();
+        ForgetDataFiles();
+        ReadSettingsFile(ini);
+        EXPECT_EQ(g_strPortName, c.port);
+        EXPECT_EQ(g_settingsPage.m_nPortIndex, 1);
+        EXPECT_EQ(g_settingsPage.m_strReceiverDevice, c.port[0] == '/' ? c.port : "");
+    }
+    EXPECT_EQ(ReceiverFileBeside("/a/b/Zorvane.ini"), "/a/b/Zorvane.receiver");
+    EXPECT_EQ(ReceiverFileBeside("Zorvane.ini"), "Zorvane.receiver");
 }
 
 TEST(SettingsChoices, NamesAndMasks) {

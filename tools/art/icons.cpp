@@ -166,6 +166,11 @@ QImage indicatorIcon(IndicatorState state) {
         const QColor core =
             state == IndicatorState::BlinkA ? QColor(255, 90, 40) : QColor(255, 130, 60);
         drawGlowingLed(painter, centre, 7, core, QColor(170, 30, 16), 1.6);
+    } else if (state == IndicatorState::Off) {
+        // No receiver: a grey LED, struck through.
+        drawGlowingLed(painter, centre, 7, QColor(96, 98, 108), QColor(38, 39, 46), 0);
+        painter.setPen(QPen(QColor(220, 222, 232), 2.2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(7.5, 24.5), QPointF(24.5, 7.5));
     } else if (state == IndicatorState::Spare) {
         drawGlowingLed(painter, centre, 7, QColor(190, 80, 50), QColor(100, 30, 20), 1.3);
     } else {

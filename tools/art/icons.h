@@ -11,7 +11,7 @@ QImage programIcon(int size);
 // The same drawing at its full detail as scalable vector graphics, for the hicolor theme.
 QByteArray programIconSvg();
 
-enum class IndicatorState { Idle, BlinkA, BlinkB, Spare };
+enum class IndicatorState { Idle, BlinkA, BlinkB, Spare, Off };
 QImage indicatorIcon(IndicatorState state);
 
 QImage targetIcon(bool withCrosshair);

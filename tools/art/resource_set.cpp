@@ -75,6 +75,7 @@ QList<Resource> renderResources() {
     out.append({"icons/indicator_blink_a.png", indicatorIcon(IndicatorState::BlinkA), false});
     out.append({"icons/indicator_blink_b.png", indicatorIcon(IndicatorState::BlinkB), false});
     out.append({"icons/indicator_spare.png", indicatorIcon(IndicatorState::Spare), false});
+    out.append({"icons/indicator_off.png", indicatorIcon(IndicatorState::Off), false});
 
     out.append({"icons/zorvane.png", programIcon(256), false});
     for (const int size : {16, 22, 24, 32, 48, 64, 128}) {

@@ -17,6 +17,7 @@ class ReceiverChoice : public ReceiverOpener {
                                          std::uint32_t commMask) override;
     // Why the system's receiver could not be opened, as the system says it.
     std::string LastFailure() const override { return replay_ ? "" : system_.LastFailure(); }
+    std::vector<ReceiverDevice> ListReceivers() const override { return system_.ListReceivers(); }
 
   private:
     std::optional<std::string> replay_;

@@ -215,20 +215,18 @@ bool CMainDialog::OnInitDialog() {
     tray_ = new TrayIcon(this);
     connect(tray_, &TrayIcon::ShowRequested, this, &CMainDialog::ShowFromTray);
     connect(tray_, &TrayIcon::ExitRequested, this, &CMainDialog::OnExitFromTray);
-    indicatorIcons_ = {ResourcePixmap("icons/indicator_blink_a.png"),
-                       ResourcePixmap("icons/indicator_blink_b.png"),
-                       ResourcePixmap("icons/indicator_spare.png"),
-                       ResourcePixmap("icons/indicator_idle.png")};
+    indicatorIcons_ = {
+        ResourcePixmap("icons/indicator_blink_a.png"),
+        ResourcePixmap("icons/indicator_blink_b.png"), ResourcePixmap("icons/indicator_spare.png"),
+        ResourcePixmap("icons/indicator_idle.png"), ResourcePixmap("icons/indicator_off.png")};
     m_bIndicatorActive = 0;
 
     LoadDataFiles();
     if (destroyed_)
         return false;
 
-    indicator_->SetIcons(indicatorIcons_.idle, indicatorIcons_.idle);
-    indicator_->setToolTip("Signal Indicator");
     PlaceControl(*indicator_, kIndicatorPlace);
-    tray_->SetIcon(indicatorIcons_.idle);
+    ShowReceiverState();
     SelectActiveGroup();
     activeGroupAtStart_ = g_nActiveGroup;
     return true;
@@ -311,7 +309,7 @@ void CMainDialog::OnBlinkTick() {
             ShowIndicator(indicatorIcons_.blinkB);
             break;
         case 6:
-            ShowIndicator(indicatorIcons_.idle);
+            ShowIndicator(RestingIndicator());
             break;
         case 8:
             blinkTimer_.stop();
@@ -320,6 +318,29 @@ void CMainDialog::OnBlinkTick() {
         default:
             break;
     }
+}
+
+void CMainDialog::ReceiverChanged() {
+    QMetaObject::invokeMethod(
+        this, [this] { ShowReceiverState(); }, Qt::QueuedConnection);
+}
+
+const QPixmap& CMainDialog::RestingIndicator() const {
+    return receiverProblem_.empty() ? indicatorIcons_.idle : indicatorIcons_.off;
+}
+
+void CMainDialog::ShowReceiverState() {
+    receiverProblem_ = ReceiverProblem();
+    const bool missing = !receiverProblem_.empty();
+    if (!m_bIndicatorActive)
+        ShowIndicator(RestingIndicator());
+    const QString problem = QString::fromStdString(receiverProblem_);
+    indicator_->setToolTip(missing ? "Signal Indicator: no receiver\n" + problem
+                                   : "Signal Indicator");
+    if (tray_)
+        tray_->SetToolTip(missing ? "Zorvane: no receiver\n" + problem : "Zorvane");
+    static_cast<CSettingsPage*>(m_pages[SettingsPage])->ShowReceiverProblem(receiverProblem_);
+    static_cast<CKeysPage*>(m_pages[KeysPage])->SetReceiverProblem(receiverProblem_);
 }
 
 void CMainDialog::ShowIndicator(const QPixmap& icon) {

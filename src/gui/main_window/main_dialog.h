@@ -56,6 +56,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     // The engine's main-window host; safe to call from any thread.
     bool IsIndicatorActive() override;
     void StartIndicatorBlink() override;
+    void ReceiverChanged() override;
     void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
     void StartRepeatDelayTimer(int milliseconds) override;
 
@@ -97,7 +98,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     TrayIcon& Tray() { return *tray_; }
 
     struct IndicatorIcons {
-        QPixmap blinkA, blinkB, spare, idle;
+        QPixmap blinkA, blinkB, spare, idle, off;
     };
     const IndicatorIcons& Indicators() const { return indicatorIcons_; }
 
@@ -123,6 +124,10 @@ class CMainDialog : public QWidget, public MainWindowHost {
     void LoadDataFiles();
     void SelectActiveGroup();
     void ShowIndicator(const QPixmap& icon);
+    // The indicator at rest: idle, or off while there is no receiver.
+    const QPixmap& RestingIndicator() const;
+    // Whether there is a receiver, on the indicator, its tip, the tray, Settings and Keys.
+    void ShowReceiverState();
     // The save question and the system-key release; false when the user cancelled or the save
     // failed (the window stays, with the changes).
     bool CloseSteps(bool closeMessage);
@@ -153,6 +158,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     TrayIcon* tray_ = nullptr;
 
     IndicatorIcons indicatorIcons_;
+    std::string receiverProblem_;  // ReceiverProblem() as last shown
     std::atomic<int> m_bIndicatorActive{0};
     std::atomic<int> m_nBlinkTick{0};
     QTimer blinkTimer_;

@@ -53,6 +53,11 @@ void TrayIcon::SetIcon(const QPixmap& icon) {
     icon_->show();
 }
 
+void TrayIcon::SetToolTip(const QString& tip) {
+    if (icon_)
+        icon_->setToolTip(tip);
+}
+
 void TrayIcon::Remove() {
     delete icon_;
     icon_ = nullptr;

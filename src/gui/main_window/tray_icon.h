@@ -18,6 +18,7 @@ class TrayIcon : public QObject {
     ~TrayIcon() override;
 
     void SetIcon(const QPixmap& icon);
+    void SetToolTip(const QString& tip);
     // The icon leaves the tray; SetIcon does nothing afterwards.
     void Remove();
 

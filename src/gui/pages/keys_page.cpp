@@ -155,6 +155,11 @@ void CKeysPage::OnNewKey() {
 }
 
 void CKeysPage::OnAddKey() {
+    if (!receiverProblem_.empty() && CollectedBurst().empty()) {
+        ShowMessage("No receiver, unable to add this key !\n" + receiverProblem_ +
+                    "\nChoose the receiver on the Settings page.");
+        return;
+    }
     std::vector<std::string> names;
     {
         std::shared_lock lock(g_libraryLock);
@@ -296,7 +301,16 @@ void CKeysPage::RefreshLearning() {
     shownEdgeCount_ = changes;
     QString caption = changes == 0 ? QString("Learning: press a button")
                                    : QString("Learning: %1 line changes received").arg(changes);
+    if (changes == 0 && !receiverProblem_.empty())
+        caption = "Learning: no receiver (see the Settings page)";
     signal_->SetSignal(CollectedBurst(), caption);
+}
+
+void CKeysPage::SetReceiverProblem(const std::string& problem) {
+    receiverProblem_ = problem;
+    shownEdgeCount_ = -1;  // the learning caption is written again
+    if (g_bLearning)
+        RefreshLearning();
 }
 
 void CKeysPage::ShowNoKeySelected() {

@@ -68,6 +68,8 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     ImageButton& LoadButton() { return *load_; }
     // Draws what has been collected since New, when it changed; called by a timer while learning.
     void RefreshLearning();
+    // Why there is no working receiver (empty while one works): learning says so.
+    void SetReceiverProblem(const std::string& problem);
 
   signals:
     // Key k left the list and the selectors (after them).
@@ -98,4 +100,5 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     QTimer learningTimer_;
     RemoteChooser chooseRemote_;
     int shownEdgeCount_ = -1;
+    std::string receiverProblem_;
 };

@@ -1,10 +1,15 @@
 #include "gui/pages/settings_page.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "capture/edge_capture.h"
+#include "core/host.h"
 #include "core/program_state.h"
 #include "gui/main_window/save_data_files.h"
 #include "gui/widgets/colour_label.h"
@@ -25,6 +30,8 @@ enum class Kind {
     Edit,        // centred
     NumberEdit,  // centred, digits only
     Caption,
+    Line,    // a caption the page writes, light red
+    Choice,  // a drop-down list
     Button,  // an image button: the text names its images
 };
 
@@ -62,8 +69,11 @@ constexpr PageControl kControls[] = {
     {Page::kMinimizeToTray, Kind::CheckBox, {55, 150}, "Minimize To System Tray"},
     {Page::kParallelPortAccess, Kind::CheckBox, {55, 168}, "Enable Parallel Port Access"},
     {Page::kTitleClassEditing, Kind::CheckBox, {55, 186}, "Enable Title/Class String Editing"},
-    {Page::kExportKeyFile, Kind::Button, {256, 132, 84, 20}, "settings_export_key_file"},
-    {Page::kExportDataFile, Kind::Button, {256, 160, 84, 20}, "settings_export_data_file"},
+    {Page::kExportKeyFile, Kind::Button, {256, 128, 84, 20}, "settings_export_key_file"},
+    {Page::kExportDataFile, Kind::Button, {256, 151, 84, 20}, "settings_export_data_file"},
+    {-1, Kind::Frame, {256, 174, 107, 32}, "Receiver"},
+    {Page::kReceiver, Kind::Choice, {262, 187, 95, 14}, ""},
+    {Page::kReceiverProblem, Kind::Line, {44, 209, 318, 11}, ""},
     {Page::kSave, Kind::Button, {181, 222, 61, 23}, "settings_save"},
 };
 
@@ -88,11 +98,34 @@ QWidget* CreateControl(const PageControl& control, QWidget* parent) {
         }
         case Kind::Caption:
             return new ColourLabel(control.text, parent);
+        case Kind::Line:
+            return new ColourLabel(control.text, parent, QColor(255, 170, 160));
+        case Kind::Choice:
+            return new QComboBox(parent);
         case Kind::Button:
             return new ImageButton(control.text, parent);
     }
     return nullptr;
 }
+
+// The COM index of a receiver list item (-1: a device no COM port names).
+constexpr int kComIndexRole = Qt::UserRole + 1;
+
+// What a receiver list item is ("kernel infrared receiver"), shown after its path in the open
+// list only: the closed box has room for the path alone.
+constexpr int kDescriptionRole = Qt::UserRole + 2;
+
+class DescribedItemDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QString what = index.data(kDescriptionRole).toString(); !what.isEmpty())
+            option->text += "   " + what;
+    }
+};
 
 // Chooses the button of the index in the group; -1 chooses none.
 void CheckInGroup(QButtonGroup& group, int index) {
@@ -131,6 +164,9 @@ void CSettingsPage::CreateControls() {
         if (control.kind == Kind::Button)
             widget->setToolTip(kButtonTips[buttonTip++]);
     }
+    receivers_ = &ControlAt<QComboBox>(kReceiver);
+    receivers_->setItemDelegate(new DescribedItemDelegate(receivers_));
+    ControlAt<QLabel>(kReceiverProblem).hide();
 }
 
 void CSettingsPage::ConnectControls() {
@@ -144,6 +180,8 @@ void CSettingsPage::ConnectControls() {
     onClick(kTitleClassEditing, [this] { OnTitleClassEditing(); });
     onClick(kAllowSystemKey, [](bool ticked) { OnSystemKeyHoldClicked(ticked); });
     onClick(kMinimizeToTray, [](bool ticked) { g_settingsPage.m_chkMinimizeToTray = ticked; });
+    connect(ports_, &QButtonGroup::idClicked, this, &CSettingsPage::OnComPortChosen);
+    connect(receivers_, &QComboBox::activated, this, &CSettingsPage::OnReceiverChosen);
 }
 
 void CSettingsPage::OnInitDialog() {
@@ -151,6 +189,7 @@ void CSettingsPage::OnInitDialog() {
     ShowMembers();
     ReadSettingsFile();
     OpenCapturePort(receiverOverride_.value_or(g_strPortName));
+    ListReceivers();
     ShowMembers();
     ApplyTitleClassEditing();
 }
@@ -158,9 +197,12 @@ void CSettingsPage::OnInitDialog() {
 SettingsControls CSettingsPage::ControlValues() const {
     auto text = [this](int id) { return ControlAt<QLineEdit>(id).text().toStdString(); };
     auto ticked = [this](int id) { return ControlAt<QAbstractButton>(id).isChecked(); };
-    return {text(kPortAddress),         text(kErrorTolerance), ticked(kParallelPortAccess),
-            ticked(kTitleClassEditing), ports_->checkedId(),   lines_->checkedId(),
-            text(kRepeatDelay)};
+    const std::string device = receivers_->currentData().toString().toStdString();
+    const bool deviceWithoutCom = receivers_->currentData(kComIndexRole).toInt() < 0;
+    return {text(kPortAddress),          text(kErrorTolerance),
+            ticked(kParallelPortAccess), ticked(kTitleClassEditing),
+            ports_->checkedId(),         deviceWithoutCom ? device : std::string(),
+            lines_->checkedId(),         text(kRepeatDelay)};
 }
 
 void CSettingsPage::ShowMembers() {
@@ -170,11 +212,71 @@ void CSettingsPage::ShowMembers() {
     ControlAt<QLineEdit>(kRepeatDelay).setText(QString::fromStdString(shown.repeatDelay));
     ControlAt<QAbstractButton>(kParallelPortAccess).setChecked(shown.parallelPortAccess);
     ControlAt<QAbstractButton>(kTitleClassEditing).setChecked(shown.titleClassEditing);
-    CheckInGroup(*ports_, shown.portIndex);
+    ShowReceiverChoice(shown.portIndex, shown.receiverDevice);
     CheckInGroup(*lines_, shown.signalIndex);
     // Not exchanged, but set directly by the settings reader.
     ControlAt<QAbstractButton>(kMinimizeToTray).setChecked(g_settingsPage.m_chkMinimizeToTray);
     ShowSystemKeyHold();
+}
+
+void CSettingsPage::ListReceivers() {
+    receivers_->clear();
+    receivers_->addItem("COM port", QString());
+    receivers_->setItemData(0, "The COM port chosen at the left", Qt::ToolTipRole);
+    std::vector<ReceiverDevice> devices;
+    if (GetHost().receivers)
+        devices = GetHost().receivers->ListReceivers();
+    const std::string& configured = g_settingsPage.m_strReceiverDevice;
+    if (!configured.empty() && std::none_of(devices.begin(), devices.end(), [&](auto& device) {
+            return device.path == configured;
+        }))
+        devices.push_back({configured, "not present now", -1});
+    for (const ReceiverDevice& device : devices) {
+        const QString path = QString::fromStdString(device.path);
+        const QString what = QString::fromStdString(device.description);
+        receivers_->addItem(path, path);
+        const int item = receivers_->count() - 1;
+        receivers_->setItemData(item, device.comIndex, kComIndexRole);
+        receivers_->setItemData(item, what, kDescriptionRole);
+        receivers_->setItemData(item, path + ": " + what, Qt::ToolTipRole);
+    }
+    // The list shows the whole descriptions; the closed box shows what it can.
+    receivers_->view()->setMinimumWidth(receivers_->view()->sizeHintForColumn(0) + 24);
+}
+
+void CSettingsPage::ShowReceiverChoice(int portIndex, const std::string& device) {
+    CheckInGroup(*ports_, device.empty() ? portIndex : -1);
+    int item = 0;
+    for (int i = 1; i < receivers_->count(); ++i) {
+        const bool named =
+            device.empty() ? portIndex >= 0 && receivers_->itemData(i, kComIndexRole) == portIndex
+                           : receivers_->itemData(i).toString().toStdString() == device;
+        if (named)
+            item = i;
+    }
+    receivers_->setCurrentIndex(item);
+    receivers_->setToolTip(receivers_->itemData(item, Qt::ToolTipRole).toString());
+}
+
+void CSettingsPage::OnReceiverChosen(int item) {
+    const int comIndex = receivers_->itemData(item, kComIndexRole).toInt();
+    if (item == 0)  // back to the COM ports: the one chosen before
+        return ShowReceiverChoice(std::max(ports_->checkedId(), g_settingsPage.m_nPortIndex), {});
+    if (comIndex >= 0)
+        return ShowReceiverChoice(comIndex, {});
+    ShowReceiverChoice(-1, receivers_->itemData(item).toString().toStdString());
+}
+
+void CSettingsPage::OnComPortChosen(int portIndex) {
+    ShowReceiverChoice(portIndex, {});
+}
+
+void CSettingsPage::ShowReceiverProblem(const std::string& problem) {
+    auto& line = ControlAt<QLabel>(kReceiverProblem);
+    const QString text = QString::fromStdString("No receiver: " + problem);
+    line.setText(line.fontMetrics().elidedText(text, Qt::ElideRight, line.width()));
+    line.setToolTip(text);
+    line.setVisible(!problem.empty());
 }
 
 void CSettingsPage::ShowSystemKeyHold() {

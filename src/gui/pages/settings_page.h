@@ -9,6 +9,7 @@
 #include "settings/settings_save.h"
 
 class QButtonGroup;
+class QComboBox;
 
 // Page 3: the settings. Its start-up reads Zorvane.ini, then opens the receiver (the configured
 // port, or the device or recording named on the command line) and starts the capture and
@@ -31,6 +32,8 @@ class CSettingsPage : public CSkinnedPage {
         kParallelPortAccess,
         kTitleClassEditing,
         kRepeatDelay,
+        kReceiver,         // the receivers this machine has, beside the COM ports
+        kReceiverProblem,  // why there is no receiver; empty while one works
     };
 
     explicit CSettingsPage(std::optional<std::string> receiverOverride = {},
@@ -44,6 +47,8 @@ class CSettingsPage : public CSkinnedPage {
     void OnExportDataFile();
     // The system-key hold was released elsewhere (minimise, close): the box follows.
     void ShowSystemKeyHold();
+    // Why there is no working receiver, on the page's line; empty hides the line.
+    void ShowReceiverProblem(const std::string& problem);
 
     template <class T>
     T& ControlAt(int id) const {
@@ -57,9 +62,17 @@ class CSettingsPage : public CSkinnedPage {
     SettingsControls ControlValues() const;
     // The page values shown in the controls.
     void ShowMembers();
+    // The receivers present now in the receiver list, after its first choice "COM port"; a
+    // configured device that is not present is listed too.
+    void ListReceivers();
+    void ShowReceiverChoice(int portIndex, const std::string& device);
+    void OnReceiverChosen(int item);
+    void OnComPortChosen(int portIndex);
 
     std::optional<std::string> receiverOverride_;
     std::map<int, QWidget*> controls_;
-    QButtonGroup* ports_ = nullptr;  // the serial port choice
-    QButtonGroup* lines_ = nullptr;  // the receiver line choice
+    QButtonGroup* ports_ = nullptr;   // the serial port choice
+    QButtonGroup* lines_ = nullptr;   // the receiver line choice
+    QComboBox* receivers_ = nullptr;  // item data: the device path ("" for the COM port) and its
+                                      // COM index (Qt::UserRole + 1)
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/linux/receivers/lirc_source.h"
+#include "platform/linux/receivers/receiver_list.h"
 #include "platform/linux/receivers/serial_line_source.h"
 #include "platform/linux/unique_fd.h"
 
@@ -117,4 +118,8 @@ std::unique_ptr<EdgeSource> LinuxReceiverOpener::OpenPort(const std::string& por
         lastFailure_ = path + ": " + (errno != 0 ? std::strerror(errno) : reason);
     }
     return source;
+}
+
+std::vector<ReceiverDevice> LinuxReceiverOpener::ListReceivers() const {
+    return ListReceiverDevices(deviceFolder_, classFolder_);
 }

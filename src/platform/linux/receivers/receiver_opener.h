@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,11 @@
 // answers LIRC_GET_FEATURES, else as a serial line if it is a terminal (named by the path).
 class LinuxReceiverOpener : public ReceiverOpener {
   public:
+    // The receivers offered are looked for in the device folder and the kernel's device classes.
+    explicit LinuxReceiverOpener(std::filesystem::path deviceFolder = "/dev",
+                                 std::filesystem::path classFolder = "/sys/class")
+        : deviceFolder_(std::move(deviceFolder)), classFolder_(std::move(classFolder)) {}
+
     std::unique_ptr<EdgeSource> OpenPort(const std::string& portName,
                                          std::uint32_t commMask) override;
     // After an open that failed: the device path and the system's reason, as
@@ -18,8 +24,11 @@ class LinuxReceiverOpener : public ReceiverOpener {
     // that group may read it: "/dev/ttyS3: Permission denied (add yourself to the dialout
     // group: ...)".
     std::string LastFailure() const override { return lastFailure_; }
+    std::vector<ReceiverDevice> ListReceivers() const override;
 
   private:
+    std::filesystem::path deviceFolder_;
+    std::filesystem::path classFolder_;
     std::string lastFailure_;
 };
 
