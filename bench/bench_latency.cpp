@@ -9,7 +9,11 @@
 #include <random>
 #include <thread>
 
-#include "core/program_state.h"
+#include "capture/program_reset.h"
+#include "capture/recognition_thread.h"
+#include "commands/command_table.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "keys/key_library.h"
 #include "nec/nec_encoder.h"
 #include "platform/linux/devices/thread_priority.h"

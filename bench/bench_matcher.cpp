@@ -7,14 +7,18 @@
 // most recognitions compare several agreeing keys.
 
 #include <benchmark/benchmark.h>
+#include <mutex>
 
 #include <random>
 
-#include "core/program_state.h"
+#include "capture/program_reset.h"
+#include "core/library_lock.h"
+#include "core/recognition_window.h"
 #include "keys/key_library.h"
 #include "keys/rc6_code.h"
 #include "nec/nec_encoder.h"
 #include "recognition/key_matcher.h"
+#include "recognition/recognition_worker.h"
 
 namespace {
 

@@ -28,15 +28,20 @@
 #include <string>
 #include <vector>
 
+#include "capture/program_reset.h"
 #include "capture/recording_format.h"
+#include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
-#include "core/program_state.h"
+#include "core/host.h"
+#include "core/library_lock.h"
+#include "core/recognition_window.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "nec/nec_encoder.h"
 #include "platform/linux/files/posix_file_store.h"
 #include "recognition/key_matcher.h"
+#include "recognition/recognition_worker.h"
 
 namespace fs = std::filesystem;
 
@@ -54,8 +59,8 @@ std::string KeyName(int key) {
 }
 
 struct Workload {
-    std::vector<int> presses;             // the key of each press, in order
-    std::vector<std::uint32_t> durations; // every duration of the recording, in order
+    std::vector<int> presses;              // the key of each press, in order
+    std::vector<std::uint32_t> durations;  // every duration of the recording, in order
 };
 
 Workload MakeWorkload(int presses) {
@@ -95,8 +100,7 @@ void WriteInstallation(const fs::path& folder) {
     }
     if (!WriteKeyFile((folder / "Remote.dat").string()) ||
         !WriteCommandTableFile((folder / "Zorvane.bin").string())) {
-        std::fprintf(stderr, "bench_replay: cannot write the installation in %s\n",
-                     folder.c_str());
+        std::fprintf(stderr, "bench_replay: cannot write the installation in %s\n", folder.c_str());
         std::exit(1);
     }
 }
@@ -280,8 +284,8 @@ int main(int argc, char** argv) {
                 workload.durations.size(), kKeys, runs);
     std::printf("%-34s %10s %10s %12s %s\n", "", "CPU s", "wall s", "peak RSS KiB",
                 "all presses in order");
-    std::printf("%-34s %10.3f %10.3f %12ld %s\n", "zorvane-cli run --replay --fast", z.cpu,
-                z.wall, z.peakKiB, zorvaneRight ? "yes" : "NO");
+    std::printf("%-34s %10.3f %10.3f %12ld %s\n", "zorvane-cli run --replay --fast", z.cpu, z.wall,
+                z.peakKiB, zorvaneRight ? "yes" : "NO");
     std::printf("%-34s %10.3f %10.3f %12ld %s\n", "irsimreceive", l.cpu, l.wall, l.peakKiB,
                 lircRight ? "yes" : "NO");
     std::printf("CPU ratio zorvane / LIRC: %.2f; wall ratio: %.2f\n", z.cpu / l.cpu,

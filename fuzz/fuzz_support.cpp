@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "capture/program_reset.h"
+#include "core/host.h"
 #include "core/program_state.h"
 
 MessageAnswer MessageLog::ShowMessage(const std::string& text, MessageButtons buttons,

@@ -9,6 +9,8 @@
 #include "core/program_state.h"
 #include "fuzz_support.h"
 #include "keys/key_file.h"
+#include "keys/key_library.h"
+#include "keys/key_names.h"
 #include "keys/learning.h"
 #include "keys/lirc_encoder.h"
 #include "keys/lirc_import.h"

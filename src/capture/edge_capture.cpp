@@ -6,8 +6,14 @@
 #include <mutex>
 #include <thread>
 
-#include "core/program_state.h"
+#include "capture/learning.h"
+#include "capture/recognition_thread.h"
+#include "core/host.h"
+#include "core/recognition_window.h"
 #include "recognition/recognition_worker.h"
+#include "settings/settings_in_force.h"
+
+std::unique_ptr<EdgeSource> g_hCommPort;
 
 namespace {
 
@@ -209,4 +215,16 @@ bool WaitForCaptureThreadEnd(std::chrono::milliseconds timeout) {
 
 std::uint64_t QueuedDurationCount() {
     return g_queuedDurations;
+}
+
+void ResetCapture() {
+    g_hCommPort.reset();
+    g_queuedDurations = 0;
+    g_captureFailed = false;
+    {
+        std::lock_guard lock(g_receiverProblemMutex);
+        g_receiverProblem.clear();
+    }
+    std::lock_guard lock(g_captureEndMutex);
+    g_captureEnded = true;
 }

@@ -10,6 +10,10 @@
 // Capture: waits for changes of the receiver line on its own thread and turns the time between
 // two changes into durations for the recognition worker and, while a key is learned, the learner.
 
+// The open receiver; opened and closed on the user-interface thread (the CLI's main thread),
+// waited on by the capture thread.
+extern std::unique_ptr<EdgeSource> g_hCommPort;
+
 // Opens the receiver named by the port setting (or a device path) through the host's opener
 // and starts the capture and recognition threads. Shows "Unable to open port " + name when it
 // cannot be opened; then no thread is started and ReceiverProblem() says why.
@@ -56,3 +60,6 @@ std::string ReceiverProblem();
 
 // Durations queued for recognition since the program started.
 std::uint64_t QueuedDurationCount();
+
+// No receiver, nothing queued or counted; no thread may be running.
+void ResetCapture();

@@ -7,16 +7,17 @@
 #include "cli/interrupts.h"
 #include "cli/name_choice.h"
 #include "cli/terminal_text.h"
+#include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
 #include "commands/entry_editing.h"
 #include "commands/key_combination.h"
 #include "core/data_file_io.h"
-#include "core/program_state.h"
 #include "core/text_rules.h"
 #include "keys/data_files.h"
 #include "keys/key_deletion.h"
+#include "keys/key_library.h"
 #include "parport/port_mappings.h"
 #include "platform/linux/x11/x11_key_names.h"
 
@@ -182,7 +183,7 @@ int EntryAddCommand(const EntryAddOptions& options) {
         }
         if (!FillRequest(options, request))
             return std::nullopt;
-        std::optional<int> group = AddEntry(request);
+        std::optional<int> group = AddEntry(request, g_keyNames);
         if (!group)
             return std::nullopt;
         return "added entry " + Quoted(TrimSpaces(options.entry)) + " to " + Group(*group) +

@@ -6,7 +6,6 @@
 #include "cli/reception_commands.h"
 #include "cli/terminal_text.h"
 #include "core/data_file_io.h"
-#include "core/program_state.h"
 #include "keys/key_file.h"
 #include "keys/lirc_import.h"
 

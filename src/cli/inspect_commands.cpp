@@ -9,9 +9,12 @@
 #include "capture/edge_source.h"
 #include "cli/interrupts.h"
 #include "cli/terminal_text.h"
+#include "commands/command_entry.h"
 #include "commands/command_file.h"
+#include "commands/command_table.h"
 #include "core/data_file_io.h"
-#include "core/program_state.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "core/text_rules.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
@@ -20,6 +23,7 @@
 #include "recognition/look_alikes.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
+#include "settings/settings_in_force.h"
 
 using json = nlohmann::ordered_json;
 

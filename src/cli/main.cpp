@@ -18,8 +18,10 @@
 #include "cli/settings_command.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
+#include "core/data_file_io.h"
 #include "core/files_together.h"
-#include "core/program_state.h"
+#include "core/host.h"
+#include "keys/key_library.h"
 #include "platform/linux/devices/thread_priority.h"
 #include "platform/linux/files/posix_file_store.h"
 #include "platform/linux/files/user_data_folder.h"
@@ -28,6 +30,7 @@
 #include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/session_facts.h"
+#include "recognition/key_matcher.h"
 
 namespace {
 

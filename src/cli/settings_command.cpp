@@ -7,13 +7,17 @@
 
 #include "cli/interrupts.h"
 #include "cli/terminal_text.h"
-#include "core/program_state.h"
+#include "core/data_file_io.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "keys/key_file.h"
+#include "keys/key_library.h"
 #include "parport/parallel_port.h"
 #include "platform/linux/devices/parport_device.h"
 #include "recognition/look_alikes.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
+#include "settings/settings_in_force.h"
 #include "settings/settings_save.h"
 
 namespace {

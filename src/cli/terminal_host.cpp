@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "cli/terminal_text.h"
-#include "core/program_state.h"
+#include "core/host.h"
+#include "recognition/recognition_worker.h"
 #include "shared/output_lines.h"
 
 MessageAnswer TerminalMessages::ShowMessage(const std::string& text, MessageButtons buttons,

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "commands/binary_archive.h"
+#include "commands/command_entry.h"
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
 #include "commands/deferred_views.h"
 #include "core/data_file_io.h"
 #include "core/host.h"
-#include "core/program_state.h"
+#include "core/library_lock.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "commands/command_entry.h"
+#include "commands/command_table.h"
 #include "commands/command_table_views.h"
-#include "core/program_state.h"
 
 namespace {
 

@@ -1,6 +1,21 @@
 #include "commands/command_table.h"
 
-#include "core/program_state.h"
+#include <mutex>
+
+CommandTable g_commandTable;
+CommandEntry g_emptyEntry;
+std::atomic<int> g_nActiveGroup{0};
+std::atomic<int> g_bModified{0};
+
+void ResetCommandState() {
+    {
+        std::unique_lock lock(g_libraryLock);
+        CreateCommandTable();
+    }
+    g_emptyEntry = CommandEntry{};
+    g_nActiveGroup = 0;
+    g_bModified = 0;
+}
 
 void CreateCommandTable() {
     for (CommandGroup& group : g_commandTable)

@@ -1,14 +1,29 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 
 #include "commands/command_entry.h"
+#include "core/library_lock.h"
 
-// Operations on the command table g_commandTable (core/program_state.h): 30 groups of 100 slots,
-// group g being the group at position g of the Configure tree and slot k belonging to key k.
-// The caller holds g_libraryLock around each call: exclusively for a change, at least shared
-// for a look-up. A group index outside 0-29 or a slot index outside 0-99 addresses nothing.
+// The command table: 30 groups of 100 slots, group g being the group at position g of the
+// Configure tree and slot k belonging to key k. The editors (Configure and Parallel-port pages,
+// the CLI, key deletion, file loads) change it on the user-interface thread under g_libraryLock's
+// exclusive hold; the recognition worker reads it under a shared hold.
+extern CommandTable g_commandTable;
+extern CommandEntry g_emptyEntry;  // all empty; copied into the last slot on key deletion
+
+extern std::atomic<int>
+    g_nActiveGroup;                   // the group selector, hot-keys, the CLI; read by recognition
+extern std::atomic<int> g_bModified;  // set by every edit of keys or commands, cleared by saves
+
+// The table empty, group 0 active, nothing modified.
+void ResetCommandState();
+
+// Operations on the command table. The caller holds g_libraryLock around each call:
+// exclusively for a change, at least shared for a look-up. A group index outside 0-29 or a slot
+// index outside 0-99 addresses nothing.
 
 // Whether (group, slot) names a slot of the table.
 constexpr bool IsTableSlot(int group, int slot) {

@@ -3,11 +3,12 @@
 #include <mutex>
 #include <variant>
 
+#include "commands/command_entry.h"
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
 #include "commands/deferred_views.h"
 #include "core/host.h"
-#include "core/program_state.h"
+#include "core/library_lock.h"
 #include "core/text_rules.h"
 
 namespace {
@@ -18,12 +19,12 @@ std::string Quoted(const std::string& text) {
 
 // The checks of the page's input, in their order; empty when the request may be placed.
 std::string InputProblem(const EntryRequest& request, const std::string& groupName,
-                         const std::string& entryName) {
+                         const std::string& entryName, int keyCount) {
     if (groupName.empty())
         return "Error : Group Name Empty! ";
     if (entryName.empty())
         return "Error : Entry Name Empty ! ";
-    if (request.key < 0 || request.key >= g_nKeyCount)
+    if (request.key < 0 || request.key >= keyCount)
         return "Error : No Key Selected!";
     if (request.key >= kSlotCount)
         return "MAX 100 Keys supported";
@@ -41,11 +42,11 @@ bool LacksWindowSettings(const EntryRequest& request) {
 }
 
 CommandEntry BuildEntry(const EntryRequest& request, const std::string& groupName,
-                        const std::string& entryName) {
+                        const std::string& entryName, const std::string& keyName) {
     CommandEntry entry;
     entry.groupName = groupName;
     entry.entryName = entryName;
-    entry.keyName = g_keyNames[request.key];
+    entry.keyName = keyName;
     entry.commandInUse = 1;
     entry.repeatDelayEnabled = request.repeatDelay ? 1 : 0;
     switch (request.action) {
@@ -134,10 +135,13 @@ void EmptyCommandPart(CommandEntry& slot) {
 
 }  // namespace
 
-std::optional<int> AddEntry(const EntryRequest& request) {
+std::optional<int> AddEntry(const EntryRequest& request, const std::vector<std::string>& keyNames) {
     const std::string groupName = TrimSpaces(request.groupName);
     const std::string entryName = TrimSpaces(request.entryName);
-    if (std::string problem = InputProblem(request, groupName, entryName); !problem.empty()) {
+    // The user-interface thread is the library's only writer: its size may be read unlocked.
+    const int keyCount = static_cast<int>(keyNames.size());
+    if (std::string problem = InputProblem(request, groupName, entryName, keyCount);
+        !problem.empty()) {
         ShowMessage(problem);
         return std::nullopt;
     }
@@ -152,7 +156,8 @@ std::optional<int> AddEntry(const EntryRequest& request) {
     std::variant<int, std::string> placed;
     {
         std::unique_lock lock(g_libraryLock);
-        placed = PlaceEntry(request, BuildEntry(request, groupName, entryName), reports);
+        const CommandEntry entry = BuildEntry(request, groupName, entryName, keyNames[request.key]);
+        placed = PlaceEntry(request, entry, reports);
     }
     if (const std::string* refusal = std::get_if<std::string>(&placed)) {
         ShowMessage(*refusal);

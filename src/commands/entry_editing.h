@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/command_entry.h"
 
@@ -42,8 +43,9 @@ struct EntryRequest {
 // group of that exact name, or in a new group at the next position (at most 30 groups). The slot
 // [group][key] takes the shared fields and the command part; its port part stays. Reports the new
 // group and entry to the views (a new first group also makes the Active Group selector show item
-// 0) and sets g_bModified. Returns the group's position.
-std::optional<int> AddEntry(const EntryRequest& request);
+// 0) and sets g_bModified. Returns the group's position. keyNames is the key library's list of
+// names (g_keyNames), read under the exclusive hold of g_libraryLock that Add takes.
+std::optional<int> AddEntry(const EntryRequest& request, const std::vector<std::string>& keyNames);
 
 // The entry shown in the Entry Info box: where it was found and its name.
 struct ShownEntry {

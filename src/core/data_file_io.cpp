@@ -1,7 +1,6 @@
 #include "core/data_file_io.h"
 
 #include "core/files_together.h"
-#include "core/program_state.h"
 
 #include <map>
 #include <mutex>
@@ -28,6 +27,14 @@ std::string FileName(const std::string& path) {
 }
 
 }  // namespace
+
+std::string g_strWorkDir;
+
+std::string DataFilePath(const std::string& fileName) {
+    if (g_strWorkDir.empty())
+        return fileName;
+    return g_strWorkDir + "/" + fileName;
+}
 
 FileRead ReadDataFile(const std::string& path) {
     FileStore* files = GetHost().files;
@@ -184,4 +191,9 @@ void RememberDataFileSaved(const std::string& path) {
 void ForgetDataFiles() {
     std::lock_guard lock(g_rememberedMutex);
     g_remembered.clear();
+}
+
+void ResetDataFileState() {
+    ForgetDataFiles();
+    g_strWorkDir.clear();
 }

@@ -13,6 +13,12 @@
 // was found to be when it was read. A file that could not be read, held nothing this program
 // reads or loaded with a message is never replaced without the user's consent.
 
+// The data directory, captured at start-up (user-interface thread) before any worker runs.
+extern std::string g_strWorkDir;
+
+// The path of a data file: the data directory joined with the name.
+std::string DataFilePath(const std::string& fileName);
+
 // Far above any real data file; a larger file is not read.
 inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
 
@@ -77,3 +83,6 @@ void RememberDataFileSaved(const std::string& path);
 
 // Forgets every remembered file (a new run, for tests).
 void ForgetDataFiles();
+
+// Forgets every remembered file and the data directory.
+void ResetDataFileState();

@@ -1,5 +1,13 @@
 #include "core/debug_trace.h"
 
+std::atomic<int> g_bDebugMode{0};
+DebugTrace g_debugFile;
+
+void ResetDebugMode() {
+    g_bDebugMode = 0;
+    g_debugFile.Close();
+}
+
 DebugTrace::~DebugTrace() {
     Close();
 }

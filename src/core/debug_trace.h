@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -23,3 +24,11 @@ class DebugTrace {
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
 };
+
+// Debug mode: switched on by the Settings page's Save with the trigger pair (user-interface
+// thread), read by the recognition worker, which then writes g_debugFile.
+extern std::atomic<int> g_bDebugMode;
+extern DebugTrace g_debugFile;  // opened by that Save, closed when the window closes
+
+// Debug mode off, the trace closed.
+void ResetDebugMode();

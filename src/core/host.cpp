@@ -4,6 +4,8 @@ namespace {
 Host g_host;
 }
 
+MainWindowHost* g_pMainDialog = nullptr;
+
 void SetHost(const Host& host) {
     g_host = host;
 }

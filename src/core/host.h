@@ -54,6 +54,11 @@ class MainWindowHost {
     virtual void ReceiverChanged() {}
 };
 
+// The main window, set at start-up by the desktop program (null in the CLI); called by the capture
+// thread (the indicator, the receiver) and the recognition worker (the info texts, the repeat
+// delay).
+extern MainWindowHost* g_pMainDialog;
+
 // Identifies a top-level window of the desktop; 0 is no window.
 using WindowId = std::uint64_t;
 

@@ -6,7 +6,7 @@
 
 #include "core/data_file_io.h"
 #include "core/files_together.h"
-#include "core/program_state.h"
+#include "core/library_lock.h"
 
 DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     DataFilesLoad result;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "commands/command_entry.h"
 #include "commands/command_groups.h"
+#include "commands/command_table.h"
 #include "commands/deferred_views.h"
-#include "core/program_state.h"
+#include "core/library_lock.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 

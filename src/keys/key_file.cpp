@@ -9,7 +9,7 @@
 
 #include "core/data_file_io.h"
 #include "core/host.h"
-#include "core/program_state.h"
+#include "core/library_lock.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 

@@ -1,10 +1,18 @@
 #include "keys/key_library.h"
 
-#include "core/program_state.h"
+#include <mutex>
 
 namespace {
 std::uint64_t g_libraryGeneration = 0;
 }
+
+std::vector<std::string> g_keyNames;
+std::vector<std::uint32_t> g_keySampleCounts;
+std::vector<std::uint32_t> g_keySampleOffsets{0};
+std::vector<std::uint32_t> g_samplePool;
+int g_nKeyCount = 0;
+std::vector<std::optional<ToggleTwin>> g_keyTwins;
+std::atomic<int> g_bToggleTwins{1};
 
 void ClearKeyLibrary() {
     g_keyNames.clear();
@@ -14,6 +22,14 @@ void ClearKeyLibrary() {
     g_keySampleOffsets.assign(1, 0);
     g_nKeyCount = 0;
     ++g_libraryGeneration;
+}
+
+void ResetKeyLibrary() {
+    {
+        std::unique_lock lock(g_libraryLock);
+        ClearKeyLibrary();
+    }
+    g_bToggleTwins = 1;
 }
 
 void AppendKey(const std::string& name, std::span<const std::uint32_t> durations) {

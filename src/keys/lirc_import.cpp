@@ -5,12 +5,13 @@
 #include <set>
 #include <shared_mutex>
 
+#include "commands/command_table.h"
 #include "core/host.h"
-#include "core/program_state.h"
+#include "core/library_lock.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
+#include "keys/key_names.h"
 #include "keys/key_views.h"
-#include "keys/learning.h"
 #include "keys/lirc_encoder.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "parport/parallel_port.h"
 
 #include "core/host.h"
-#include "core/program_state.h"
 #include "parport/data_pin_view.h"
 #include "parport/port_access.h"
+#include "settings/settings_in_force.h"
 
 void RefreshDataPins() {
     std::uint8_t value = 0;

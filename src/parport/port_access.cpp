@@ -3,7 +3,9 @@
 #include <mutex>
 #include <optional>
 
-#include "core/program_state.h"
+#include "settings/settings_in_force.h"
+
+std::atomic<int> g_bIoLibraryPending{1};
 
 namespace {
 
@@ -31,6 +33,14 @@ ParallelPortDevice* BoundPort(std::uint16_t address) {
 }
 
 }  // namespace
+
+void ResetPortAccess() {
+    std::lock_guard lock(g_portMutex);
+    g_bIoLibraryPending = 1;
+    g_portComponent = nullptr;
+    g_lastBoundAddress.reset();
+    g_portBound = false;
+}
 
 bool WithAccessiblePort(const PortOperation& operation) {
     if (!g_settingsPage.m_bParallelPortAccess)

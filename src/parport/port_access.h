@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -14,8 +15,14 @@
 //   again until the address changes;
 // - one lock, shared by every thread, covers the binding and the operation, so no operation
 //   reaches a port that is being bound.
-// Nothing is reported. ResetProgramState (g_bIoLibraryPending = 1) makes the next operation probe
-// and bind again.
+// Nothing is reported. ResetPortAccess makes the next operation probe and bind again.
+
+// Parallel-port access: 1 until the first port operation with access on probes the port
+// component, once per run; cleared by whichever thread makes that operation, under the port lock.
+extern std::atomic<int> g_bIoLibraryPending;
+
+// The next operation probes the component again.
+void ResetPortAccess();
 
 using PortOperation = std::function<void(ParallelPortDevice& port, std::uint16_t address)>;
 

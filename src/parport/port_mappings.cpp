@@ -2,12 +2,14 @@
 
 #include <mutex>
 
+#include "commands/command_entry.h"
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
 #include "commands/deferred_views.h"
 #include "core/host.h"
-#include "core/program_state.h"
+#include "core/library_lock.h"
 #include "core/text_rules.h"
+#include "keys/key_library.h"
 
 std::optional<std::uint8_t> ParseDataByte(const std::string& text) {
     const std::int64_t value = ParseHexNumber(text);

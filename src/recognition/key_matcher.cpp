@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
+#include "core/debug_trace.h"
 #include "keys/key_library.h"
+#include "settings/settings_in_force.h"
+
+std::atomic<int> g_bBestOfAgreeingKeys{1};
 
 namespace {
 

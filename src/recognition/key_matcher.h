@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -7,6 +8,10 @@
 
 // Decides whether the newest received durations are the pulse train of a learned key. The
 // caller holds g_libraryLock (shared at least) around every call.
+
+// 1: among the keys that agree at one duration the best wins; 0: the first in key order
+// (--exact). Set at start-up; read by the matcher.
+extern std::atomic<int> g_bBestOfAgreeingKeys;
 
 // The error of a received duration against a learned sample, in percent of the learned sample:
 // computed in extended precision, the learned sample taken as a signed 32-bit number, rounded to

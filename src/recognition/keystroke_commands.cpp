@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "core/program_state.h"
+#include "commands/command_entry.h"
+#include "core/host.h"
+#include "settings/settings_in_force.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <span>
 
-#include "core/program_state.h"
 #include "keys/key_library.h"
 #include "recognition/key_matcher.h"
 

@@ -1,39 +1,23 @@
 #include "recognition/recognition_worker.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <shared_mutex>
 
-#include "core/program_state.h"
+#include "commands/command_table.h"
+#include "core/debug_trace.h"
+#include "core/host.h"
 #include "core/text_rules.h"
+#include "keys/key_library.h"
 #include "parport/parallel_port.h"
 #include "recognition/application_launch.h"
 #include "recognition/key_matcher.h"
 #include "recognition/keystroke_commands.h"
+#include "settings/settings_in_force.h"
+
+RecognitionWindow g_recogWindow;
+std::atomic<int> g_bInfoColourToggle{1};
+std::atomic<int> g_bRepeatDelayActive{0};
 
 namespace {
-
-// Durations the worker has finished with, for callers that pace themselves with it.
-std::mutex g_processedMutex;
-std::condition_variable g_processedChanged;
-std::uint64_t g_processedDurations = 0;
-
-void MarkProcessed() {
-    {
-        std::lock_guard lock(g_processedMutex);
-        ++g_processedDurations;
-    }
-    g_processedChanged.notify_all();
-}
-
-std::optional<std::uint32_t> TakeQueuedDuration() {
-    std::lock_guard lock(g_csRecog);
-    if (g_recogQueue.empty())
-        return std::nullopt;
-    std::uint32_t duration = g_recogQueue.front();
-    g_recogQueue.pop_front();
-    return duration;
-}
 
 // Under one shared hold of the library lock: the match, the active group and the slot copy.
 std::optional<EntryToRun> MatchNewestDurations() {
@@ -95,23 +79,6 @@ void ShowInfo(const InfoTexts& texts) {
 
 }  // namespace
 
-int RecognitionThreadProc() {
-    if (GetHost().raiseThreadPriority)
-        GetHost().raiseThreadPriority();
-    if (GetHost().keyboard)
-        GetHost().keyboard->Prepare();
-    while (g_bCaptureRunning) {
-        g_evEdgeData.Wait();
-        if (!g_bCaptureRunning)
-            break;
-        while (std::optional<std::uint32_t> duration = TakeQueuedDuration()) {
-            ProcessDuration(*duration);
-            MarkProcessed();
-        }
-    }
-    return 1;
-}
-
 void ProcessDuration(std::uint32_t duration) {
     g_recogWindow.PushBack(duration);
     if (g_recogWindow.Size() > RecognitionWindow::kCapacity)
@@ -145,18 +112,8 @@ void ExecuteEntry(const EntryToRun& run) {
     }
 }
 
-std::uint64_t ProcessedDurationCount() {
-    std::lock_guard lock(g_processedMutex);
-    return g_processedDurations;
-}
-
-void WaitUntilProcessed(std::uint64_t count) {
-    std::unique_lock lock(g_processedMutex);
-    g_processedChanged.wait(
-        lock, [count] { return g_processedDurations >= count || !g_bCaptureRunning; });
-}
-
-void WakeProcessedWaiters() {
-    std::lock_guard lock(g_processedMutex);
-    g_processedChanged.notify_all();
+void ResetRecognitionState() {
+    g_recogWindow.Clear();
+    g_bInfoColourToggle = 1;
+    g_bRepeatDelayActive = 0;
 }

@@ -1,18 +1,25 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "commands/command_entry.h"
+#include "core/recognition_window.h"
 
-// The recognition worker: takes the queued durations, keeps the window of the newest ones, asks
-// the matcher after every single duration and runs the active group's slot of the key found.
+// The recognition worker: keeps the window of the newest durations, asks the matcher after
+// every single duration and runs the active group's slot of the key found. Its thread
+// (capture/recognition_thread.h) feeds it what capture queued.
 
-// The thread's body; returns 1 when it ends.
-int RecognitionThreadProc();
+// Written and read by the recognition worker only (or by the capture thread, which then does
+// the recognition itself for a fast replay).
+extern RecognitionWindow g_recogWindow;
+extern std::atomic<int> g_bInfoColourToggle;  // the info texts' colour, flipped per run
+// Set when an entry with the repeat delay ran; cleared by the window's timer (or the CLI's).
+extern std::atomic<int> g_bRepeatDelayActive;
 
-// Handles one duration exactly as the worker does (exposed for tests and benchmarks).
+// Handles one duration.
 void ProcessDuration(std::uint32_t duration);
 
 // What a recognised key runs: taken under the library lock, run outside it.
@@ -26,10 +33,5 @@ struct EntryToRun {
 // Runs the slot, shows the info texts, drops the window and starts the repeat delay.
 void ExecuteEntry(const EntryToRun& run);
 
-// Durations the worker has finished with, and a wait until it has finished with `count` or
-// capture is stopping.
-std::uint64_t ProcessedDurationCount();
-void WaitUntilProcessed(std::uint64_t count);
-
-// Ends the waits above once g_bCaptureRunning is cleared.
-void WakeProcessedWaiters();
+// The window empty, no repeat delay.
+void ResetRecognitionState();

@@ -2,8 +2,8 @@
 
 #include "core/data_file_io.h"
 #include "core/host.h"
-#include "core/program_state.h"
 #include "core/text_rules.h"
+#include "settings/settings_in_force.h"
 
 std::string ReceiverFileBeside(const std::string& settingsPath) {
     const std::size_t slash = settingsPath.find_last_of('/');

@@ -5,10 +5,10 @@
 
 #include "core/data_file_io.h"
 #include "core/host.h"
-#include "core/program_state.h"
 #include "core/text_rules.h"
 #include "settings/receiver_file.h"
 #include "settings/settings_choices.h"
+#include "settings/settings_in_force.h"
 
 namespace {
 

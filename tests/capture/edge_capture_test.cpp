@@ -4,6 +4,10 @@
 
 #include <random>
 
+#include "capture/learning.h"
+#include "capture/recognition_thread.h"
+#include "core/host.h"
+#include "core/recognition_window.h"
 #include "recognition/recognition_worker.h"
 #include "support/scripted_source.h"
 

@@ -8,9 +8,10 @@
 #include <random>
 #include <shared_mutex>
 
+#include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
-#include "core/program_state.h"
+#include "core/library_lock.h"
 #include "nec/nec_encoder.h"
 #include "support/lirc_remotes.h"
 #include "support/press_recording.h"
@@ -114,8 +115,9 @@ TEST_F(LircImportCliTest, ImportedKeysRunTheirCommands) {
 
     ProgramRun several = Cli({"import", "remotes.conf"});
     EXPECT_EQ(several.exitCode, 1);
-    EXPECT_EQ(several.err, "The file holds several remotes: \"nec\", \"sony\"; choose one\n"
-                           "zorvane-cli: name the remote to import with --remote NAME\n");
+    EXPECT_EQ(several.err,
+              "The file holds several remotes: \"nec\", \"sony\"; choose one\n"
+              "zorvane-cli: name the remote to import with --remote NAME\n");
     ProgramRun dry = Cli({"import", "remotes.conf", "--remote", "nec", "--dry-run"});
     EXPECT_EQ(dry.exitCode, 0) << dry.err;
     EXPECT_NE(dry.out.find("would add 5 keys from remote \"nec\"\n"), std::string::npos);

@@ -7,9 +7,11 @@
 #include <random>
 
 #include "commands/binary_archive.h"
+#include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "commands/recording_views.h"
+#include "core/host.h"
 #include "support/recording_host.h"
 
 namespace {

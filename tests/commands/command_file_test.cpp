@@ -9,8 +9,10 @@
 #include <random>
 #include <sstream>
 
+#include "commands/command_entry.h"
 #include "commands/command_table.h"
 #include "commands/recording_views.h"
+#include "core/host.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "commands/recording_views.h"
+#include "core/host.h"
 #include "keys/key_library.h"
 #include "support/recording_host.h"
 
@@ -69,10 +71,10 @@ TEST_F(EntryEditingTest, EachCheckInItsOrderChangesNothing) {
          "settings-button to set title/class."},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(AddEntry(c.request));
+        EXPECT_FALSE(AddEntry(c.request, g_keyNames));
         EXPECT_EQ(Messages(), Texts{c.message});
     }
-    EXPECT_FALSE(AddEntry(target));
+    EXPECT_FALSE(AddEntry(target, g_keyNames));
     EXPECT_EQ(host.messages.Icons(), std::vector<MessageIcon>{MessageIcon::Error});
     EXPECT_TRUE(views.lines.empty());
     EXPECT_EQ(g_commandTable[0][0], CommandEntry{});
@@ -80,9 +82,10 @@ TEST_F(EntryEditingTest, EachCheckInItsOrderChangesNothing) {
 }
 
 TEST_F(EntryEditingTest, EntriesFindTheirGroupByItsExactName) {
-    EXPECT_EQ(AddEntry(Request("  TV ", " Save ", 1)), 0);
-    EXPECT_EQ(AddEntry(Request("TV", "Open", 2)), 0);
-    EXPECT_EQ(AddEntry(Request("tv", "Save", 1)), 1);  // another group; the same name is fine
+    EXPECT_EQ(AddEntry(Request("  TV ", " Save ", 1), g_keyNames), 0);
+    EXPECT_EQ(AddEntry(Request("TV", "Open", 2), g_keyNames), 0);
+    EXPECT_EQ(AddEntry(Request("tv", "Save", 1), g_keyNames),
+              1);  // another group; the same name is fine
     EXPECT_EQ(views.lines, (Texts{"group TV", "entry Save", "show group 0", "entry 0 Open",
                                   "group tv", "entry Save"}));
     EXPECT_TRUE(Messages().empty());
@@ -96,8 +99,8 @@ TEST_F(EntryEditingTest, EntriesFindTheirGroupByItsExactName) {
     EXPECT_EQ(g_bModified, 1);
 
     views.lines.clear();
-    EXPECT_FALSE(AddEntry(Request("TV", "Save", 0)));
-    EXPECT_FALSE(AddEntry(Request("TV", "Other", 2)));  // K2 has Open in TV
+    EXPECT_FALSE(AddEntry(Request("TV", "Save", 0), g_keyNames));
+    EXPECT_FALSE(AddEntry(Request("TV", "Other", 2), g_keyNames));  // K2 has Open in TV
     EXPECT_EQ(Messages(), (Texts{"Entry \"Save\" already exists in group \"TV\"",
                                  "Key \"K2\" already associated with TV->Open"}));
     EXPECT_TRUE(views.lines.empty());
@@ -105,10 +108,10 @@ TEST_F(EntryEditingTest, EntriesFindTheirGroupByItsExactName) {
 
 TEST_F(EntryEditingTest, ThirtyGroupsAtMost) {
     for (int group = 0; group < kGroupCount; ++group)
-        ASSERT_EQ(AddEntry(Request("G" + std::to_string(group), "E", 0)), group);
-    EXPECT_FALSE(AddEntry(Request("G30", "E", 0)));
+        ASSERT_EQ(AddEntry(Request("G" + std::to_string(group), "E", 0), g_keyNames), group);
+    EXPECT_FALSE(AddEntry(Request("G30", "E", 0), g_keyNames));
     EXPECT_EQ(Messages(), Texts{"MAX 30 Groups supported"});
-    EXPECT_EQ(AddEntry(Request("G29", "F", 1)), 29);
+    EXPECT_EQ(AddEntry(Request("G29", "F", 1), g_keyNames), 29);
 }
 
 TEST_F(EntryEditingTest, EachActionStoresOnlyItsFields) {
@@ -122,7 +125,7 @@ TEST_F(EntryEditingTest, EachActionStoresOnlyItsFields) {
     launch.applicationPath = "/usr/bin/xterm";
     launch.target = {"XTerm", "shell", true, true};  // kept by the page, not used here
     launch.repeatDelay = true;
-    ASSERT_EQ(AddEntry(launch), 0);
+    ASSERT_EQ(AddEntry(launch, g_keyNames), 0);
     const CommandEntry& run = g_commandTable[0][2];
     EXPECT_EQ(run.actionKind, LaunchApplication);
     EXPECT_EQ(run.applicationPath, "/usr/bin/xterm");
@@ -138,7 +141,7 @@ TEST_F(EntryEditingTest, EachActionStoresOnlyItsFields) {
     EntryRequest target = Request("TV", "Type", 1);
     target.action = EntryAction::TargetWindow;
     target.target = {"", "Editor", false, true};
-    ASSERT_EQ(AddEntry(target), 0);
+    ASSERT_EQ(AddEntry(target, g_keyNames), 0);
     const CommandEntry& typed = g_commandTable[0][1];
     EXPECT_EQ(typed.actionKind, SpecificWindow);
     EXPECT_EQ(typed.targetTitle, "Editor");
@@ -148,8 +151,8 @@ TEST_F(EntryEditingTest, EachActionStoresOnlyItsFields) {
 }
 
 TEST_F(EntryEditingTest, DeleteActsOnTheEntryShownOnly) {
-    ASSERT_EQ(AddEntry(Request("TV", "Save", 0)), 0);
-    ASSERT_EQ(AddEntry(Request("TV", "Open", 1)), 0);
+    ASSERT_EQ(AddEntry(Request("TV", "Save", 0), g_keyNames), 0);
+    ASSERT_EQ(AddEntry(Request("TV", "Open", 1), g_keyNames), 0);
     views.lines.clear();
     const ShownEntry save{0, 0, "Save"};
     EXPECT_FALSE(DeleteEntry("Open", save));                      // another item than the one shown
@@ -166,11 +169,11 @@ TEST_F(EntryEditingTest, DeleteActsOnTheEntryShownOnly) {
 }
 
 TEST_F(EntryEditingTest, TheLastEntryTakesItsGroupUnlessAPortByteStays) {
-    ASSERT_EQ(AddEntry(Request("A", "a", 0)), 0);
-    ASSERT_EQ(AddEntry(Request("B", "b", 1)), 1);
+    ASSERT_EQ(AddEntry(Request("A", "a", 0), g_keyNames), 0);
+    ASSERT_EQ(AddEntry(Request("B", "b", 1), g_keyNames), 1);
     g_commandTable[1][1].portData = 7;
     g_commandTable[1][1].portInUse = 1;
-    ASSERT_EQ(AddEntry(Request("C", "c", 2)), 2);
+    ASSERT_EQ(AddEntry(Request("C", "c", 2), g_keyNames), 2);
     g_nActiveGroup = 2;
     views.lines.clear();
 
@@ -191,7 +194,7 @@ TEST_F(EntryEditingTest, TheLastEntryTakesItsGroupUnlessAPortByteStays) {
 TEST_F(EntryEditingTest, RemovingTheMiddleGroupKeepsEveryCommandInItsGroupAfterAReload) {
     for (const char* group : {"A", "B", "C"})
         for (int k = 0; k < 2; ++k)
-            ASSERT_TRUE(AddEntry(Request(group, group + std::to_string(k), k)));
+            ASSERT_TRUE(AddEntry(Request(group, group + std::to_string(k), k), g_keyNames));
     g_nActiveGroup = 2;
     ASSERT_TRUE(DeleteEntry("B0", ShownEntry{1, 0, "B0"}));
     ASSERT_TRUE(DeleteEntry("B1", ShownEntry{1, 1, "B1"}));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_entry.h"
 #include "commands/command_table_views.h"
 
 // Records every report as one line: "group NAME", "entry NAME",

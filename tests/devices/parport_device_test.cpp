@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "core/host.h"
 #include "parport/parallel_port.h"
+#include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"

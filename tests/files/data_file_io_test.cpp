@@ -10,7 +10,10 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "commands/command_entry.h"
 #include "commands/command_table.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "keys/data_files.h"
 #include "keys/key_library.h"
 #include "settings/settings_file.h"

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "core/host.h"
 #include "support/recording_host.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"

@@ -8,6 +8,9 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "commands/command_entry.h"
+#include "commands/command_table.h"
+#include "core/host.h"
 #include "main_window_fixture.h"
 #include "page_test_helpers.h"
 

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <shared_mutex>
 
+#include "capture/learning.h"
+#include "capture/program_reset.h"
+#include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "core/data_file_io.h"
-#include "core/program_state.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "gui/main_window/info_panel.h"
 #include "gui/pages/configure_page.h"
 #include "gui/pages/keys_page.h"

@@ -14,9 +14,16 @@
 #include <sstream>
 #include <thread>
 
+#include "capture/edge_capture.h"
+#include "capture/program_reset.h"
+#include "capture/recognition_thread.h"
+#include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
-#include "core/program_state.h"
+#include "core/data_file_io.h"
+#include "core/debug_trace.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "gui/main_window/info_panel.h"
 #include "gui/main_window/tray_icon.h"
 #include "gui/pages/configure_page.h"
@@ -31,6 +38,8 @@
 #include "keys/key_library.h"
 #include "main_window_fixture.h"
 #include "platform/linux/session/backend_choice.h"
+#include "recognition/recognition_worker.h"
+#include "settings/settings_in_force.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/host.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/main_dialog.h"
+#include "keys/key_library.h"
 #include "support/recording_host.h"
 #include "support/scripted_source.h"
 #include "support/temp_folder.h"

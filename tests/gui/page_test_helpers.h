@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
+#include "commands/command_entry.h"
+#include "commands/command_table.h"
+#include "core/library_lock.h"
 #include "gui/main_window/main_dialog.h"
 #include "gui/pages/configure_page.h"
 #include "gui/pages/parallel_port_page.h"

@@ -4,11 +4,13 @@
 
 #include <QTableWidget>
 
+#include "commands/command_entry.h"
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/port_pin_picture.h"
 #include "keys/key_deletion.h"
 #include "main_window_fixture.h"
 #include "page_test_helpers.h"
+#include "settings/settings_in_force.h"
 
 class ParallelPortPageTest : public QObject {
     Q_OBJECT

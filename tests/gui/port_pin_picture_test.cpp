@@ -6,11 +6,12 @@
 #include <QToolTip>
 #include <thread>
 
-#include "core/program_state.h"
+#include "core/host.h"
 #include "gui/app/resources.h"
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/port_pin_picture.h"
 #include "parport/parallel_port.h"
+#include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 
 namespace {

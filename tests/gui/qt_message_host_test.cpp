@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/host.h"
 #include "gui/app/qt_message_host.h"
 
 namespace {

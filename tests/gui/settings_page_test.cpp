@@ -13,8 +13,12 @@
 #include <shared_mutex>
 #include <sstream>
 
+#include "capture/program_reset.h"
+#include "commands/command_table.h"
 #include "core/data_file_io.h"
-#include "core/program_state.h"
+#include "core/debug_trace.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "gui/pages/keys_page.h"
 #include "gui/pages/settings_page.h"
 #include "gui/widgets/icon_button.h"
@@ -23,6 +27,7 @@
 #include "main_window_fixture.h"
 #include "page_test_helpers.h"
 #include "platform/linux/devices/parport_device.h"
+#include "settings/settings_in_force.h"
 #include "settings/settings_save.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/host.h"
 #include "gui/app/resources.h"
 #include "gui/dialogs/target_window_dialog.h"
 #include "gui/widgets/target_picker_button.h"

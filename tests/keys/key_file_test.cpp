@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include "commands/command_table.h"
+#include "core/host.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 #include "support/recording_host.h"

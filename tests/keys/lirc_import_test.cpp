@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_table.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 #include "keys/lirc_encoder.h"

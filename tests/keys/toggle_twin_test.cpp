@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/rc5_code.h"

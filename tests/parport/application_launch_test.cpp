@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/host.h"
 #include "support/recording_host.h"
 
 TEST(ShellOpenFile, FailureResultsShowTheQuotedPathAndTheirTextWithTheErrorIcon) {

@@ -8,7 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/host.h"
 #include "parport/data_pin_view.h"
+#include "parport/port_access.h"
+#include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_entry.h"
+#include "commands/command_table.h"
 #include "commands/entry_editing.h"
 #include "commands/recording_views.h"
+#include "core/host.h"
 #include "keys/key_library.h"
 #include "support/recording_host.h"
 
@@ -35,7 +38,7 @@ class PortMappingsTest : public testing::Test {
         request.key = key;
         request.commandText = "A";
         request.keyCodes = {65, 0, 0, 0, 0};
-        ASSERT_TRUE(AddEntry(request));
+        ASSERT_TRUE(AddEntry(request, g_keyNames));
     }
     Texts Messages() { return host.messages.TakeTexts(); }
 

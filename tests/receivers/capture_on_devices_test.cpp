@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "capture/edge_capture.h"
+#include "capture/recognition_thread.h"
+#include "core/host.h"
 #include "platform/linux/receivers/lirc_source.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "support/recording_host.h"
@@ -43,7 +45,8 @@ TEST(CaptureOnDevices, LircValuesBecomeDurations) {
     ASSERT_EQ(write(pipeEnds[1], values, sizeof values), static_cast<ssize_t>(sizeof values));
     close(pipeEnds[1]);
 
-    StartCapture(LircSource::FromDescriptor(UniqueFd(pipeEnds[0]), "/dev/lirc0"), Recognition::NotStarted);
+    StartCapture(LircSource::FromDescriptor(UniqueFd(pipeEnds[0]), "/dev/lirc0"),
+                 Recognition::NotStarted);
     ASSERT_TRUE(WaitForCaptureThreadEnd(std::chrono::seconds(5)));
     StopCapture();
     CloseCapturePort();

@@ -6,10 +6,14 @@
 #include <random>
 #include <sstream>
 
+#include "core/debug_trace.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "keys/key_library.h"
 #include "keys/rc5_code.h"
 #include "keys/rc6_code.h"
 #include "nec/nec_encoder.h"
+#include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 
 using Durations = std::vector<std::uint32_t>;

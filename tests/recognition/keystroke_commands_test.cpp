@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_entry.h"
+#include "core/host.h"
+#include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 
 using Log = std::vector<std::string>;

@@ -9,9 +9,16 @@
 #include <random>
 #include <thread>
 
+#include "capture/recognition_thread.h"
+#include "commands/command_entry.h"
+#include "commands/command_table.h"
+#include "core/debug_trace.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "keys/key_deletion.h"
 #include "keys/key_library.h"
 #include "recognition/recognition_worker.h"
+#include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 
 namespace {

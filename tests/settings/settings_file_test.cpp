@@ -7,9 +7,12 @@
 #include <random>
 #include <sstream>
 
+#include "capture/program_reset.h"
 #include "core/data_file_io.h"
+#include "core/host.h"
 #include "settings/receiver_file.h"
 #include "settings/settings_choices.h"
+#include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 #include "support/settings_values.h"
 

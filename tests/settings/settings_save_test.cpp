@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data_file_io.h"
+#include "core/debug_trace.h"
+#include "core/host.h"
 #include "settings/settings_file.h"
+#include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
 

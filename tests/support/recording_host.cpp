@@ -1,5 +1,8 @@
 #include "support/recording_host.h"
 
+#include "capture/program_reset.h"
+#include "core/host.h"
+
 MessageAnswer RecordingMessages::ShowMessage(const std::string& text, MessageButtons buttons,
                                              MessageIcon icon) {
     {

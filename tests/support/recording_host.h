@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/host.h"
-#include "core/program_state.h"
 #include "platform/linux/files/posix_file_store.h"
 
 // Host implementations for tests: they record what the engine asks of them and answer from a

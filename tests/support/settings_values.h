@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/program_state.h"
+#include "settings/settings_in_force.h"
 
 // Every value the settings file sets, in force and on the Settings page, as one value to compare.
 // The defaults are what reading a file without settings gives.

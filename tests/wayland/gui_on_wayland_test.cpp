@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "core/host.h"
 #include "gui/app/resources.h"
 #include "gui/dialogs/target_window_dialog.h"
 #include "gui/widgets/key_combo_edit.h"

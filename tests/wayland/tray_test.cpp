@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/program_state.h"
 #include "gui/main_window/tray_icon.h"
 #include "main_window_fixture.h"
+#include "settings/settings_in_force.h"
 #include "test_client.h"
 
 namespace {

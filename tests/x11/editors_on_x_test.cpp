@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "core/program_state.h"
+#include "core/host.h"
 #include "gui/app/resources.h"
 #include "gui/dialogs/target_window_dialog.h"
 #include "gui/pages/skinned_page.h"
@@ -17,6 +17,7 @@
 #include "gui/widgets/key_combo_edit.h"
 #include "gui/widgets/port_pin_picture.h"
 #include "gui/widgets/target_picker_button.h"
+#include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 #include "test_client.h"
 

@@ -1,6 +1,8 @@
 // First: it includes GoogleTest and the engine's headers before Xlib.
 #include "x11_test_support.h"
 
+#include "commands/command_entry.h"
+#include "core/host.h"
 #include "platform/linux/x11/x11_keyboard_injector.h"
 #include "platform/linux/x11/x11_window_finder.h"
 #include "recognition/keystroke_commands.h"

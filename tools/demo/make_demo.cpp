@@ -3,16 +3,20 @@
 // commands. Run it in the folder to fill.
 
 #include <cstdio>
+#include <mutex>
 #include <shared_mutex>
 
+#include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
-#include "core/program_state.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "nec/nec_encoder.h"
 #include "platform/linux/files/posix_file_store.h"
 #include "settings/settings_file.h"
+#include "settings/settings_in_force.h"
 
 namespace {
 

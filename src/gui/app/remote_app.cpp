@@ -9,7 +9,8 @@
 #include <memory>
 
 #include "capture/edge_capture.h"
-#include "core/program_state.h"
+#include "commands/command_table.h"
+#include "core/host.h"
 #include "gui/app/control_interface.h"
 #include "gui/app/qt_message_host.h"
 #include "gui/app/receiver_choice.h"
@@ -17,6 +18,7 @@
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/main_dialog.h"
 #include "gui/main_window/save_data_files.h"
+#include "keys/key_library.h"
 #include "platform/linux/devices/launcher.h"
 #include "platform/linux/devices/parport_device.h"
 #include "platform/linux/devices/termination_signals.h"
@@ -25,6 +27,7 @@
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/session/session_facts.h"
 #include "platform/linux/session/system_backends.h"
+#include "recognition/key_matcher.h"
 #include "shared/dry_run_actions.h"
 
 namespace {

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "capture/edge_capture.h"
+#include "commands/command_entry.h"
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
-#include "core/program_state.h"
+#include "core/debug_trace.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 #include "gui/app/file_text.h"
 #include "gui/app/resources.h"
 #include "gui/main_window/group_hot_keys.h"
@@ -31,6 +34,10 @@
 #include "gui/widgets/image_combo_box.h"
 #include "gui/widgets/key_combo_edit.h"
 #include "recognition/keystroke_commands.h"
+#include "recognition/recognition_worker.h"
+#include "settings/settings_in_force.h"
+
+std::atomic<int> g_nCurrentPage{0};
 
 namespace {
 

@@ -26,6 +26,9 @@ class TrayIcon;
 struct BackendChoice;
 class WindowLister;
 
+// The page shown; written and read by the main window only.
+extern std::atomic<int> g_nCurrentPage;
+
 // The main window: a frameless window cut to its skin, five pages behind five tab buttons, the
 // info panel, the Active Group selector, the signal indicator, the tray icon and the group
 // hot-keys. It is the engine's main-window host: the workers reach it from their threads and

@@ -10,7 +10,7 @@
 #include "commands/command_file.h"
 #include "core/data_file_io.h"
 #include "core/files_together.h"
-#include "core/program_state.h"
+#include "core/host.h"
 #include "keys/data_files.h"
 #include "keys/key_file.h"
 #include "platform/linux/files/installation_lock.h"

@@ -12,9 +12,11 @@
 #include <shared_mutex>
 #include <system_error>
 
+#include "commands/command_entry.h"
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
-#include "core/program_state.h"
+#include "core/data_file_io.h"
+#include "core/library_lock.h"
 #include "core/text_rules.h"
 #include "gui/app/file_text.h"
 #include "gui/app/resources.h"
@@ -26,6 +28,8 @@
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/image_combo_box.h"
 #include "gui/widgets/key_combo_edit.h"
+#include "keys/key_library.h"
+#include "settings/settings_in_force.h"
 
 namespace {
 
@@ -249,7 +253,7 @@ void CConfigurePage::OnAdd() {
     request.target = targetValues_;
     request.applicationPath = path_->text().toStdString();
     request.repeatDelay = repeatDelay_->isChecked();
-    if (AddEntry(request))
+    if (AddEntry(request, g_keyNames))
         emit EntryAdded();
 }
 

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <shared_mutex>
 
+#include "capture/learning.h"
+#include "commands/command_entry.h"
+#include "commands/command_table.h"
 #include "core/host.h"
-#include "core/program_state.h"
+#include "core/library_lock.h"
 #include "core/text_rules.h"
 #include "gui/app/file_text.h"
 #include "gui/app/resources.h"
@@ -23,11 +26,11 @@
 #include "keys/key_deletion.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
-#include "keys/learning.h"
 #include "keys/lirc_import.h"
 #include "keys/signal_picture.h"
 #include "recognition/key_matcher.h"
 #include "recognition/look_alikes.h"
+#include "settings/settings_in_force.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include "capture/edge_capture.h"
 #include "core/host.h"
-#include "core/program_state.h"
 #include "gui/main_window/save_data_files.h"
 #include "gui/widgets/colour_label.h"
 #include "gui/widgets/dialog_units.h"
@@ -20,6 +19,7 @@
 #include "parport/parallel_port.h"
 #include "recognition/keystroke_commands.h"
 #include "settings/settings_file.h"
+#include "settings/settings_in_force.h"
 
 namespace {
 

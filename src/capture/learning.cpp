@@ -1,26 +1,28 @@
-#include "keys/learning.h"
+#include "capture/learning.h"
 
 #include <algorithm>
 #include <mutex>
-#include <shared_mutex>
 #include <vector>
 
-#include "core/program_state.h"
+#include "capture/recognition_thread.h"
+#include "commands/command_table.h"
+#include "core/host.h"
+#include "core/recognition_window.h"
 #include "core/text_rules.h"
-#include "keys/key_file.h"
 #include "keys/key_library.h"
+#include "keys/key_names.h"
 #include "keys/key_views.h"
+
+std::mutex g_csLearn;
+std::deque<std::uint32_t> g_learnQueue;
+std::atomic<int> g_nEdgeCount{0};
+std::atomic<int> g_bLearning{0};
 
 namespace {
 
 std::size_t LearnQueueSize() {
     std::lock_guard lock(g_csLearn);
     return g_learnQueue.size();
-}
-
-int KeyCount() {
-    std::shared_lock lock(g_libraryLock);
-    return g_nKeyCount;
 }
 
 }  // namespace
@@ -37,17 +39,6 @@ std::vector<std::uint32_t> CollectedBurst() {
     return {g_learnQueue.begin() + 1, g_learnQueue.begin() + changes};
 }
 
-bool NameAlreadyPresent(const std::string& name) {
-    std::shared_lock lock(g_libraryLock);
-    return std::any_of(g_keyNames.begin(), g_keyNames.end(),
-                       [&](const std::string& existing) { return TrimSpaces(existing) == name; });
-}
-
-bool IsKeyNameSeparator(char c) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return byte <= 0x20 || byte == 0x7F;
-}
-
 void OnNewKey() {
     g_bLearning = 1;
     {
@@ -59,20 +50,6 @@ void OnNewKey() {
         g_learnQueue.clear();
     }
     g_nEdgeCount = 0;
-}
-
-std::string CheckNewKeyName(const std::string& name) {
-    if (NameAlreadyPresent(name))
-        return "\"" + name + "\" Already Present ";
-    if (name.empty())
-        return "Key Name not specified";
-    if (std::any_of(name.begin(), name.end(), IsKeyNameSeparator))
-        return "Key Name cannot contain spaces";
-    if (IsKeyFileKeyword(name))
-        return "Key Name is a reserved word";
-    if (KeyCount() >= kMaxKeys)
-        return "MAX 100 Keys supported";
-    return {};
 }
 
 bool OnAddKey(const std::string& nameText) {
@@ -105,4 +82,13 @@ bool OnAddKey(const std::string& nameText) {
                         ", as many as recognition compares.",
                     MessageButtons::Ok, MessageIcon::Information);
     return true;
+}
+
+void ResetLearning() {
+    {
+        std::lock_guard lock(g_csLearn);
+        g_learnQueue.clear();
+    }
+    g_nEdgeCount = 0;
+    g_bLearning = 0;
 }

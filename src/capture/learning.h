@@ -1,11 +1,21 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
 // Learning a new key from a burst of the remote: New starts collecting every line change, Add
 // turns what was collected into a key at the end of the library.
+
+// What the capture thread collects while a key is learned. New and Add write on the
+// user-interface thread (the CLI's main thread); the capture thread appends.
+extern std::mutex g_csLearn;                    // guards g_learnQueue
+extern std::deque<std::uint32_t> g_learnQueue;  // capture appends while learning; learning reads
+extern std::atomic<int> g_nEdgeCount;           // capture increments; learning resets and reads
+extern std::atomic<int> g_bLearning;            // learning writes; capture reads
 
 // Starts learning: the capture thread copies every duration into g_learnQueue from now on.
 void OnNewKey();
@@ -19,13 +29,5 @@ std::vector<std::uint32_t> CollectedBurst();
 // ends, the key views get the key and g_bModified is set.
 bool OnAddKey(const std::string& nameText);
 
-// The name checks of Add that need no samples, in their order; empty when the name is accepted.
-std::string CheckNewKeyName(const std::string& trimmedName);
-
-// Whether a key of the library has the name (its stored name trimmed of spaces).
-bool NameAlreadyPresent(const std::string& trimmedName);
-
-// Spaces, control characters and DEL, which a key name cannot hold: the key file splits its
-// tokens at white space, and the names also travel in tab-separated lines. Bytes from 0x80 up
-// belong to UTF-8 names.
-bool IsKeyNameSeparator(char c);
+// Nothing collected, not learning.
+void ResetLearning();

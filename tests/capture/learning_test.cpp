@@ -1,4 +1,8 @@
-#include "keys/learning.h"
+#include "capture/learning.h"
+#include "capture/recognition_thread.h"
+#include "commands/command_table.h"
+#include "core/host.h"
+#include "core/library_lock.h"
 
 #include <gtest/gtest.h>
 

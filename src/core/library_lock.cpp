@@ -1,0 +1,3 @@
+#include "core/library_lock.h"
+
+std::shared_mutex g_libraryLock;
