@@ -22,14 +22,12 @@
 #include "core/files_together.h"
 #include "core/host.h"
 #include "keys/key_library.h"
-#include "platform/linux/devices/thread_priority.h"
 #include "platform/linux/files/posix_file_store.h"
 #include "platform/linux/files/user_data_folder.h"
 #include "platform/linux/qt_dbus/qt_application.h"
-#include "platform/linux/receivers/clock_monotonic.h"
-#include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/session_facts.h"
+#include "platform/linux/session/system_host.h"
 #include "recognition/key_matcher.h"
 
 namespace {
@@ -328,20 +326,12 @@ int main(int argc, char** argv) {
     // save then leaves the old file and says so.
     std::signal(SIGXFSZ, SIG_IGN);
     TerminalMessages messages;
-    MonotonicClock clock;
-    LinuxReceiverOpener receivers;
-    PosixFileStore files;
-    files.lockWait.interrupted = [] { return Interrupted() != 0; };
-    files.lockWait.waiting = [](const std::string& lockFile) {
+    SystemServices services;
+    services.files.lockWait.interrupted = [] { return Interrupted() != 0; };
+    services.files.lockWait.waiting = [](const std::string& lockFile) {
         PrintProblem(EscapeControls(InstallationLock::WaitingText(lockFile)));
     };
-    Host host;
-    host.messages = &messages;
-    host.clock = &clock;
-    host.receivers = &receivers;
-    host.files = &files;
-    host.raiseThreadPriority = RaiseCurrentThreadPriority;
-    SetHost(host);
+    SetHost(services.MakeHost(&messages));
     if (exact) {
         g_bToggleTwins = 0;
         g_bBestOfAgreeingKeys = 0;

@@ -30,12 +30,10 @@
 #include "keys/data_files.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
-#include "platform/linux/devices/launcher.h"
-#include "platform/linux/devices/parport_device.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/receivers/recording_source.h"
 #include "platform/linux/session/session_facts.h"
-#include "platform/linux/session/system_backends.h"
+#include "platform/linux/session/system_host.h"
 #include "recognition/key_matcher.h"
 #include "recognition/look_alikes.h"
 #include "recognition/recognition_worker.h"
@@ -123,13 +121,6 @@ void WaitForEndOrInterrupt() {
     }
 }
 
-struct RealActions {
-    explicit RealActions(const BackendChoice& choice) : backends(choice) {}
-    SystemBackends backends;
-    SystemLauncher launcher;
-    PpdevParallelPort parallelPort;
-};
-
 }  // namespace
 
 bool RefuseToReplace(const std::string& path) {
@@ -149,7 +140,7 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
     g_pMainDialog = &mainWindow;
 
     DryRunActions dryRunActions;
-    std::unique_ptr<RealActions> realActions;
+    std::unique_ptr<SystemActions> systemActions;
     Host host = GetHost();
     if (dryRun) {
         host.keyboard = &dryRunActions;
@@ -165,11 +156,8 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
                          "zorvane-cli: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): "
                          "key combinations and target windows cannot be used; --dry-run shows "
                          "them\n");
-        realActions = std::make_unique<RealActions>(choice);
-        host.keyboard = realActions->backends.Keyboard();
-        host.windows = realActions->backends.Windows();
-        host.launcher = &realActions->launcher;
-        host.parallelPort = &realActions->parallelPort;
+        systemActions = std::make_unique<SystemActions>(choice);
+        systemActions->PutInto(host);
     }
     SetHost(host);
 

@@ -4,6 +4,7 @@
 #include "gui/pages/info_page.h"
 #include "main_window_fixture.h"
 #include "platform/linux/session/backend_choice.h"
+#include "platform/linux/session/group_hot_keys.h"
 #include "portal_mock.h"
 
 // The desktop program's group hot-keys through the portal mock's GlobalShortcuts: what the Info
@@ -39,7 +40,8 @@ class PortalHotKeysTest : public QObject {
         std::vector<nlohmann::json> calls = mock.Calls();
         QVERIFY(calls.size() >= 3);
         QCOMPARE(QString::fromStdString(calls[0]["method"]), QString("Register"));
-        QCOMPARE(calls[0]["args"], (nlohmann::json{"net.zorvane.Zorvane", nlohmann::json::object()}));
+        QCOMPARE(calls[0]["args"],
+                 (nlohmann::json{"net.zorvane.Zorvane", nlohmann::json::object()}));
         for (const nlohmann::json& call : calls)
             QCOMPARE(call["sender"], calls[0]["sender"]);
         QCOMPARE(mock.Calls("Register").size(), 1u);

@@ -19,41 +19,25 @@
 #include "gui/main_window/main_dialog.h"
 #include "gui/main_window/save_data_files.h"
 #include "keys/key_library.h"
-#include "platform/linux/devices/launcher.h"
-#include "platform/linux/devices/parport_device.h"
 #include "platform/linux/devices/termination_signals.h"
-#include "platform/linux/devices/thread_priority.h"
-#include "platform/linux/files/posix_file_store.h"
-#include "platform/linux/receivers/clock_monotonic.h"
+#include "platform/linux/session/group_hot_keys.h"
 #include "platform/linux/session/session_facts.h"
-#include "platform/linux/session/system_backends.h"
+#include "platform/linux/session/system_host.h"
 #include "recognition/key_matcher.h"
 #include "shared/dry_run_actions.h"
 
 namespace {
 
-struct SystemActions {
-    explicit SystemActions(const BackendChoice& choice) : backends(choice) {}
-    SystemBackends backends;
-    SystemLauncher launcher;
-    PpdevParallelPort parallelPort;
-};
-
 // The hosts of the engine for the desktop program.
 struct ProgramHosts {
     ProgramHosts(const ProgramOptions& options, const BackendChoice& backendChoice)
         : choice(backendChoice), receivers(options) {
-        Host host;
-        host.messages = &messages;
-        host.clock = &clock;
-        host.receivers = &receivers;
-        host.files = &files;
+        Host host = services.MakeHost(&messages, &receivers);
         // A save waits a while for a zorvane-cli that changes the files, never for ever.
-        files.lockWait.limit = std::chrono::seconds(10);
-        files.lockWait.waiting = [](const std::string& lockFile) {
+        services.files.lockWait.limit = std::chrono::seconds(10);
+        services.files.lockWait.waiting = [](const std::string& lockFile) {
             std::fprintf(stderr, "zorvane: %s\n", InstallationLock::WaitingText(lockFile).c_str());
         };
-        host.raiseThreadPriority = RaiseCurrentThreadPriority;
         if (options.dryRun) {
             // Made in a dry run too, to list the windows for choosing one by hand; nothing types.
             BackendChoice listing = choice;
@@ -66,10 +50,7 @@ struct ProgramHosts {
             host.parallelPort = &dryRun;
         } else {
             system = std::make_unique<SystemActions>(choice);
-            host.keyboard = system->backends.Keyboard();
-            host.windows = system->backends.Windows();
-            host.launcher = &system->launcher;
-            host.parallelPort = &system->parallelPort;
+            system->PutInto(host);
         }
         // The port message keeps its text; the device and the system's reason go under it.
         messages.SetDetails([this](const std::string& text) {
@@ -83,9 +64,8 @@ struct ProgramHosts {
 
     BackendChoice choice;  // what serves typing, windows and hot-keys
     QtMessageHost messages;
-    MonotonicClock clock;
+    SystemServices services;
     ReceiverChoice receivers;
-    PosixFileStore files;
     DryRunActions dryRun;
     std::unique_ptr<SystemActions> system;
 };
@@ -143,7 +123,7 @@ int CRemoteApp::InitInstance() {
     std::unique_ptr<HotKeyRegistrar> hotKeys = MakeGroupHotKeys(choice);
     CMainDialog dialog(hotKeys.get(), ReceiverOverride(options_));
     dialog.ShowBackends(hosts.choice);
-    dialog.SetWindowLister(hosts.system->backends.WindowList());
+    dialog.SetWindowLister(hosts.system->WindowList());
     hosts.messages.SetParentWindow(&dialog);
     connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });
     connect(&dialog, &CMainDialog::Destroyed, this, &QApplication::quit, Qt::QueuedConnection);
