@@ -13,7 +13,6 @@
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
-#include "core/program_state.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "capture/program_reset.h"
 #include "core/host.h"
-#include "core/program_state.h"
 
 MessageAnswer MessageLog::ShowMessage(const std::string& text, MessageButtons buttons,
                                       MessageIcon) {

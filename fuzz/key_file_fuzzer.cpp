@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
 #include "fuzz_support.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"

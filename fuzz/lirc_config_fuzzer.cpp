@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/program_state.h"
 #include "fuzz_support.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/key_names.h"
-#include "keys/learning.h"
 #include "keys/lirc_encoder.h"
 #include "keys/lirc_import.h"
 

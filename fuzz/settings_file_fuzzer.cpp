@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "core/program_state.h"
 #include "core/text_rules.h"
 #include "fuzz_support.h"
 #include "settings/settings_choices.h"

@@ -296,7 +296,7 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
                      {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
                       "100", "--height", "32"},
                      "trayer");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitFor([] { return !Shell("xdotool search --class trayer").empty(); }));
     // The receiver is a pipe that stays silent until the test presses Play.
     fs::path receiver = folder_.Path() / "receiver";
     ASSERT_EQ(mkfifo(receiver.c_str(), 0600), 0);
@@ -330,9 +330,12 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
     std::string icon = trayIcon();
     ASSERT_FALSE(icon.empty());
     Geometry iconPlace = WindowGeometry(icon);
+    // The menu is a window of the program's own that shows.
+    auto shownWindows = [] { return Shell("xdotool search --onlyvisible --class zorvane"); };
+    const std::string before = shownWindows();
     Shell("xdotool mousemove " + std::to_string(iconPlace.x + iconPlace.width / 2) + " " +
           std::to_string(iconPlace.y + iconPlace.height / 2) + " click 3");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitFor([&] { return shownWindows().size() > before.size(); }));
     Shell("xdotool key Up Return");
     EXPECT_EQ(program.WaitForExit(), 0) << program.Err();
     close(feed);
@@ -439,14 +442,15 @@ TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
     unsigned long clientWindow = ReadyWindow(client);
     ASSERT_NE(clientWindow, 0ul);
     Shell("xdotool windowfocus --sync " + std::to_string(clientWindow));
-    for (const char* code : {"0x10", "0x11"}) {
-        std::string press = ReadFile(Recording(code));
-        ASSERT_EQ(write(feed, press.data(), press.size()), ssize_t(press.size()));
-        std::this_thread::sleep_for(1s);
-    }
+    auto press = [&](const char* code) {
+        std::string recording = ReadFile(Recording(code));
+        return write(feed, recording.data(), recording.size()) == ssize_t(recording.size());
+    };
+    ASSERT_TRUE(press("0x10"));
     std::vector<std::string> keys = client.KeyLines(4);
     EXPECT_EQ(keys, (std::vector<std::string>{"press Control_L", "press s", "release Control_L",
                                               "release s"}));
+    ASSERT_TRUE(press("0x11"));
     EXPECT_TRUE(WaitFor([&] { return fs::exists(marker); }));
     EXPECT_EQ(program.Terminate(), 0);
     close(feed);

@@ -159,7 +159,7 @@ TEST_P(KWinClient, ListsTheWindowsAndFindsNoneWhereKWinSaysSo) {
 // A script that never answers (it failed in KWin): nothing found, and the script unloaded.
 TEST_P(KWinClient, AScriptThatNeverAnswersTimesOutAndIsUnloaded) {
     MockKWin kwin(Parameters({}));
-    KWinWindowFinder finder(KWinTimeouts{1000, 200});
+    KWinWindowFinder finder(KWinTimeouts{1000, 100});
     EXPECT_EQ(finder.FindWindow(nullptr, nullptr), 0u);
     EXPECT_EQ(finder.ListWindows(), std::nullopt);
     QStringList events = kwin.Events();
@@ -171,9 +171,9 @@ TEST_P(KWinClient, AScriptThatNeverAnswersTimesOutAndIsUnloaded) {
 // KWin once it is back.
 TEST_P(KWinClient, AHangingKWinTimesOutAndTheScriptIsUnloadedAfterwards) {
     QJsonObject parameters = Parameters({{"find", QJsonObject{{"window", "{a}"}}}});
-    parameters["stall"] = 1.5;
+    parameters["stall"] = 0.5;
     MockKWin kwin(parameters);
-    KWinWindowFinder finder(KWinTimeouts{300, 300});
+    KWinWindowFinder finder(KWinTimeouts{150, 150});
     EXPECT_EQ(finder.FindWindow(nullptr, nullptr), 0u);
     EXPECT_EQ(MockList("Loaded"), QStringList());
     EXPECT_EQ(kwin.Events().count("unloadScript"), 1);
@@ -212,7 +212,7 @@ TEST(KWinVersion, WithoutAVersionFromKWinTheSessionsWordDecides) {
 // Another program on the bus that answers in KWin's place, with the right token, is not heard.
 TEST(KWinAnswers, OnlyKWinsAnswerCounts) {
     MockKWin kwin(QJsonObject{{"version", 6}, {"answers", QJsonObject{}}});
-    KWinWindowFinder finder(KWinTimeouts{1000, 1000});
+    KWinWindowFinder finder(KWinTimeouts{1000, 400});
     WindowId found = 1;
     std::thread recognition([&] { found = finder.FindWindow(nullptr, nullptr); });
     QJsonObject request;

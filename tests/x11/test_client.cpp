@@ -119,10 +119,6 @@ int TestProcess::Wait(std::chrono::milliseconds limit) {
     return -1;
 }
 
-std::string TestClientPath() {
-    return ZORVANE_X11_TEST_CLIENT;
-}
-
 bool RunProgram(std::vector<std::string> arguments) {
     TestProcess process(std::move(arguments));
     return process.Wait() == 0;

@@ -44,8 +44,13 @@ class TestProcess {
     std::size_t taken_ = 0;
 };
 
-// The path of the X test client program.
-std::string TestClientPath();
+#ifdef ZORVANE_X11_TEST_CLIENT
+// The path of the test client program: the X one, or its Wayland stand-in, as the test program
+// that includes this was built with.
+inline std::string TestClientPath() {
+    return ZORVANE_X11_TEST_CLIENT;
+}
+#endif
 
 // Runs a program to its end (bounded); true when it exited with 0.
 bool RunProgram(std::vector<std::string> arguments);
