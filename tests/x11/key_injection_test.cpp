@@ -2,6 +2,7 @@
 #include "x11_test_support.h"
 
 #include <X11/XF86keysym.h>
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include <cstdint>
@@ -77,8 +78,8 @@ TEST_F(KeyInjection, EachCodeTypesItsKey) {
         {91, "Super_L"},
         {92, "Super_R"},
         {93, "Menu"},
-        {96, "KP_Insert"},
-        {103, "KP_Home"},
+        {96, "KP_0"},  // Num Lock is off: a key of their own types the keypad's digits
+        {103, "KP_7"},
         {106, "KP_Multiply"},
         {107, "KP_Add"},
         {109, "KP_Subtract"},
@@ -116,6 +117,26 @@ TEST_F(KeyInjection, EachCodeTypesItsKey) {
         TypeEntry({code});
         EXPECT_EQ(client_->KeyLines(2), (Lines{"press " + keysym, "release " + keysym}));
     }
+}
+
+// "Num 0" to "Num 9" type digits whatever the server's Num Lock: without it on a key bound to
+// the digit, with it on the keypad's own key (whose first keysym is KP_Home, its second KP_7).
+TEST_F(KeyInjection, KeypadDigitsTypeDigitsWhateverNumLock) {
+    const unsigned numLock = ModifierMaskFor(display_, XK_Num_Lock);
+    ASSERT_NE(numLock, 0u);
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "Num Lock on" : "Num Lock off");
+        XkbLockModifiers(display_, XkbUseCoreKbd, numLock, locked ? numLock : 0);
+        XSync(display_, False);
+        TypeEntry({103});
+        const std::string key = locked ? "KP_Home" : "KP_7";
+        EXPECT_EQ(client_->KeyLines(2), (Lines{"press " + key, "release " + key}));
+        XkbStateRec state;
+        ASSERT_EQ(XkbGetState(display_, XkbUseCoreKbd, &state), Success);
+        EXPECT_EQ((state.locked_mods & numLock) != 0, locked) << "Num Lock left as it was";
+    }
+    XkbLockModifiers(display_, XkbUseCoreKbd, numLock, 0);
+    XSync(display_, False);
 }
 
 TEST_F(KeyInjection, CodesWithoutAKeyAreSkippedAndOnlyTheLowByteCounts) {

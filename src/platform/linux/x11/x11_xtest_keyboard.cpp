@@ -1,15 +1,29 @@
 #include "platform/linux/x11/x11_xtest_keyboard.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <mutex>
 
-#include "platform/linux/x11/x11_keyboard_map.h"
 #include "platform/linux/keysyms/virtual_keysyms.h"
+#include "platform/linux/x11/x11_keyboard_map.h"
 
 namespace {
 // Two connections of this process must not pick the same spare key code.
 std::mutex g_spareKeycodeMutex;
+
+bool IsKeypadDigit(KeySym keysym) {
+    return keysym >= XK_KP_0 && keysym <= XK_KP_9;
+}
+
+// Whether Num Lock is locked on the server's keyboard now.
+bool NumLockOn(Display* display) {
+    const unsigned mask = ModifierMaskFor(display, XK_Num_Lock);
+    XkbStateRec state;
+    return mask != 0 && XkbGetState(display, XkbUseCoreKbd, &state) == Success &&
+           (state.locked_mods & mask) != 0;
+}
 }  // namespace
 
 XTestKeyboard::~XTestKeyboard() {
@@ -73,6 +87,11 @@ KeyCode XTestKeyboard::KeycodeFor(std::uint32_t virtualKey) {
     if (KeyCode keycode = map.BaseKeycodeFor(keysym)) {
         return keycode;
     }
+    // A keypad digit is the keypad key's second level, which only Num Lock reaches; without it
+    // the key would type KP_Home and the like, so a key of its own types the digit.
+    if (IsKeypadDigit(keysym) && !NumLockOn(display)) {
+        return BindSpareKeycode(display, keysym);
+    }
     if (KeyCode keycode = KeycodeAtXkbName(display, UsKeyPosition(virtualKey))) {
         return keycode;
     }
@@ -88,7 +107,7 @@ KeyCode XTestKeyboard::KeycodeFor(std::uint32_t virtualKey) {
 KeyCode XTestKeyboard::BindSpareKeycode(Display* display, KeySym keysym) {
     std::lock_guard lock(g_spareKeycodeMutex);
     CoreKeyboardMap map(display);  // read again: another connection may have bound one meanwhile
-    if (KeyCode keycode = map.KeycodeFor(keysym)) {
+    if (KeyCode keycode = map.BaseKeycodeFor(keysym)) {
         return keycode;
     }
     KeyCode spare = map.SpareKeycode();
