@@ -9,13 +9,14 @@
 
 namespace {
 
-SessionFacts WaylandWith(std::vector<std::string> globals, bool xwayland) {
+SessionFacts Wayland(std::vector<std::string> globals, bool xwayland, PortalFacts portal = {}) {
     SessionFacts facts;
     facts.waylandDisplay = true;
     facts.x11Display = xwayland;
     facts.sessionType = "wayland";
     facts.compositorReached = true;
     facts.globals = std::move(globals);
+    facts.portal = portal;
     return facts;
 }
 
@@ -31,23 +32,22 @@ TEST(BackendChoice, EachSessionGetsTheBackendsItOffers) {
     SessionFacts x11WithStrayWayland = x11;
     x11WithStrayWayland.waylandDisplay = true;
     x11WithStrayWayland.sessionType = "x11";
-    SessionFacts plasma = WaylandWith({"wl_seat"}, true);
+    SessionFacts plasma = Wayland({"wl_seat"}, true);
     plasma.kwinOnBus = true;
-    SessionFacts wlrootsWithKWin = WaylandWith({"zwlr_foreign_toplevel_manager_v1"}, false);
+    SessionFacts wlrootsWithKWin = Wayland({"zwlr_foreign_toplevel_manager_v1"}, false);
     wlrootsWithKWin.kwinOnBus = true;
-    SessionFacts unreachable = WaylandWith({}, false);
+    SessionFacts unreachable = Wayland({}, false);
     unreachable.compositorReached = false;
     const Case cases[] = {
         {"X11", x11, "x11-xtest", "x11"},
         {"X11 session type wins", x11WithStrayWayland, "x11-xtest", "x11"},
         {"nothing", SessionFacts{}, "none", "none"},
         {"wlroots",
-         WaylandWith(
-             {"wl_seat", "zwp_virtual_keyboard_manager_v1", "zwlr_foreign_toplevel_manager_v1"},
-             false),
+         Wayland({"wl_seat", "zwp_virtual_keyboard_manager_v1", "zwlr_foreign_toplevel_manager_v1"},
+                 false),
          "wayland-virtual-keyboard", "wlr-foreign-toplevel"},
-        {"GNOME-like with XWayland", WaylandWith({"wl_seat"}, true), "x11-xtest", "none"},
-        {"GNOME-like without XWayland", WaylandWith({"wl_seat"}, false), "none", "none"},
+        {"GNOME-like with XWayland", Wayland({"wl_seat"}, true), "x11-xtest", "none"},
+        {"GNOME-like without XWayland", Wayland({"wl_seat"}, false), "none", "none"},
         {"KDE Plasma", plasma, "x11-xtest", "kwin-script"},
         {"foreign-toplevel first, KWin on the bus too", wlrootsWithKWin, "none",
          "wlr-foreign-toplevel"},
@@ -64,7 +64,7 @@ TEST(BackendChoice, EachSessionGetsTheBackendsItOffers) {
 
 TEST(BackendChoice, TheEnvironmentOverridesPerCapabilityAndUnknownNamesAreReported) {
     SessionFacts facts =
-        WaylandWith({"zwp_virtual_keyboard_manager_v1", "zwlr_foreign_toplevel_manager_v1"}, false);
+        Wayland({"zwp_virtual_keyboard_manager_v1", "zwlr_foreign_toplevel_manager_v1"}, false);
     facts.overrides = "windows=none,typing=x11-xtest,typing=teleport";
     BackendChoice choice = ChooseBackends(facts);
     EXPECT_EQ(choice.typing, TypingBackend::X11XTest);
@@ -104,17 +104,6 @@ TEST(SystemBackends, WindowsAreListedByTheWindowBackendOrNotAtAll) {
 }
 
 // Where the compositor offers no virtual keyboard or hot-keys, the desktop portal.
-SessionFacts Wayland(std::vector<std::string> globals, bool xwayland, PortalFacts portal) {
-    SessionFacts facts;
-    facts.waylandDisplay = true;
-    facts.x11Display = xwayland;
-    facts.sessionType = "wayland";
-    facts.compositorReached = true;
-    facts.globals = std::move(globals);
-    facts.portal = portal;
-    return facts;
-}
-
 TEST(PortalBackendChoice, ThePortalServesWhereTheCompositorDoesNot) {
     struct Case {
         const char* what;
