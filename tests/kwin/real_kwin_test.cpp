@@ -1,0 +1,123 @@
+// The KWin window backend against the real KWin 5.27 (kwin_wayland --virtual: headless, software
+// rendering) on the private session bus ctest starts: windows of independent Wayland clients
+// found by class and by title, listed, and activated so that the keyboard enters them, with no
+// script of ours left loaded in KWin afterwards.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/linux/kwin/kwin_presence.h"
+#include "platform/linux/kwin/kwin_window_finder.h"
+#include "support/temp_folder.h"
+#include "test_client.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+template <typename Condition>
+bool Eventually(Condition condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+bool ScriptLoaded(const QString& plugin) {
+    QDBusMessage ask = QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting",
+                                                      "org.kde.kwin.Scripting", "isScriptLoaded");
+    ask << plugin;
+    QDBusMessage reply = QDBusConnection::sessionBus().call(ask, QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+}
+
+// KWin on a Wayland socket of its own. Debian gives kwin_wayland a file capability, which a
+// container may refuse to honour at exec; a copy of the program has none and runs the same.
+class RealKWin : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const fs::path runtime = folder_.Path() / "runtime";
+        fs::create_directories(runtime);
+        chmod(runtime.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("WAYLAND_DISPLAY", kSocket, 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        unsetenv("DISPLAY");
+        const fs::path kwin = folder_.Path() / "kwin_wayland";
+        fs::copy_file(KWIN_WAYLAND, kwin);
+        kwin_ = std::make_unique<TestProcess>(
+            std::vector<std::string>{kwin.string(), "--virtual", "--no-lockscreen", "--width",
+                                     "1024", "--height", "768", "--socket", kSocket});
+        ASSERT_TRUE(Eventually([] { return KWinOnSessionBus(); }, 30s)) << "KWin did not start";
+        ASSERT_TRUE(Eventually([&] { return fs::exists(runtime / kSocket); }, 10s));
+    }
+
+    std::unique_ptr<TestProcess> Window(const std::string& appId, const std::string& title) {
+        auto client = std::make_unique<TestProcess>(
+            std::vector<std::string>{TestClientPath(), "--app-id", appId, "--title", title});
+        EXPECT_TRUE(client->WaitForLine("ready", 10s)) << appId;
+        return client;
+    }
+
+    static constexpr const char* kSocket = "wayland-zorvane-test";
+    TempFolder folder_;
+    std::unique_ptr<TestProcess> kwin_;
+};
+
+TEST_F(RealKWin, FindsListsAndActivatesWindowsAndLeavesNoScript) {
+    auto target = Window("ZorvaneTarget", "Notes");
+    auto other = Window("ZorvaneOther", "Other");
+    KWinWindowFinder finder;
+
+    const std::string targetClass = "ZorvaneTarget", otherTitle = "Other", absent = "Absent";
+    const WindowId byClass = finder.FindWindow(&targetClass, nullptr);
+    const WindowId byTitle = finder.FindWindow(nullptr, &otherTitle);
+    ASSERT_NE(byClass, 0u);
+    ASSERT_NE(byTitle, 0u);
+    EXPECT_NE(byClass, byTitle);
+    EXPECT_EQ(finder.FindWindow(&absent, nullptr), 0u);
+    std::optional<std::vector<ListedWindow>> listed = finder.ListWindows();
+    ASSERT_TRUE(listed);
+    auto has = [&](const std::string& cls, const std::string& title) {
+        for (const ListedWindow& window : *listed)
+            if (window.windowClass == cls && window.title == title)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("ZorvaneTarget", "Notes"));
+    EXPECT_TRUE(has("ZorvaneOther", "Other"));
+
+    // The keyboard enters the window activated: the client says so itself.
+    ASSERT_TRUE(finder.ActivateWindow(byClass));
+    EXPECT_TRUE(target->WaitForLine("focus", 5s));
+    ASSERT_TRUE(finder.ActivateWindow(byTitle));
+    EXPECT_TRUE(other->WaitForLine("focus", 5s));
+    ASSERT_TRUE(finder.ActivateWindow(byClass));
+    EXPECT_TRUE(target->WaitForLine("focus", 5s));
+
+    for (int serial = 0; serial < 64; ++serial) {
+        const QString plugin = QString("zorvane-%1-%2").arg(getpid()).arg(serial);
+        EXPECT_FALSE(ScriptLoaded(plugin)) << plugin.toStdString() << " left loaded";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
