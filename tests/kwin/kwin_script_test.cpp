@@ -100,6 +100,25 @@ TEST_P(WindowScript, FindsTheFirstWindowWhoseClassAndTitleAreEqual) {
     }
 }
 
+// KWin gives an X11 window's class in lower case, as the real KWin 5.27 showed: the class of an
+// entry ("Firefox", as WM_CLASS names it) finds it; a Wayland app id stays exact.
+TEST_P(WindowScript, FindsAnX11WindowByItsClassInAnyCase) {
+    engine_.evaluate(R"(
+        var list = workspace.clients || workspace.windows;
+        list.push({internalId: "{x}", resourceClass: (workspace.clients ? bytes : String)("firefox"),
+                   caption: "Legacy", specialWindow: false, windowId: 4194305});
+    )");
+    for (const char* windowClass : {"Firefox", "firefox", "FIREFOX"}) {
+        QJsonObject answer = Answer({{"action", "find"},
+                                     {"windowClass", windowClass},
+                                     {"title", QJsonValue(QJsonValue::Null)}});
+        EXPECT_EQ(answer["window"].toString(), "{x}") << windowClass;
+    }
+    QJsonObject answer = Answer(
+        {{"action", "find"}, {"windowClass", "MPV"}, {"title", QJsonValue(QJsonValue::Null)}});
+    EXPECT_EQ(answer["window"].toString(), "");
+}
+
 TEST_P(WindowScript, ActivatesTheWindowAndReportsTheActiveOne) {
     QJsonObject answer = Answer({{"action", "activate"}, {"window", "{c}"}});
     EXPECT_EQ(answer, (QJsonObject{{"found", true}, {"active", "{c}"}}));

@@ -1,7 +1,7 @@
 // The KWin window backend against the real KWin 5.27 (kwin_wayland --virtual: headless, software
 // rendering) on the private session bus ctest starts: windows of independent Wayland clients
 // found by class and by title, listed, and activated so that the keyboard enters them, with no
-// script of ours left loaded in KWin afterwards.
+// script of ours left loaded in KWin afterwards; an X11-only window through KWin's Xwayland too.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "platform/linux/kwin/kwin_presence.h"
@@ -58,11 +59,39 @@ class RealKWin : public ::testing::Test {
         unsetenv("DISPLAY");
         const fs::path kwin = folder_.Path() / "kwin_wayland";
         fs::copy_file(KWIN_WAYLAND, kwin);
+        const std::set<std::string> xDisplaysBefore = XDisplays();
         kwin_ = std::make_unique<TestProcess>(
             std::vector<std::string>{kwin.string(), "--virtual", "--no-lockscreen", "--width",
-                                     "1024", "--height", "768", "--socket", kSocket});
+                                     "1024", "--height", "768", "--socket", kSocket, "--xwayland"});
         ASSERT_TRUE(Eventually([] { return KWinOnSessionBus(); }, 30s)) << "KWin did not start";
         ASSERT_TRUE(Eventually([&] { return fs::exists(runtime / kSocket); }, 10s));
+        // Its Xwayland takes the first free X display.
+        ASSERT_TRUE(Eventually(
+            [&] {
+                for (const std::string& display : XDisplays())
+                    if (!xDisplaysBefore.contains(display))
+                        xDisplay_ = ":" + display.substr(1);
+                return !xDisplay_.empty();
+            },
+            10s));
+    }
+
+    static std::set<std::string> XDisplays() {
+        std::set<std::string> displays;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/tmp/.X11-unix", error))
+            displays.insert(entry.path().filename().string());
+        return displays;
+    }
+
+    // An X11-only window, shown through KWin's Xwayland.
+    std::unique_ptr<TestProcess> XWindow(const std::string& windowClass, const std::string& title) {
+        setenv("DISPLAY", xDisplay_.c_str(), 1);
+        auto client = std::make_unique<TestProcess>(std::vector<std::string>{
+            X11_TEST_CLIENT, "window", "--class", windowClass, "--title", title});
+        unsetenv("DISPLAY");
+        EXPECT_TRUE(client->WaitForLine("ready", 10s)) << windowClass;
+        return client;
     }
 
     std::unique_ptr<TestProcess> Window(const std::string& appId, const std::string& title) {
@@ -75,6 +104,7 @@ class RealKWin : public ::testing::Test {
     static constexpr const char* kSocket = "wayland-zorvane-test";
     TempFolder folder_;
     std::unique_ptr<TestProcess> kwin_;
+    std::string xDisplay_;
 };
 
 TEST_F(RealKWin, FindsListsAndActivatesWindowsAndLeavesNoScript) {
@@ -107,6 +137,15 @@ TEST_F(RealKWin, FindsListsAndActivatesWindowsAndLeavesNoScript) {
     EXPECT_TRUE(other->WaitForLine("focus", 5s));
     ASSERT_TRUE(finder.ActivateWindow(byClass));
     EXPECT_TRUE(target->WaitForLine("focus", 5s));
+
+    // An X11-only window through Xwayland, found by the class part of WM_CLASS as the program
+    // sets it (KWin keeps it in lower case) and activated.
+    auto xWindow = XWindow("ZorvaneX11", "Legacy");
+    const std::string xClass = "ZorvaneX11";
+    const WindowId x11 = finder.FindWindow(&xClass, nullptr);
+    ASSERT_NE(x11, 0u);
+    ASSERT_TRUE(finder.ActivateWindow(x11));
+    EXPECT_TRUE(xWindow->WaitForLine("focus", 5s));
 
     for (int serial = 0; serial < 64; ++serial) {
         const QString plugin = QString("zorvane-%1-%2").arg(getpid()).arg(serial);

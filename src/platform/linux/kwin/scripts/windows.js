@@ -39,9 +39,20 @@ function describe(window) {
     return {id: idOf(window), windowClass: textOf(window.resourceClass), title: textOf(window.caption)};
 }
 
-// A null class or title matches any; otherwise both compare exactly.
+// KWin keeps an X11 window's class in lower case (a Wayland app id as it is): the class asked
+// for is compared in lower case there. An X11 window has a window id, a Wayland one none.
+function classFits(window, windowClass) {
+    var actual = textOf(window.resourceClass);
+    if (actual === windowClass)
+        return true;
+    var x11 = window.windowId !== undefined && window.windowId !== null && window.windowId !== 0;
+    return x11 && actual === windowClass.toLowerCase();
+}
+
+// A null class or title matches any; otherwise both compare exactly, but for the class of an X11
+// window.
 function fits(window, windowClass, title) {
-    return (windowClass === null || textOf(window.resourceClass) === windowClass) &&
+    return (windowClass === null || classFits(window, windowClass)) &&
            (title === null || textOf(window.caption) === title);
 }
 
