@@ -56,7 +56,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     std::optional<std::string> oversize = OversizeReason(bytes);
     if (oversize)
         why = *oversize;
-    const bool written = files && !oversize && files->ReplaceFile(path, bytes, why);
+    const bool written = files && !oversize && files->ReplaceWhole(path, bytes, why);
     if (!written && reason)
         *reason = why;
     return written;

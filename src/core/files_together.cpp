@@ -105,7 +105,7 @@ bool PutBack(const std::vector<Step>& steps, std::size_t renamed, std::string& r
     for (std::size_t i = renamed; i-- > 0;) {
         const Step& step = steps[i];
         const bool back = step.aside.empty() ? Files().RemoveFile(step.target, reason)
-                                             : Files().MoveFile(step.aside, step.target, reason);
+                                             : Files().RenameOver(step.aside, step.target, reason);
         all = all && back;
     }
     return all;
@@ -145,11 +145,11 @@ std::optional<FailedFile> ReplaceFilesTogether(const std::string& folder,
         if (!SetAside(step, reason))
             return fail(step.target);
     const std::string marker = MarkerPath(folder);
-    if (!Files().ReplaceFile(marker, MarkerText(steps), reason))
+    if (!Files().ReplaceWhole(marker, MarkerText(steps), reason))
         return fail(marker);
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (Files().MoveFile(steps[i].temporary, steps[i].target, reason))
+        if (Files().RenameOver(steps[i].temporary, steps[i].target, reason))
             continue;
         const FailedFile failed{steps[i].target, reason};
         std::string ignored;
@@ -198,7 +198,7 @@ bool FinishInterruptedSave(const std::string& folder) {
     std::size_t renamed = 0;
     bool forward = true;
     for (const Step& step : *steps) {
-        if (Exists(step.temporary) && !Files().MoveFile(step.temporary, step.target, reason)) {
+        if (Exists(step.temporary) && !Files().RenameOver(step.temporary, step.target, reason)) {
             forward = false;
             break;
         }

@@ -37,11 +37,11 @@ MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, Messa
     return DefaultAnswer(buttons);
 }
 
-bool FileStore::ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason) {
+bool FileStore::ReplaceWhole(const std::string& path, std::string_view bytes, std::string& reason) {
     StagedFile staged;
     if (!StageFile(path, bytes, staged, reason))
         return false;
-    if (MoveFile(staged.temporary, staged.target, reason))
+    if (RenameOver(staged.temporary, staged.target, reason))
         return true;
     std::string ignored;
     RemoveFile(staged.temporary, ignored);

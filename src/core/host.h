@@ -76,7 +76,7 @@ class WindowFinder {
   public:
     virtual ~WindowFinder() = default;
     // Null class or title means "any". Returns 0 when no window fits.
-    virtual WindowId FindWindow(const std::string* windowClass, const std::string* title) = 0;
+    virtual WindowId FindTopWindow(const std::string* windowClass, const std::string* title) = 0;
     // Brings the window to the front; false when that failed.
     virtual bool ActivateWindow(WindowId window) = 0;
 };
@@ -171,7 +171,8 @@ class FileStore {
     virtual bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
                            std::string& reason) = 0;
     // Renames from over to in one step, and makes the rename reach the disk.
-    virtual bool MoveFile(const std::string& from, const std::string& to, std::string& reason) = 0;
+    virtual bool RenameOver(const std::string& from, const std::string& to,
+                            std::string& reason) = 0;
     // Gives an existing file a second name (a hard link); nothing is copied.
     virtual bool LinkFile(const std::string& path, const std::string& link,
                           std::string& reason) = 0;
@@ -189,7 +190,7 @@ class FileStore {
     // Replaces the file with the bytes so that it holds either its old or its new contents
     // whatever happens meanwhile: staged, then moved over it. False, with the system's reason,
     // when the file was left as it was.
-    bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
+    bool ReplaceWhole(const std::string& path, std::string_view bytes, std::string& reason);
 };
 
 class ReceiverOpener;

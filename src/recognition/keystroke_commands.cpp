@@ -29,7 +29,7 @@ void SendToTargetWindow(const CommandEntry& entry) {
     WindowFinder* windows = GetHost().windows;
     const std::string* windowClass = entry.matchByClass != 0 ? &entry.targetClass : nullptr;
     const std::string* title = entry.matchByTitle != 0 ? &entry.targetTitle : nullptr;
-    WindowId window = windows ? windows->FindWindow(windowClass, title) : 0;
+    WindowId window = windows ? windows->FindTopWindow(windowClass, title) : 0;
     if (window == 0) {
         InformMessage(TargetNotFoundText(windowClass ? *windowClass : "", title ? *title : ""),
                       MessageIcon::Error);

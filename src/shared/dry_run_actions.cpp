@@ -27,7 +27,7 @@ void DryRunActions::SendKeyEvent(std::uint32_t virtualKey, bool release) {
               std::to_string(virtualKey) + " " + KeyName(virtualKey, false));
 }
 
-WindowId DryRunActions::FindWindow(const std::string* windowClass, const std::string* title) {
+WindowId DryRunActions::FindTopWindow(const std::string* windowClass, const std::string* title) {
     PrintLine(
         "window find class=" + (windowClass ? "\"" + EscapeControls(*windowClass) + "\"" : "any") +
         " title=" + (title ? "\"" + EscapeControls(*title) + "\"" : "any"));

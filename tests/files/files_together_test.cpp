@@ -44,8 +44,8 @@ class FaultyStore : public FileStore {
                    std::string& reason) override {
         return Step(reason) && real.StageFile(path, bytes, staged, reason);
     }
-    bool MoveFile(const std::string& from, const std::string& to, std::string& reason) override {
-        return Step(reason) && real.MoveFile(from, to, reason);
+    bool RenameOver(const std::string& from, const std::string& to, std::string& reason) override {
+        return Step(reason) && real.RenameOver(from, to, reason);
     }
     bool LinkFile(const std::string& path, const std::string& link, std::string& reason) override {
         if (noLinks) {
@@ -174,11 +174,11 @@ TEST(FilesTogetherRecovery, AFinishedSaveIsSaidOnce) {
     class KillAtSecondMove : public FaultyStore {
       public:
         KillAtSecondMove() : FaultyStore(0, Ending::Killed) {}
-        bool MoveFile(const std::string& from, const std::string& to,
-                      std::string& reason) override {
+        bool RenameOver(const std::string& from, const std::string& to,
+                        std::string& reason) override {
             if (to.ends_with("Remote.dat"))
                 throw Killed{};
-            return FaultyStore::MoveFile(from, to, reason);
+            return FaultyStore::RenameOver(from, to, reason);
         }
     } killer;
     Host h = GetHost();

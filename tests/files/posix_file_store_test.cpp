@@ -34,7 +34,7 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-class ReplaceFile : public testing::Test {
+class ReplaceWhole : public testing::Test {
   protected:
     TempFolder folder;
     PosixFileStore store;
@@ -43,19 +43,19 @@ class ReplaceFile : public testing::Test {
     const std::string newBytes = std::string(100000, 'n');
 };
 
-TEST_F(ReplaceFile, FailuresLeaveTheOldBytesAndNoTemporaryFile) {
+TEST_F(ReplaceWhole, FailuresLeaveTheOldBytesAndNoTemporaryFile) {
     const std::string path = folder.Write("Remote.dat", oldBytes);
     for (auto fault : {PosixFileStore::Fault::Write, PosixFileStore::Fault::Sync,
                        PosixFileStore::Fault::Rename}) {
         store.injectedFault = fault;
-        EXPECT_FALSE(store.ReplaceFile(path, newBytes, reason));
+        EXPECT_FALSE(store.ReplaceWhole(path, newBytes, reason));
         EXPECT_FALSE(reason.empty());
         EXPECT_EQ(ReadAll(path), oldBytes);
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Remote.dat"});
     }
 }
 
-TEST_F(ReplaceFile, FileSizeLimitLeavesTheOldBytes) {
+TEST_F(ReplaceWhole, FileSizeLimitLeavesTheOldBytes) {
     const std::string path = folder.Write("Remote.dat", oldBytes);
     pid_t child = fork();
     if (child == 0) {
@@ -63,7 +63,7 @@ TEST_F(ReplaceFile, FileSizeLimitLeavesTheOldBytes) {
         rlimit limit{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string why;
-        const bool replaced = PosixFileStore().ReplaceFile(path, newBytes, why);
+        const bool replaced = PosixFileStore().ReplaceWhole(path, newBytes, why);
         _exit(!replaced && why == "File too large" ? 0 : 1);
     }
     int status = 0;
@@ -73,7 +73,7 @@ TEST_F(ReplaceFile, FileSizeLimitLeavesTheOldBytes) {
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Remote.dat"});
 }
 
-TEST_F(ReplaceFile, ReadOnlyFileOrFolderIsRefusedForOrdinaryUsers) {
+TEST_F(ReplaceWhole, ReadOnlyFileOrFolderIsRefusedForOrdinaryUsers) {
     const fs::path writable = folder.Path() / "mine";
     const fs::path readOnly = folder.Path() / "theirs";
     fs::create_directories(writable);
@@ -86,7 +86,7 @@ TEST_F(ReplaceFile, ReadOnlyFileOrFolderIsRefusedForOrdinaryUsers) {
         SCOPED_TRACE(path);
         EXPECT_EQ(RunAsNobody([&] {
                       std::string why;
-                      bool replaced = PosixFileStore().ReplaceFile(path, newBytes, why);
+                      bool replaced = PosixFileStore().ReplaceWhole(path, newBytes, why);
                       return replaced ? 1 : why == "Permission denied" ? 0 : 2;
                   }),
                   0);
@@ -96,11 +96,11 @@ TEST_F(ReplaceFile, ReadOnlyFileOrFolderIsRefusedForOrdinaryUsers) {
     EXPECT_EQ(Names(readOnly), std::vector<std::string>{"Zorvane.bin"});
 }
 
-TEST_F(ReplaceFile, PermissionsAndSymbolicLinksSurvive) {
+TEST_F(ReplaceWhole, PermissionsAndSymbolicLinksSurvive) {
     const std::string target = folder.Write("data/Remote.dat", oldBytes, fs::perms(0640));
     const fs::path link = folder.Path() / "Remote.dat";
     fs::create_symlink("data/Remote.dat", link);
-    ASSERT_TRUE(store.ReplaceFile(link.string(), newBytes, reason)) << reason;
+    ASSERT_TRUE(store.ReplaceWhole(link.string(), newBytes, reason)) << reason;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadAll(target), newBytes);
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
@@ -109,7 +109,7 @@ TEST_F(ReplaceFile, PermissionsAndSymbolicLinksSurvive) {
     // A new file is created as open() would create it.
     const fs::path fresh = folder.Path() / "Zorvane.ini";
     const mode_t mask = umask(022);
-    ASSERT_TRUE(store.ReplaceFile(fresh.string(), oldBytes, reason));
+    ASSERT_TRUE(store.ReplaceWhole(fresh.string(), oldBytes, reason));
     umask(mask);
     EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
 }
@@ -124,7 +124,7 @@ constexpr int kKillRounds = 1000;
 
 // A child saves the two contents in turn while the parent kills it at random moments: the file
 // always holds one of them whole.
-TEST_F(ReplaceFile, KilledSaverLeavesOldOrNewContents) {
+TEST_F(ReplaceWhole, KilledSaverLeavesOldOrNewContents) {
     const std::string path = folder.Write("Zorvane.bin", oldBytes);
     std::mt19937 random(7);
     for (int round = 0; round < kKillRounds; ++round) {
@@ -133,7 +133,7 @@ TEST_F(ReplaceFile, KilledSaverLeavesOldOrNewContents) {
             PosixFileStore saver;
             std::string why;
             for (bool next = true;; next = !next)
-                saver.ReplaceFile(path, next ? newBytes : oldBytes, why);
+                saver.ReplaceWhole(path, next ? newBytes : oldBytes, why);
         }
         usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
         kill(child, SIGKILL);

@@ -96,8 +96,8 @@ class ReadOnlyRespectingStore : public FileStore {
         }
         return files_.StageFile(path, bytes, staged, reason);
     }
-    bool MoveFile(const std::string& from, const std::string& to, std::string& reason) override {
-        return files_.MoveFile(from, to, reason);
+    bool RenameOver(const std::string& from, const std::string& to, std::string& reason) override {
+        return files_.RenameOver(from, to, reason);
     }
     bool LinkFile(const std::string& path, const std::string& link, std::string& reason) override {
         return files_.LinkFile(path, link, reason);

@@ -110,9 +110,9 @@ TEST_P(KWinClient, FindsAndActivatesAWindowWithOneScriptPerStep) {
                               {"activate", QJsonObject{{"found", true}, {"active", "{b}"}}}}));
     KWinWindowFinder finder;
     std::string windowClass = "mpv", title = "Büro.mkv";
-    WindowId window = finder.FindWindow(&windowClass, &title);
+    WindowId window = finder.FindTopWindow(&windowClass, &title);
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(finder.FindWindow(&windowClass, nullptr), window) << "one id per KWin window";
+    EXPECT_EQ(finder.FindTopWindow(&windowClass, nullptr), window) << "one id per KWin window";
     EXPECT_TRUE(finder.ActivateWindow(window));
 
     QStringList expected{"supportInformation"};
@@ -130,7 +130,7 @@ TEST_P(KWinClient, AWindowThatDoesNotBecomeActiveFailsAfterAskingAgain) {
                               {"activate", QJsonObject{{"found", true}, {"active", "{a}"}}},
                               {"active", QJsonObject{{"active", "{a}"}}}}));
     KWinWindowFinder finder;
-    WindowId window = finder.FindWindow(nullptr, nullptr);
+    WindowId window = finder.FindTopWindow(nullptr, nullptr);
     ASSERT_NE(window, 0u);
     EXPECT_FALSE(finder.ActivateWindow(window));
     EXPECT_TRUE(kwin.Events().contains(R"(request {"action":"active"})"));
@@ -153,14 +153,14 @@ TEST_P(KWinClient, ListsTheWindowsAndFindsNoneWhereKWinSaysSo) {
     EXPECT_EQ((*listed)[1].windowClass, "mpv");
     EXPECT_EQ((*listed)[1].title, "Büro.mkv");
     std::string title = "Absent";
-    EXPECT_EQ(finder.FindWindow(nullptr, &title), 0u);
+    EXPECT_EQ(finder.FindTopWindow(nullptr, &title), 0u);
 }
 
 // A script that never answers (it failed in KWin): nothing found, and the script unloaded.
 TEST_P(KWinClient, AScriptThatNeverAnswersTimesOutAndIsUnloaded) {
     MockKWin kwin(Parameters({}));
     KWinWindowFinder finder(KWinTimeouts{1000, 100});
-    EXPECT_EQ(finder.FindWindow(nullptr, nullptr), 0u);
+    EXPECT_EQ(finder.FindTopWindow(nullptr, nullptr), 0u);
     EXPECT_EQ(finder.ListWindows(), std::nullopt);
     QStringList events = kwin.Events();
     EXPECT_EQ(events.count("unloadScript"), 2);
@@ -174,7 +174,7 @@ TEST_P(KWinClient, AHangingKWinTimesOutAndTheScriptIsUnloadedAfterwards) {
     parameters["stall"] = 0.5;
     MockKWin kwin(parameters);
     KWinWindowFinder finder(KWinTimeouts{150, 150});
-    EXPECT_EQ(finder.FindWindow(nullptr, nullptr), 0u);
+    EXPECT_EQ(finder.FindTopWindow(nullptr, nullptr), 0u);
     EXPECT_EQ(MockList("Loaded"), QStringList());
     EXPECT_EQ(kwin.Events().count("unloadScript"), 1);
 }
@@ -184,7 +184,7 @@ TEST_P(KWinClient, ARefusedScriptIsNotRunAndFindsNothing) {
     parameters["refuse"] = true;
     MockKWin kwin(parameters);
     KWinWindowFinder finder;
-    EXPECT_EQ(finder.FindWindow(nullptr, nullptr), 0u);
+    EXPECT_EQ(finder.FindTopWindow(nullptr, nullptr), 0u);
     EXPECT_EQ(kwin.Events(), (QStringList{"supportInformation", "loadScript", "unloadScript"}));
 }
 
@@ -197,12 +197,12 @@ TEST(KWinVersion, WithoutAVersionFromKWinTheSessionsWordDecides) {
     MockKWin kwin(parameters);
     {
         KWinWindowFinder finder;
-        EXPECT_EQ(finder.FindWindow(nullptr, nullptr), 0u) << "Plasma 6's path on a Plasma 5";
+        EXPECT_EQ(finder.FindTopWindow(nullptr, nullptr), 0u) << "Plasma 6's path on a Plasma 5";
     }
     qputenv("KDE_SESSION_VERSION", "5");
     {
         KWinWindowFinder finder;
-        EXPECT_NE(finder.FindWindow(nullptr, nullptr), 0u);
+        EXPECT_NE(finder.FindTopWindow(nullptr, nullptr), 0u);
     }
     qunsetenv("KDE_SESSION_VERSION");
     EXPECT_TRUE(kwin.Events().contains("run /1"));
@@ -214,7 +214,7 @@ TEST(KWinAnswers, OnlyKWinsAnswerCounts) {
     MockKWin kwin(QJsonObject{{"version", 6}, {"answers", QJsonObject{}}});
     KWinWindowFinder finder(KWinTimeouts{1000, 400});
     WindowId found = 1;
-    std::thread recognition([&] { found = finder.FindWindow(nullptr, nullptr); });
+    std::thread recognition([&] { found = finder.FindTopWindow(nullptr, nullptr); });
     QJsonObject request;
     for (int i = 0; i < 100 && request.isEmpty(); ++i) {
         for (const QString& event : MockList("Events")) {
@@ -239,7 +239,7 @@ TEST_P(KWinClient, AnswersReachAThreadWithoutAnEventLoop) {
     MockKWin kwin(Parameters({{"find", QJsonObject{{"window", "{c}"}}}}));
     KWinWindowFinder finder;
     WindowId found = 0;
-    std::thread recognition([&] { found = finder.FindWindow(nullptr, nullptr); });
+    std::thread recognition([&] { found = finder.FindTopWindow(nullptr, nullptr); });
     recognition.join();
     EXPECT_NE(found, 0u);
 }
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Plasma, KWinClient, testing::Values(5, 6),
 TEST(KWinPresence, NoKWinOnTheBusFindsNothingAtOnce) {
     EXPECT_FALSE(KWinOnSessionBus());
     KWinWindowFinder finder;
-    EXPECT_EQ(finder.FindWindow(nullptr, nullptr), 0u);
+    EXPECT_EQ(finder.FindTopWindow(nullptr, nullptr), 0u);
     EXPECT_EQ(finder.ListWindows(), std::nullopt);
 }
 

@@ -168,9 +168,9 @@ TEST_P(EmulatedKWinSession, ListsFindsAndActivatesThroughTheRealScript) {
     EXPECT_EQ((*listed)[1].title, "Büro.mkv");
 
     std::string windowClass = "mpv", title = "Second", otherCase = "MPV";
-    WindowId window = OnAnotherThread([&] { return finder.FindWindow(&windowClass, &title); });
+    WindowId window = OnAnotherThread([&] { return finder.FindTopWindow(&windowClass, &title); });
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(OnAnotherThread([&] { return finder.FindWindow(&otherCase, nullptr); }), 0u);
+    EXPECT_EQ(OnAnotherThread([&] { return finder.FindTopWindow(&otherCase, nullptr); }), 0u);
     EXPECT_TRUE(OnAnotherThread([&] { return finder.ActivateWindow(window); }));
     QString active = GetParam() == 5 ? "workspace.activeClient" : "workspace.activeWindow";
     EXPECT_EQ(kwin.Engine().evaluate(active + ".caption").toString(), "Second");

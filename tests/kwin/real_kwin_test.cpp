@@ -113,12 +113,12 @@ TEST_F(RealKWin, FindsListsAndActivatesWindowsAndLeavesNoScript) {
     KWinWindowFinder finder;
 
     const std::string targetClass = "ZorvaneTarget", otherTitle = "Other", absent = "Absent";
-    const WindowId byClass = finder.FindWindow(&targetClass, nullptr);
-    const WindowId byTitle = finder.FindWindow(nullptr, &otherTitle);
+    const WindowId byClass = finder.FindTopWindow(&targetClass, nullptr);
+    const WindowId byTitle = finder.FindTopWindow(nullptr, &otherTitle);
     ASSERT_NE(byClass, 0u);
     ASSERT_NE(byTitle, 0u);
     EXPECT_NE(byClass, byTitle);
-    EXPECT_EQ(finder.FindWindow(&absent, nullptr), 0u);
+    EXPECT_EQ(finder.FindTopWindow(&absent, nullptr), 0u);
     std::optional<std::vector<ListedWindow>> listed = finder.ListWindows();
     ASSERT_TRUE(listed);
     auto has = [&](const std::string& cls, const std::string& title) {
@@ -142,7 +142,7 @@ TEST_F(RealKWin, FindsListsAndActivatesWindowsAndLeavesNoScript) {
     // sets it (KWin keeps it in lower case) and activated.
     auto xWindow = XWindow("ZorvaneX11", "Legacy");
     const std::string xClass = "ZorvaneX11";
-    const WindowId x11 = finder.FindWindow(&xClass, nullptr);
+    const WindowId x11 = finder.FindTopWindow(&xClass, nullptr);
     ASSERT_NE(x11, 0u);
     ASSERT_TRUE(finder.ActivateWindow(x11));
     EXPECT_TRUE(xWindow->WaitForLine("focus", 5s));

@@ -80,7 +80,7 @@ void RecordingActions::SendKeyEvent(std::uint32_t virtualKey, bool release) {
     Append("key " + std::to_string(virtualKey) + (release ? " up" : " down"));
 }
 
-WindowId RecordingActions::FindWindow(const std::string* windowClass, const std::string* title) {
+WindowId RecordingActions::FindTopWindow(const std::string* windowClass, const std::string* title) {
     Append("find class=" + (windowClass ? *windowClass : "*") + " title=" + (title ? *title : "*"));
     for (const auto& [key, id] : windows) {
         if ((!windowClass || key.first == *windowClass) && (!title || key.second == *title))

@@ -69,7 +69,7 @@ class RecordingActions : public KeyboardInjector,
                          public ParallelPortDevice {
   public:
     void SendKeyEvent(std::uint32_t virtualKey, bool release) override;
-    WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
+    WindowId FindTopWindow(const std::string* windowClass, const std::string* title) override;
     bool ActivateWindow(WindowId window) override;
     LaunchOutcome OpenFile(const std::string& path) override;
     bool CanOpenFirstPort() override;

@@ -84,8 +84,8 @@ TEST(UnavailableBackends, FindNoWindowAndSayWhyOncePerRun) {
     HostFixture host;
     UnavailableBackends unavailable("no keyboard here", "no window list here");
     std::string title = "Player";
-    EXPECT_EQ(unavailable.FindWindow(nullptr, &title), 0u);
-    EXPECT_EQ(unavailable.FindWindow(nullptr, nullptr), 0u);
+    EXPECT_EQ(unavailable.FindTopWindow(nullptr, &title), 0u);
+    EXPECT_EQ(unavailable.FindTopWindow(nullptr, nullptr), 0u);
     EXPECT_FALSE(unavailable.ActivateWindow(1));
     unavailable.SendKeyEvent(17, false);
     unavailable.SendKeyEvent(17, true);

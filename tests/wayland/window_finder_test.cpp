@@ -29,14 +29,14 @@ TEST_F(WaylandWindows, FindsByAppIdAndTitleExactly) {
     std::string firstId = "zorvane.test.first", secondId = "zorvane.test.second";
     std::string firstTitle = "First Window", secondTitle = "Second Window";
     std::string wrongTitle = "First window", wrongId = "zorvane.test";
-    WindowId first = finder_.FindWindow(&firstId, &firstTitle);
-    WindowId second = finder_.FindWindow(&secondId, nullptr);
+    WindowId first = finder_.FindTopWindow(&firstId, &firstTitle);
+    WindowId second = finder_.FindTopWindow(&secondId, nullptr);
     EXPECT_NE(first, 0u);
     EXPECT_NE(second, 0u);
     EXPECT_NE(first, second);
-    EXPECT_EQ(finder_.FindWindow(nullptr, &secondTitle), second);
-    EXPECT_EQ(finder_.FindWindow(&firstId, &wrongTitle), 0u);
-    EXPECT_EQ(finder_.FindWindow(&wrongId, nullptr), 0u);
+    EXPECT_EQ(finder_.FindTopWindow(nullptr, &secondTitle), second);
+    EXPECT_EQ(finder_.FindTopWindow(&firstId, &wrongTitle), 0u);
+    EXPECT_EQ(finder_.FindTopWindow(&wrongId, nullptr), 0u);
 }
 
 TEST_F(WaylandWindows, ListsAppIdsAndTitles) {
@@ -53,23 +53,23 @@ TEST_F(WaylandWindows, ListsAppIdsAndTitles) {
 TEST_F(WaylandWindows, ActivatesTheRightWindow) {
     ASSERT_EQ(FocusedAppId(), "zorvane.test.second");
     std::string firstTitle = "First Window";
-    WindowId first = finder_.FindWindow(nullptr, &firstTitle);
+    WindowId first = finder_.FindTopWindow(nullptr, &firstTitle);
     ASSERT_NE(first, 0u);
     EXPECT_TRUE(finder_.ActivateWindow(first));
     EXPECT_EQ(FocusedAppId(), "zorvane.test.first");
     std::string secondTitle = "Second Window";
-    EXPECT_TRUE(finder_.ActivateWindow(finder_.FindWindow(nullptr, &secondTitle)));
+    EXPECT_TRUE(finder_.ActivateWindow(finder_.FindTopWindow(nullptr, &secondTitle)));
     EXPECT_EQ(FocusedAppId(), "zorvane.test.second");
 }
 
 TEST_F(WaylandWindows, AClosedWindowIsNoLongerFound) {
     std::string firstTitle = "First Window";
-    WindowId first = finder_.FindWindow(nullptr, &firstTitle);
+    WindowId first = finder_.FindTopWindow(nullptr, &firstTitle);
     ASSERT_NE(first, 0u);
     first_->Stop();
-    for (int tries = 0; tries < 50 && finder_.FindWindow(nullptr, &firstTitle) != 0; ++tries)
+    for (int tries = 0; tries < 50 && finder_.FindTopWindow(nullptr, &firstTitle) != 0; ++tries)
         ;
-    EXPECT_EQ(finder_.FindWindow(nullptr, &firstTitle), 0u);
+    EXPECT_EQ(finder_.FindTopWindow(nullptr, &firstTitle), 0u);
     EXPECT_FALSE(finder_.ActivateWindow(first));
 }
 

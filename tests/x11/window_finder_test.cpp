@@ -24,7 +24,7 @@ class WindowFinding : public X11Test {
     }
 
     WindowId Find(const std::string* windowClass, const std::string* title) {
-        return finder_.FindWindow(windowClass, title);
+        return finder_.FindTopWindow(windowClass, title);
     }
 
     X11WindowFinder finder_;

@@ -136,7 +136,7 @@ TEST_F(WindowManagerTest, TheEntrysWindowComesToTheFrontAndTakesTheKeys) {
             ASSERT_TRUE(Eventually([&] { return !Viewable(targetWindow); }));
         }
 
-        const WindowId found = finder_.FindWindow(&targetClass, nullptr);
+        const WindowId found = finder_.FindTopWindow(&targetClass, nullptr);
         ASSERT_EQ(found, targetWindow);
         ASSERT_TRUE(finder_.ActivateWindow(found));
         EXPECT_TRUE(Eventually([&] { return OnTop(targetWindow) && Viewable(targetWindow); }));

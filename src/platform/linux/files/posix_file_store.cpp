@@ -189,7 +189,8 @@ bool PosixFileStore::StageFile(const std::string& path, std::string_view bytes, 
     return true;
 }
 
-bool PosixFileStore::MoveFile(const std::string& from, const std::string& to, std::string& reason) {
+bool PosixFileStore::RenameOver(const std::string& from, const std::string& to,
+                                std::string& reason) {
     if (injectedFault == Fault::Rename || rename(from.c_str(), to.c_str()) != 0) {
         reason = SystemReason(injectedFault == Fault::Rename ? EXDEV : errno);
         return false;

@@ -15,7 +15,7 @@ class PosixFileStore : public FileStore {
     FileRead ReadFile(const std::string& path, std::size_t maxBytes) override;
     bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
                    std::string& reason) override;
-    bool MoveFile(const std::string& from, const std::string& to, std::string& reason) override;
+    bool RenameOver(const std::string& from, const std::string& to, std::string& reason) override;
     bool LinkFile(const std::string& path, const std::string& link, std::string& reason) override;
     bool RemoveFile(const std::string& path, std::string& reason) override;
     std::optional<FileIdentity> Identify(const std::string& path) override;

@@ -15,8 +15,7 @@ QJsonValue TextOrAny(const std::string* text) {
 
 }  // namespace
 
-KWinWindowFinder::KWinWindowFinder(KWinTimeouts timeouts)
-    : timeouts_(timeouts) {
+KWinWindowFinder::KWinWindowFinder(KWinTimeouts timeouts) : timeouts_(timeouts) {
     EnsureQtApplication();  // QtDBus delivers calls to our objects only where one exists
 }
 
@@ -44,7 +43,7 @@ QString KWinWindowFinder::InternalIdOf(WindowId window) {
     return window >= 1 && window <= internalIds_.size() ? internalIds_[window - 1] : QString();
 }
 
-WindowId KWinWindowFinder::FindWindow(const std::string* windowClass, const std::string* title) {
+WindowId KWinWindowFinder::FindTopWindow(const std::string* windowClass, const std::string* title) {
     std::optional<QJsonObject> answer = Scripting().Run(
         {{"action", "find"}, {"windowClass", TextOrAny(windowClass)}, {"title", TextOrAny(title)}});
     if (!answer)

@@ -20,7 +20,7 @@ class KWinWindowFinder : public WindowFinder, public WindowLister {
     explicit KWinWindowFinder(KWinTimeouts timeouts = {});
     ~KWinWindowFinder() override;
 
-    WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
+    WindowId FindTopWindow(const std::string* windowClass, const std::string* title) override;
     // Activates the window and waits up to 200 ms until KWin reports it active.
     bool ActivateWindow(WindowId window) override;
     // In KWin's order; no desktop, panel or other special window.

@@ -11,7 +11,7 @@ void UnavailableBackends::SendKeyEvent(std::uint32_t, bool) {
                       MessageIcon::Warning);
 }
 
-WindowId UnavailableBackends::FindWindow(const std::string*, const std::string*) {
+WindowId UnavailableBackends::FindTopWindow(const std::string*, const std::string*) {
     if (!windowsTold_.exchange(true))
         InformMessage("Windows cannot be found in this session: " + windowsReason_,
                       MessageIcon::Warning);

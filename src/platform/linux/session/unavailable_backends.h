@@ -16,7 +16,7 @@ class UnavailableBackends : public KeyboardInjector, public WindowFinder, public
     UnavailableBackends(std::string typingReason, std::string windowsReason);
 
     void SendKeyEvent(std::uint32_t virtualKey, bool release) override;
-    WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
+    WindowId FindTopWindow(const std::string* windowClass, const std::string* title) override;
     bool ActivateWindow(WindowId window) override;
     std::optional<std::vector<ListedWindow>> ListWindows() override;
 

@@ -6,7 +6,8 @@ WaylandWindowFinder::WaylandWindowFinder() = default;
 
 WaylandWindowFinder::~WaylandWindowFinder() = default;
 
-WindowId WaylandWindowFinder::FindWindow(const std::string* windowClass, const std::string* title) {
+WindowId WaylandWindowFinder::FindTopWindow(const std::string* windowClass,
+                                            const std::string* title) {
     return toplevels_.ForThisThread().Find(windowClass, title);
 }
 

@@ -16,7 +16,7 @@ class WaylandWindowFinder : public WindowFinder, public WindowLister {
     WaylandWindowFinder();
     ~WaylandWindowFinder() override;
 
-    WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
+    WindowId FindTopWindow(const std::string* windowClass, const std::string* title) override;
     bool ActivateWindow(WindowId window) override;
     // In the order the compositor announced them; nothing when it cannot be reached.
     std::optional<std::vector<ListedWindow>> ListWindows() override;

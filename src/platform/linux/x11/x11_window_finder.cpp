@@ -85,7 +85,7 @@ X11WindowFinder::X11WindowFinder() = default;
 
 X11WindowFinder::~X11WindowFinder() = default;
 
-WindowId X11WindowFinder::FindWindow(const std::string* windowClass, const std::string* title) {
+WindowId X11WindowFinder::FindTopWindow(const std::string* windowClass, const std::string* title) {
     X11Display& connection = displays_.ForThisThread();
     Display* display = connection.Get();
     if (!display) {

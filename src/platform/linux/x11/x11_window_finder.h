@@ -18,14 +18,14 @@ class X11WindowFinder : public WindowFinder, public WindowLister {
     // The first top-level client window, top of the stack first, whose class (the class part
     // of WM_CLASS) and title (_NET_WM_NAME or WM_NAME) equal the given ones exactly; a null
     // string matches any. 0 when none fits.
-    WindowId FindWindow(const std::string* windowClass, const std::string* title) override;
+    WindowId FindTopWindow(const std::string* windowClass, const std::string* title) override;
 
     // Through the window manager (_NET_ACTIVE_WINDOW), waiting up to 200 ms for the focus to
     // arrive; without a window manager the window is raised and given the focus when it is
     // viewable. False when the window did not get the focus.
     bool ActivateWindow(WindowId window) override;
 
-    // The top-level client windows in the order FindWindow looks at them.
+    // The top-level client windows in the order FindTopWindow looks at them.
     std::optional<std::vector<ListedWindow>> ListWindows() override;
 
   private:
