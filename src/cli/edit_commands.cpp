@@ -13,13 +13,13 @@
 #include "commands/command_table.h"
 #include "commands/entry_editing.h"
 #include "commands/key_combination.h"
+#include "commands/key_names.h"
 #include "core/data_file_io.h"
 #include "core/text_rules.h"
 #include "keys/data_files.h"
 #include "keys/key_deletion.h"
 #include "keys/key_library.h"
 #include "parport/port_mappings.h"
-#include "platform/linux/x11/x11_key_names.h"
 
 namespace {
 

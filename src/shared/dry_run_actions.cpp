@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/key_names.h"
 #include "core/text_rules.h"
-#include "platform/linux/x11/x11_key_names.h"
 #include "shared/output_lines.h"
 
 namespace {

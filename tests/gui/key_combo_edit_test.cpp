@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <QTest>
 
+#include "commands/key_names.h"
 #include "gui/widgets/key_combo_edit.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
+#include "commands/key_names.h"
+#include "platform/linux/keysyms/virtual_keysyms.h"
 #include "platform/linux/x11/x11_key_names.h"
 #include "platform/linux/x11/x11_keyboard_map.h"
 
@@ -59,6 +61,23 @@ TEST(KeyName, FamiliarNames) {
 }
 
 class KeyFromEvent : public X11Test {};
+
+// The engine names the codes; this platform's keysyms must give the same name back for every
+// code it types, so that what the keystroke editor records reads as a typed combination.
+TEST(KeyName, TheKeysymOfEachCodeNamesItAsTheEngineDoes) {
+    for (std::uint32_t code = 1; code < 256; ++code) {
+        for (bool rightSide : {false, true}) {
+            const Keysym keysym = KeysymForVirtualKey(code, rightSide);
+            const std::string name = KeyName(code, rightSide);
+            if (keysym == kNoKeysym) {
+                EXPECT_EQ(name, "") << code;
+                continue;
+            }
+            EXPECT_EQ(VirtualKeyForKeysym(keysym).name, name)
+                << code << (rightSide ? " right" : "");
+        }
+    }
+}
 
 TEST_F(KeyFromEvent, CodeFromTheBaseKeysymNameFromTheKey) {
     unsigned numLock = ModifierMaskFor(display_, XK_Num_Lock);

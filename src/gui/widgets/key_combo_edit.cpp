@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "commands/key_names.h"
 #include "platform/linux/wayland/wayland_key_names.h"
 
 namespace {

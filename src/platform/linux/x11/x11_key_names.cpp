@@ -7,9 +7,9 @@
 
 #include <mutex>
 
+#include "platform/linux/keysyms/virtual_keysyms.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_keyboard_map.h"
-#include "platform/linux/keysyms/virtual_keysyms.h"
 
 namespace {
 
@@ -89,25 +89,6 @@ KeyOfEvent KeyFromKeycode(Display* display, unsigned keycode, unsigned state) {
 }
 
 }  // namespace
-
-std::string KeyName(std::uint32_t virtualKey, bool rightSide) {
-    return VirtualKeyForKeysym(KeysymForVirtualKey(virtualKey, rightSide)).name;
-}
-
-std::vector<std::pair<std::string, std::uint32_t>> AllKeyNames() {
-    std::vector<std::pair<std::string, std::uint32_t>> table;
-    for (std::uint32_t code = 1; code < 256; ++code) {
-        for (bool rightSide : {false, true}) {
-            std::string name = KeyName(code, rightSide);
-            bool known = false;
-            for (const auto& entry : table)
-                known = known || entry.first == name;
-            if (!name.empty() && !known)
-                table.emplace_back(std::move(name), code);
-        }
-    }
-    return table;
-}
 
 KeyOfEvent KeyFromKeycode(unsigned keycode, unsigned state) {
     static std::mutex mutex;

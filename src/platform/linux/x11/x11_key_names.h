@@ -7,17 +7,7 @@
 
 #include "platform/linux/keysyms/virtual_keysyms.h"
 
-// Key names in the familiar form: "Ctrl", "Right Ctrl", "Shift", "Right Shift", "Alt",
-// "Right Alt", "A", "5", "F5", "Page Up", "Num 7", "Enter", "Space", ...
-
-// The name of a virtual-key code (its low byte). rightSide names the right-hand key of Shift
-// (16), Ctrl (17) and Alt (18), and the keypad's Enter for 13 ("Num Enter"). "" for codes no key
-// has.
-std::string KeyName(std::uint32_t virtualKey, bool rightSide);
-
-// Every name KeyName gives, each with its code, for reading a key combination written as text
-// (commands/key_combination.h). Needs no X server.
-std::vector<std::pair<std::string, std::uint32_t>> AllKeyNames();
+// Key names of X key events; the names of the codes are the engine's (commands/key_names.h).
 
 // The key of an X key event, for the keystroke editor: keycode and state are the event's key code
 // and modifier state (a Qt key event's nativeScanCode and nativeModifiers). The code comes from
