@@ -1,7 +1,8 @@
 // Window activation and typing under real window managers with focus-stealing prevention
-// (xfwm4, openbox) on the virtual X server: the window of an entry, found by its class, comes to
-// the front from behind another window and from minimised, and the keys land in it, not in the
-// window that had the focus. ctest runs this once per window manager, named by ZORVANE_TEST_WM.
+// (xfwm4, openbox, KWin) on the virtual X server: the window of an entry, found by its class,
+// comes to the front from behind another window and from minimised, and the keys land in it, not
+// in the window that had the focus. ctest runs this once per window manager, named by
+// ZORVANE_TEST_WM.
 
 // First: it includes GoogleTest and the engine's headers before Xlib.
 #include "x11_test_support.h"
