@@ -1,7 +1,8 @@
 // The KWin window backend against the real KWin 5.27 (kwin_wayland --virtual: headless, software
 // rendering) on the private session bus ctest starts: windows of independent Wayland clients
 // found by class and by title, listed, and activated so that the keyboard enters them, with no
-// script of ours left loaded in KWin afterwards; an X11-only window through KWin's Xwayland too.
+// script of ours left loaded in KWin afterwards; an X11-only window through KWin's Xwayland too,
+// typed into by the backend the session's choice gives.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +19,9 @@
 
 #include "platform/linux/kwin/kwin_presence.h"
 #include "platform/linux/kwin/kwin_window_finder.h"
+#include "platform/linux/session/backend_choice.h"
+#include "platform/linux/session/session_facts.h"
+#include "platform/linux/session/system_backends.h"
 #include "support/temp_folder.h"
 #include "test_client.h"
 
@@ -146,6 +150,27 @@ TEST_F(RealKWin, FindsListsAndActivatesWindowsAndLeavesNoScript) {
     ASSERT_NE(x11, 0u);
     ASSERT_TRUE(finder.ActivateWindow(x11));
     EXPECT_TRUE(xWindow->WaitForLine("focus", 5s));
+
+    // Typing as the session's choice has it: KWin offers no virtual keyboard, so XTest through
+    // Xwayland, which reaches X programs such as this one; the windows through KWin's scripts.
+    setenv("DISPLAY", xDisplay_.c_str(), 1);
+    setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    const BackendChoice choice = ChooseBackends(ReadSessionFacts());
+    EXPECT_EQ(choice.typing, TypingBackend::X11XTest) << choice.typingWhy.reason;
+    EXPECT_EQ(choice.windows, WindowBackend::KWinScript) << choice.windowsWhy.reason;
+    {
+        SystemBackends backends(choice);
+        KeyboardInjector* keyboard = backends.Keyboard();
+        ASSERT_NE(keyboard, nullptr);
+        keyboard->Prepare();
+        for (bool release : {false, true})
+            for (std::uint32_t code : {17u, 83u})
+                keyboard->SendKeyEvent(code, release);
+        EXPECT_EQ(xWindow->KeyLines(4),
+                  (std::vector<std::string>{"press Control_L", "press s", "release Control_L",
+                                            "release s"}));
+    }
+    unsetenv("DISPLAY");
 
     for (int serial = 0; serial < 64; ++serial) {
         const QString plugin = QString("zorvane-%1-%2").arg(getpid()).arg(serial);
