@@ -161,3 +161,44 @@ check_later_save() {
     fi
     [[ -z $PROBLEM ]]
 }
+
+# What a save killed at a moment left, and whether the next start put it right: counts the run in
+# exited, before, during (with first_marker and last_marker) or after, in finished or undone when
+# the next start finished or undid a marked save, in strays when temporaries were left (then a
+# later save must remove them), and sets PROBLEM to what went wrong, empty when nothing did.
+# Arguments: the program's exit code, the pair right after (pair_state), the key deleted, the
+# delay of the kill, the program's name for messages, the data folder.
+judge_killed_save() {
+    local rc=$1 raw=$2 k=$3 delay=$4 program=$5 data=$6
+    PROBLEM=
+    case $rc:$raw in
+        0:"new $k") ((++exited)) ;;
+        137:old) ((++before)) ;;
+        137:marker)
+            ((++during))
+            ((delay < first_marker)) && first_marker=$delay
+            ((delay > last_marker)) && last_marker=$delay
+            ;;
+        137:"new $k") ((++after)) ;;
+        *) PROBLEM="$program ended with $rc leaving the pair $raw" ;;
+    esac
+    [[ -n $PROBLEM ]] && return
+    if ! check_next_start "$data"; then
+        return
+    elif [[ $raw == marker ]]; then
+        if ((FINISHED != 1)); then
+            PROBLEM="the next start said $FINISHED times that it finished the save"
+        elif [[ -n $(leftovers "$data") ]]; then
+            PROBLEM="the next start left $(leftovers "$data" | tr '\n' ' ')"
+        fi
+        if [[ $STATE == "new $k" ]]; then ((++finished)); else ((++undone)); fi
+    elif [[ $STATE != "$raw" ]]; then
+        PROBLEM="the next start changed the pair from $raw to $STATE"
+    elif ((FINISHED != 0)); then
+        PROBLEM="the next start said it finished a save that had no marker"
+    fi
+    if [[ -z $PROBLEM && -n $(leftovers "$data") ]]; then
+        ((++strays))
+        check_later_save "$data" || return
+    fi
+}

@@ -45,38 +45,8 @@ for ((run = 1; run <= runs; run++)); do
     rc=$?
     raw=$(pair_state "$folder/data")
 
-    problem=
-    case $rc:$raw in
-        0:"new $k") ((++exited)) ;;
-        137:old) ((++before)) ;;
-        137:marker)
-            ((++during))
-            ((delay < first_marker)) && first_marker=$delay
-            ((delay > last_marker)) && last_marker=$delay
-            ;;
-        137:"new $k") ((++after)) ;;
-        *) problem="delete-key ended with $rc leaving the pair $raw" ;;
-    esac
-    if [[ -z $problem ]]; then
-        if ! check_next_start "$folder/data"; then
-            problem=$PROBLEM
-        elif [[ $raw == marker ]]; then
-            if ((FINISHED != 1)); then
-                problem="the next start said $FINISHED times that it finished the save"
-            elif [[ -n $(leftovers "$folder/data") ]]; then
-                problem="the next start left $(leftovers "$folder/data" | tr '\n' ' ')"
-            fi
-            if [[ $STATE == "new $k" ]]; then ((++finished)); else ((++undone)); fi
-        elif [[ $STATE != "$raw" ]]; then
-            problem="the next start changed the pair from $raw to $STATE"
-        elif ((FINISHED != 0)); then
-            problem="the next start said it finished a save that had no marker"
-        fi
-        if [[ -z $problem && -n $(leftovers "$folder/data") ]]; then
-            ((++strays))
-            check_later_save "$folder/data" || problem=$PROBLEM
-        fi
-    fi
+    judge_killed_save "$rc" "$raw" "$k" "$delay" delete-key "$folder/data"
+    problem=$PROBLEM
 
     if [[ -z $problem ]]; then
         ((++consistent))

@@ -134,6 +134,7 @@ span=$((${span_ms:-0} > 0 ? span_ms * 1000 : median))
 echo "the session end takes ${median} us (median); SIGKILL comes 0 to ${span} us after SIGTERM"
 
 exited=0 before=0 during=0 after=0 consistent=0 failures=0 driver=0 unsaved=0 strays=0
+finished=0 undone=0
 first_marker=$span last_marker=0
 began=$(now_us)
 for ((run = 1; run <= runs; run++)); do
@@ -159,37 +160,8 @@ for ((run = 1; run <= runs; run++)); do
     raw=$(pair_state "$folder/data")
     compgen -G "$folder/data/*.unsaved*" >/dev/null && ((++unsaved))
 
-    problem=
-    case $rc:$raw in
-        0:"new $k") ((++exited)) ;;
-        137:old) ((++before)) ;;
-        137:marker)
-            ((++during))
-            ((delay < first_marker)) && first_marker=$delay
-            ((delay > last_marker)) && last_marker=$delay
-            ;;
-        137:"new $k") ((++after)) ;;
-        *) problem="zorvane ended with $rc leaving the pair $raw" ;;
-    esac
-    if [[ -z $problem ]]; then
-        if ! check_next_start "$folder/data"; then
-            problem=$PROBLEM
-        elif [[ $raw == marker ]]; then
-            if ((FINISHED != 1)); then
-                problem="the next start said $FINISHED times that it finished the save"
-            elif [[ -n $(leftovers "$folder/data") ]]; then
-                problem="the next start left $(leftovers "$folder/data" | tr '\n' ' ')"
-            fi
-        elif [[ $STATE != "$raw" ]]; then
-            problem="the next start changed the pair from $raw to $STATE"
-        elif ((FINISHED != 0)); then
-            problem="the next start said it finished a save that had no marker"
-        fi
-        if [[ -z $problem && -n $(leftovers "$folder/data") ]]; then
-            ((++strays))
-            check_later_save "$folder/data" || problem=$PROBLEM
-        fi
-    fi
+    judge_killed_save "$rc" "$raw" "$k" "$delay" zorvane "$folder/data"
+    problem=$PROBLEM
 
     if [[ -z $problem ]]; then
         ((++consistent))
