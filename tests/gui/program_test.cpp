@@ -197,6 +197,11 @@ class ProgramTest : public testing::Test {
         fs::create_directory(Installation());
     }
     fs::path Installation() const { return folder_.Path() / "installation"; }
+    // zorvane-cli learn NAME from the recording of one press of the code; what it printed.
+    std::string Learn(const std::string& name, const char* code) {
+        return Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " learn " + name +
+                     " --replay " + Recording(code) + " 2>&1");
+    }
     void CopyDemo() {
         for (const char* name : {"Remote.dat", "Zorvane.bin", "Zorvane.ini"})
             fs::copy_file(fs::path(DEMO_FOLDER) / name, Installation() / name);
@@ -386,8 +391,7 @@ void AddScriptEntryInTheWindow(const Geometry& g) {
 // client and run the script.
 TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
     for (auto [name, code] : {std::pair{"Save", "0x10"}, std::pair{"Run", "0x11"}}) {
-        std::string learned = Shell("cd " + Installation().string() + " && " + ZORVANE_CLI +
-                                    " learn " + name + " --replay " + Recording(code) + " 2>&1");
+        std::string learned = Learn(name, code);
         ASSERT_TRUE(fs::exists(Installation() / "Remote.dat")) << learned;
     }
     const fs::path marker = folder_.Path() / "marker";
@@ -492,8 +496,7 @@ class OwnXServer {
 // under it): the changes are saved as at the end of a session and the program ends by itself,
 // without a crash.
 TEST_F(ProgramTest, LosingTheDisplayKeepsTheChanges) {
-    std::string learned = Shell("cd " + Installation().string() + " && " + ZORVANE_CLI +
-                                " learn Run --replay " + Recording("0x11") + " 2>&1");
+    std::string learned = Learn("Run", "0x11");
     ASSERT_TRUE(fs::exists(Installation() / "Remote.dat")) << learned;
     OwnXServer server(folder_.Path());
     Program program(Installation(), {"--replay", Recording("0x12"), "--dry-run"});
@@ -518,16 +521,14 @@ TEST_F(ProgramTest, SessionEndingWhileASaveAsksKeepsTheChanges) {
         SCOPED_TRACE(killDisplay ? "X server killed" : "SIGTERM");
         fs::remove_all(Installation());
         fs::create_directory(Installation());
-        Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " learn Run --replay " +
-              Recording("0x11") + " 2>&1");
+        Learn("Run", "0x11");
         OwnXServer server(folder_.Path());
         Program program(Installation(), {"--replay", Recording("0x12"), "--dry-run"});
         std::string window = WaitForMainWindow();
         ASSERT_FALSE(window.empty()) << program.Err();
         Geometry g = WindowGeometry(window);
         AddScriptEntryInTheWindow(g);
-        Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " learn Other --replay " +
-              Recording("0x13") + " 2>&1");
+        Learn("Other", "0x13");
 
         Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
               std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
