@@ -142,7 +142,8 @@ int CaptureThreadProc(EdgeSource& source, Recognition recognition) {
         if (!g_bCaptureRunning || edge.kind == Edge::Kind::End)
             break;
         if (edge.kind == Edge::Kind::Failed) {
-            CaptureFails(source.FailureMessage(), source.FailureMessage());
+            const std::string failure = source.FailureMessage();
+            CaptureFails(failure, failure);
             break;
         }
         if (edge.kind != Edge::Kind::Change)

@@ -22,6 +22,7 @@
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/session_facts.h"
 #include "platform/linux/session/system_backends.h"
+#include "support/eventually.h"
 #include "support/temp_folder.h"
 #include "test_client.h"
 
@@ -29,17 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-template <typename Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 bool ScriptLoaded(const QString& plugin) {
     QDBusMessage ask = QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting",
@@ -67,7 +57,8 @@ class RealKWin : public ::testing::Test {
         kwin_ = std::make_unique<TestProcess>(
             std::vector<std::string>{kwin.string(), "--virtual", "--no-lockscreen", "--width",
                                      "1024", "--height", "768", "--socket", kSocket, "--xwayland"});
-        ASSERT_TRUE(Eventually([] { return KWinOnSessionBus(); }, 30s)) << "KWin did not start";
+        ASSERT_TRUE(Eventually([] { return KWinOnSessionBus(); }, 30s, 50ms))
+            << "KWin did not start";
         ASSERT_TRUE(Eventually([&] { return fs::exists(runtime / kSocket); }, 10s));
         // Its Xwayland takes the first free X display.
         ASSERT_TRUE(Eventually(

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "capture/edge_source.h"
+#include "support/eventually.h"
 #include "support/recording_host.h"
 
 // A receiver driven by the test: each pushed step is handed out by one wait. A step with a clock
@@ -78,14 +79,3 @@ class ScriptedSource : public EdgeSource {
     int waits_ = 0;
     int releases_ = 0;
 };
-
-// Polls a condition for at most five seconds.
-template <typename Condition>
-bool Eventually(Condition condition) {
-    for (int i = 0; i < 5000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}

@@ -17,6 +17,7 @@
 
 #include "platform/linux/x11/x11_keyboard_injector.h"
 #include "platform/linux/x11/x11_window_finder.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -40,17 +41,6 @@ std::vector<Window> RootWindowList(Display* display, const char* name) {
     if (data)
         XFree(data);
     return windows;
-}
-
-template <typename Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds limit = 5s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
 }
 
 class WindowManagerTest : public X11Test {

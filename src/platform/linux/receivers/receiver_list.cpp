@@ -122,9 +122,11 @@ std::optional<std::string> Describe(const Found& found, const fs::path& classFol
 std::vector<ReceiverDevice> ListReceiverDevices(const fs::path& deviceFolder,
                                                 const fs::path& classFolder) {
     std::vector<Found> found;
+    // The device folder changes while it is read (devices come and go): no step may throw.
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(deviceFolder, error)) {
-        if (std::optional<Found> device = Classify(entry.path().filename().string()))
+    for (fs::directory_iterator entry(deviceFolder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (std::optional<Found> device = Classify(entry->path().filename().string()))
             found.push_back(*device);
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
