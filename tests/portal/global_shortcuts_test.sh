@@ -7,6 +7,7 @@ zorvane=$1 python=$3 template=$4
 data=$(mktemp -d)
 cp -r "$2"/. "$data"
 export QT_QPA_PLATFORM=offscreen
+unset WAYLAND_DISPLAY  # the keymap is the one XKB_DEFAULT_* describe
 failures=0
 check() {  # what, expected, actual
     if [[ $2 != "$3" ]]; then
@@ -41,22 +42,30 @@ activate() {  # shortcut id
 mock=$!
 wait_for mock_owns_the_portal || echo "FAIL: the portal mock did not start"
 
-ZORVANE_BACKENDS=hotkeys=portal-global-shortcuts "$zorvane" --data-dir "$data" --dry-run \
+# A keymap that leaves Ctrl+Alt+F9 / F10 free (no console switching on them).
+XKB_DEFAULT_LAYOUT=us XKB_DEFAULT_OPTIONS=srvrkeys:none \
+    ZORVANE_BACKENDS=hotkeys=portal-global-shortcuts "$zorvane" --data-dir "$data" --dry-run \
     >"$data/portal.log" 2>&1 &
 program=$!
 wait_for bound && wait_for group_is 0
 check "the running program's active group" 0 "$(active_group)"
-shortcuts=$("$python" -c '
+asked() {  # method: the shortcuts it carried, their triggers and what they do
+    "$python" -c '
 import json, sys
 for line in open(sys.argv[1]):
     call = json.loads(line)
-    if call["method"] == "BindShortcuts":
-        for shortcut_id, properties in call["args"][1]:
+    if call["method"] == sys.argv[2]:
+        shortcuts = call["args"][1] if sys.argv[2] == "BindShortcuts" else call["args"][0]["shortcuts"]
+        for shortcut_id, properties in shortcuts:
             print(shortcut_id, properties["preferred_trigger"], properties["description"])
-' "$data/portal-calls.log")
-check "BindShortcuts: the two shortcuts, their triggers and what they do" \
-    "next-group CTRL+ALT+F9 Zorvane: switch to the next command group
-previous-group CTRL+ALT+F10 Zorvane: switch to the previous command group" "$shortcuts"
+' "$data/portal-calls.log" "$1"
+}
+free_keys="next-group CTRL+ALT+F9 Zorvane: switch to the next command group
+previous-group CTRL+ALT+F10 Zorvane: switch to the previous command group"
+check "BindShortcuts: the two shortcuts, their triggers and what they do" "$free_keys" \
+    "$(asked BindShortcuts)"
+# Plasma 5.27's portal binds the shortcuts that come with the session.
+check "CreateSession: the same shortcuts" "$free_keys" "$(asked CreateSession)"
 methods=$(grep -o '"method": "[A-Za-z]*"' "$data/portal-calls.log" | cut -d'"' -f4 | paste -sd' ')
 check "the calls in order, the application registered first" "Register CreateSession BindShortcuts" \
     "$methods"
@@ -93,11 +102,16 @@ rm -f "$data/portal-calls.log"
     -p "{\"log\": \"$data/portal-calls.log\", \"bind_response\": 1}" >/dev/null &
 mock=$!
 wait_for mock_owns_the_portal || echo "FAIL: the portal mock did not start again"
-ZORVANE_BACKENDS=hotkeys=portal-global-shortcuts "$zorvane" --data-dir "$data" --dry-run \
+# The standard keymap, whose Ctrl+Alt+F9 / F10 switch consoles: Shift is added, as with X11.
+XKB_DEFAULT_LAYOUT=us XKB_DEFAULT_OPTIONS= \
+    ZORVANE_BACKENDS=hotkeys=portal-global-shortcuts "$zorvane" --data-dir "$data" --dry-run \
     >"$data/refused.log" 2>&1 &
 program=$!
 refusal_told() { grep -q "Unable to register hotkey" "$data/refused.log"; }
 wait_for refusal_told
+check "console keys taken: Shift added" "next-group CTRL+ALT+SHIFT+F9 Zorvane: switch to the next command group
+previous-group CTRL+ALT+SHIFT+F10 Zorvane: switch to the previous command group" \
+    "$(asked BindShortcuts)"
 check "refused: the reason in the log" 1 "$(grep -c "hot-keys: the desktop's request to bind them was refused" "$data/refused.log")"
 check "refused: the hot-key message" 1 "$(grep -c "Unable to register hotkey" "$data/refused.log")"
 kill "$program"

@@ -26,9 +26,10 @@ class PortalHotKeysTest : public QObject {
         fixture.dialog->OnInitDialog();
         auto& info = static_cast<CInfoPage&>(fixture.dialog->PageAt(CMainDialog::InfoPage));
 
-        // Until the desktop answers, the keys asked for.
+        // Until the desktop answers, the keys asked for: the standard keymap gives Ctrl+Alt+F9
+        // and F10 to switching consoles, so Shift is added.
         QCOMPARE(info.HotKeysText(),
-                 QString("Next group: Ctrl+Alt+F9    Previous group: Ctrl+Alt+F10"));
+                 QString("Next group: Ctrl+Alt+Shift+F9    Previous group: Ctrl+Alt+Shift+F10"));
         QTRY_COMPARE(info.HotKeysText(),
                      QString("Next group: Super+N    Previous group: not assigned (see the "
                              "desktop's keyboard settings)"));

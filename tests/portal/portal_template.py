@@ -5,7 +5,8 @@ Built from xdg-desktop-portal's published interface descriptions
 answers through a Request object returns the predictable request path
 /org/freedesktop/portal/desktop/request/SENDER/TOKEN and emits Response on it (before the call's
 own reply, so a client that subscribes late misses it); sessions are Session objects at
-/org/freedesktop/portal/desktop/session/SENDER/TOKEN with Close and Closed.
+/org/freedesktop/portal/desktop/session/SENDER/TOKEN with Close (which removes the object, so the
+token may be used again) and Closed.
 
 Parameters:
   log                       file that gets one JSON line per portal call
@@ -16,7 +17,8 @@ Parameters:
   bind_response             u, 0 (the response of BindShortcuts: 1 when the user refused)
   triggers                  {id: s}, the trigger_description BindShortcuts gives a shortcut
                             ("" when the user has given it no keys); by default its preferred
-                            trigger
+                            trigger in the desktop's words, as KDE's portal gives it
+                            (CTRL+ALT+SHIFT+F9: "Ctrl+Alt+Shift+F9")
   registry_version          u, 0 (1: org.freedesktop.host.portal.Registry, xdg-desktop-portal
                             1.19 and later, which refuses a connection that registers twice or
                             after a portal call)
@@ -44,6 +46,15 @@ REGISTRY = 'org.freedesktop.host.portal.Registry'
 REQUEST = 'org.freedesktop.portal.Request'
 SESSION = 'org.freedesktop.portal.Session'
 CONTROL = 'net.zorvane.PortalMock'
+
+
+TRIGGER_WORDS = {'CTRL': 'Ctrl', 'ALT': 'Alt', 'SHIFT': 'Shift', 'LOGO': 'Meta'}
+
+
+def trigger_description(preferred):
+    '''An XDG shortcuts trigger as KDE's portal describes the keys it gave: CTRL+ALT+F9 is
+    "Ctrl+Alt+F9".'''
+    return '+'.join(TRIGGER_WORDS.get(part, part) for part in preferred.split('+') if part)
 
 
 def plain(value):
@@ -104,12 +115,18 @@ class Portal:
         options = args[0]
         session = self.path('session', sender, options['session_handle_token'])
         self.mock.AddObject(session, SESSION, {'version': dbus.UInt32(1)},
-                            [('Close', '', '', f'objects["{MAIN_OBJ}"].portal.log("{SESSION}", "Close", [self.path])')])
+                            [('Close', '', '', f'objects["{MAIN_OBJ}"].portal.close(self.path)')])
         self.sessions.append(session)
         if interface == GLOBAL_SHORTCUTS:
             self.shortcut_session = session
         # Sent as a string, as xdg-desktop-portal does, though described as an object path.
         return self.respond(sender, options, 0, {'session_handle': dbus.String(session)})
+
+    def close(self, session):
+        self.log(SESSION, 'Close', [session])
+        if session in self.sessions:
+            self.sessions.remove(session)
+        self.mock.RemoveObject(session)
 
     def select_devices(self, args, sender):
         self.log(REMOTE_DESKTOP, 'SelectDevices', args, sender)
@@ -130,7 +147,8 @@ class Portal:
         self.bound = [(str(shortcut_id), str(properties['description']))
                       for shortcut_id, properties in args[1]]
         for shortcut_id, properties in args[1]:
-            self.triggers.setdefault(str(shortcut_id), str(properties.get('preferred_trigger', '')))
+            self.triggers.setdefault(str(shortcut_id),
+                                     trigger_description(str(properties.get('preferred_trigger', ''))))
         results = {'shortcuts': self.shortcuts()} if self.bind_response == 0 else {}
         return self.respond(sender, args[3], self.bind_response, results)
 

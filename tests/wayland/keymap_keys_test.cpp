@@ -13,8 +13,8 @@ class KeymapKeys : public ::testing::Test {
         xkb_keymap_unref(keymap_);
         xkb_context_unref(context_);
     }
-    xkb_keymap* Layout(const char* layout) {
-        xkb_rule_names names{"evdev", "pc105", layout, "", ""};
+    xkb_keymap* Layout(const char* layout, const char* options = "") {
+        xkb_rule_names names{"evdev", "pc105", layout, "", options};
         keymap_ = xkb_keymap_new_from_names(context_, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
         return keymap_;
     }
@@ -26,6 +26,18 @@ class KeymapKeys : public ::testing::Test {
     xkb_context* context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     xkb_keymap* keymap_ = nullptr;
 };
+
+// The standard keymaps give Ctrl+Alt+F1..F12 to switching consoles; srvrkeys:none frees them.
+TEST_F(KeymapKeys, CtrlAltFunctionKeysSwitchConsolesUnlessTheOptionsFreeThem) {
+    ASSERT_TRUE(Layout("us"));
+    EXPECT_TRUE(CtrlAltSwitchesConsole(keymap_, XKB_KEY_F9));
+    EXPECT_TRUE(CtrlAltSwitchesConsole(keymap_, XKB_KEY_F10));
+    EXPECT_FALSE(CtrlAltSwitchesConsole(keymap_, XKB_KEY_Delete));
+    xkb_keymap_unref(keymap_);
+    ASSERT_TRUE(Layout("us", "srvrkeys:none"));
+    EXPECT_FALSE(CtrlAltSwitchesConsole(keymap_, XKB_KEY_F9));
+    EXPECT_FALSE(CtrlAltSwitchesConsole(keymap_, XKB_KEY_F10));
+}
 
 TEST_F(KeymapKeys, LettersAreFoundWhereTheLayoutPutsThem) {
     ASSERT_TRUE(Layout("us"));

@@ -28,7 +28,12 @@ GlobalShortcuts::GlobalShortcuts(QList<Shortcut> shortcuts, QObject* parent)
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
     RegisterWithPortal(bus_);
-    QVariantMap options{{"session_handle_token", NewHandleToken()}};
+    // The shortcuts go with the session too: Plasma 5.27 binds them there, and its BindShortcuts
+    // only opens the desktop's shortcut settings. The token names the shortcuts' component in
+    // KDE's settings, so it stays the same from start to start: the keys the user gave them are
+    // found again, and are not left to a component of an earlier start.
+    QVariantMap options{{"session_handle_token", kSessionToken},
+                        {"shortcuts", QVariant::fromValue(Requested())}};
     Ask("CreateSession", {options}, [this](const QVariantMap& results) {
         session_ = SessionHandleOf(results);
         if (session_.isEmpty()) {
@@ -54,16 +59,23 @@ GlobalShortcuts::~GlobalShortcuts() {
     bus_.send(QDBusMessage::createMethodCall(kPortalService, session_, kSessionInterface, "Close"));
 }
 
-void GlobalShortcuts::Bind() {
+QList<PortalShortcut> GlobalShortcuts::Requested() const {
     QList<PortalShortcut> list;
     for (const Shortcut& shortcut : shortcuts_)
         list.append({shortcut.id,
                      {{"description", shortcut.description},
                       {"preferred_trigger", shortcut.preferredTrigger}}});
+    return list;
+}
+
+void GlobalShortcuts::Bind() {
     Ask("BindShortcuts",
-        {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(list), QString(),
-         QVariantMap()},
+        {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(Requested()),
+         QString(), QVariantMap()},
         [this](const QVariantMap& results) {
+            // A shortcut the answer leaves out was not bound: it has no keys.
+            for (const Shortcut& shortcut : shortcuts_)
+                triggers_.insert(shortcut.id, "");
             TakeTriggers(results.value("shortcuts").value<QDBusArgument>());
             emit Bound();
         });

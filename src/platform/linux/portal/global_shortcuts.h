@@ -21,9 +21,10 @@ struct PortalShortcut {
 Q_DECLARE_METATYPE(PortalShortcut)
 
 // Shortcuts the desktop binds for the whole session through the GlobalShortcuts portal:
-// CreateSession, then BindShortcuts with every shortcut at once (a session binds only once); the
-// desktop decides the keys, the preferred triggers are a wish, and the user may change them
-// later in the desktop's settings (ShortcutsChanged). Activated names the shortcut pressed.
+// CreateSession, then BindShortcuts with every shortcut at once (a session binds only once; a
+// program makes one session at a time, its token being fixed); the desktop decides the keys, the
+// preferred triggers are a wish, and the user may change them later in the desktop's settings
+// (ShortcutsChanged). Activated names the shortcut pressed.
 // Lives on the thread that makes it, which must run an event loop.
 class GlobalShortcuts : public QObject {
     Q_OBJECT
@@ -53,6 +54,9 @@ class GlobalShortcuts : public QObject {
     void OnShortcutsChanged(const QDBusMessage& message);
 
   private:
+    static constexpr char kSessionToken[] = "zorvane_group_hot_keys";
+
+    QList<PortalShortcut> Requested() const;
     void Bind();
     void TakeTriggers(const QDBusArgument& shortcuts);
     void Ask(const QString& method, const QVariantList& arguments,

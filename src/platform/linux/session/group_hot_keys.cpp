@@ -8,6 +8,8 @@
 
 #include "core/host.h"
 #include "platform/linux/portal/global_shortcuts.h"
+#include "platform/linux/wayland/keymap_keys.h"
+#include "platform/linux/wayland/seat_keymap.h"
 #include "platform/linux/x11/x11_hot_keys.h"
 
 namespace {
@@ -47,14 +49,24 @@ class X11GroupHotKeys : public HotKeyRegistrar {
     std::shared_ptr<bool> alive_;
 };
 
-// The two shortcuts bound through the desktop portal; the desktop may give them other keys, or
-// none until the user picks some in its settings.
+// Whether the desktop's keymap gives Ctrl+Alt+F9 or F10 to switching consoles: the compositor
+// then acts on the keys itself (KWin and Mutter do), and no shortcut ever sees them.
+bool ConsoleKeysTaken() {
+    DesktopKeymap keymap;
+    return keymap.Get() && (CtrlAltSwitchesConsole(keymap.Get(), XKB_KEY_F9) ||
+                            CtrlAltSwitchesConsole(keymap.Get(), XKB_KEY_F10));
+}
+
+// The two shortcuts bound through the desktop portal: Ctrl+Alt+F9 / F10 asked for, with Shift
+// added where the keymap gives those to switching consoles, as with X11. The desktop may give
+// them other keys, or none until the user picks some in its settings.
 class PortalGroupHotKeys : public HotKeyRegistrar {
   public:
     PortalGroupHotKeys()
-        : shortcuts_(std::make_unique<GlobalShortcuts>(QList<GlobalShortcuts::Shortcut>{
-              {kNext, "Zorvane: switch to the next command group", "CTRL+ALT+F9"},
-              {kPrevious, "Zorvane: switch to the previous command group", "CTRL+ALT+F10"}})) {
+        : modifiers_(ConsoleKeysTaken() ? "Ctrl+Alt+Shift+" : "Ctrl+Alt+"),
+          shortcuts_(std::make_unique<GlobalShortcuts>(QList<GlobalShortcuts::Shortcut>{
+              {kNext, "Zorvane: switch to the next command group", Wish("F9")},
+              {kPrevious, "Zorvane: switch to the previous command group", Wish("F10")}})) {
         QObject::connect(shortcuts_.get(), &GlobalShortcuts::Activated, [this](const QString& id) {
             auto pressed = pressed_.find(id == kNext ? HOTKEY_NEXT_GROUP : HOTKEY_PREV_GROUP);
             if (pressed != pressed_.end())
@@ -83,7 +95,7 @@ class PortalGroupHotKeys : public HotKeyRegistrar {
         if (shortcuts_)
             trigger = shortcuts_->Trigger(id == HOTKEY_NEXT_GROUP ? kNext : kPrevious);
         if (!trigger)
-            return id == HOTKEY_NEXT_GROUP ? "Ctrl+Alt+F9" : "Ctrl+Alt+F10";
+            return modifiers_.toStdString() + (id == HOTKEY_NEXT_GROUP ? "F9" : "F10");
         if (trigger->isEmpty())
             return "not assigned (see the desktop's keyboard settings)";
         return trigger->toStdString();
@@ -103,6 +115,10 @@ class PortalGroupHotKeys : public HotKeyRegistrar {
     static constexpr const char* kNext = "next-group";
     static constexpr const char* kPrevious = "previous-group";
 
+    // The trigger asked for, in the XDG shortcuts format: "CTRL+ALT+F9".
+    QString Wish(const char* key) const { return (modifiers_ + key).toUpper(); }
+
+    QString modifiers_;  // "Ctrl+Alt+" or "Ctrl+Alt+Shift+"
     std::unique_ptr<GlobalShortcuts> shortcuts_;
     std::map<int, std::function<void()>> pressed_;
     std::function<void()> textsChanged_;

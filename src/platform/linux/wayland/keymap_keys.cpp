@@ -48,6 +48,23 @@ xkb_keycode_t KeycodeForVirtualKey(xkb_keymap* keymap, std::uint32_t virtualKey)
     return KeycodeCarrying(keymap, SubstituteKeysym(keysym), false);
 }
 
+bool CtrlAltSwitchesConsole(xkb_keymap* keymap, xkb_keysym_t functionKey) {
+    const xkb_keycode_t key = KeycodeCarrying(keymap, functionKey, true);
+    xkb_state* state = key == XKB_KEYCODE_INVALID ? nullptr : xkb_state_new(keymap);
+    if (!state)
+        return false;
+    xkb_mod_mask_t ctrlAlt = 0;
+    for (const char* name : {XKB_MOD_NAME_CTRL, XKB_MOD_NAME_ALT}) {
+        const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, name);
+        if (index != XKB_MOD_INVALID)
+            ctrlAlt |= xkb_mod_mask_t{1} << index;
+    }
+    xkb_state_update_mask(state, ctrlAlt, 0, 0, 0, 0, 0);
+    const xkb_keysym_t produced = xkb_state_key_get_one_sym(state, key);
+    xkb_state_unref(state);
+    return produced >= XKB_KEY_XF86Switch_VT_1 && produced <= XKB_KEY_XF86Switch_VT_12;
+}
+
 xkb_keymap* KeymapFromEnvironment(xkb_context* context) {
     return xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
 }

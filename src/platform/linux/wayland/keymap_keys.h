@@ -11,6 +11,10 @@
 // when the keymap has none.
 xkb_keycode_t KeycodeForVirtualKey(xkb_keymap* keymap, std::uint32_t virtualKey);
 
+// Whether Ctrl+Alt with the function key (XKB_KEY_F9, say) gives XF86Switch_VT_n in the keymap:
+// the compositor switches consoles on it and no shortcut ever sees the key.
+bool CtrlAltSwitchesConsole(xkb_keymap* keymap, xkb_keysym_t functionKey);
+
 // The keymap that XKB_DEFAULT_RULES, _MODEL, _LAYOUT, _VARIANT and _OPTIONS describe (the
 // system's defaults for those unset); null when they describe none.
 xkb_keymap* KeymapFromEnvironment(xkb_context* context);
