@@ -4,31 +4,19 @@
 // script of ours left loaded in KWin afterwards; an X11-only window through KWin's Xwayland too,
 // typed into by the backend the session's choice gives.
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-#include <thread>
 
-#include "platform/linux/kwin/kwin_presence.h"
 #include "platform/linux/kwin/kwin_window_finder.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/session_facts.h"
 #include "platform/linux/session/system_backends.h"
-#include "support/eventually.h"
-#include "support/temp_folder.h"
-#include "test_client.h"
+#include "real_kwin.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 bool ScriptLoaded(const QString& plugin) {
@@ -38,69 +26,6 @@ bool ScriptLoaded(const QString& plugin) {
     QDBusMessage reply = QDBusConnection::sessionBus().call(ask, QDBus::Block, 5000);
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
-
-// KWin on a Wayland socket of its own. Debian gives kwin_wayland a file capability, which a
-// container may refuse to honour at exec; a copy of the program has none and runs the same.
-class RealKWin : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const fs::path runtime = folder_.Path() / "runtime";
-        fs::create_directories(runtime);
-        chmod(runtime.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        setenv("WAYLAND_DISPLAY", kSocket, 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        unsetenv("DISPLAY");
-        const fs::path kwin = folder_.Path() / "kwin_wayland";
-        fs::copy_file(KWIN_WAYLAND, kwin);
-        const std::set<std::string> xDisplaysBefore = XDisplays();
-        kwin_ = std::make_unique<TestProcess>(
-            std::vector<std::string>{kwin.string(), "--virtual", "--no-lockscreen", "--width",
-                                     "1024", "--height", "768", "--socket", kSocket, "--xwayland"});
-        ASSERT_TRUE(Eventually([] { return KWinOnSessionBus(); }, 30s, 50ms))
-            << "KWin did not start";
-        ASSERT_TRUE(Eventually([&] { return fs::exists(runtime / kSocket); }, 10s));
-        // Its Xwayland takes the first free X display.
-        ASSERT_TRUE(Eventually(
-            [&] {
-                for (const std::string& display : XDisplays())
-                    if (!xDisplaysBefore.contains(display))
-                        xDisplay_ = ":" + display.substr(1);
-                return !xDisplay_.empty();
-            },
-            10s));
-    }
-
-    static std::set<std::string> XDisplays() {
-        std::set<std::string> displays;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator("/tmp/.X11-unix", error))
-            displays.insert(entry.path().filename().string());
-        return displays;
-    }
-
-    // An X11-only window, shown through KWin's Xwayland.
-    std::unique_ptr<TestProcess> XWindow(const std::string& windowClass, const std::string& title) {
-        setenv("DISPLAY", xDisplay_.c_str(), 1);
-        auto client = std::make_unique<TestProcess>(std::vector<std::string>{
-            X11_TEST_CLIENT, "window", "--class", windowClass, "--title", title});
-        unsetenv("DISPLAY");
-        EXPECT_TRUE(client->WaitForLine("ready", 10s)) << windowClass;
-        return client;
-    }
-
-    std::unique_ptr<TestProcess> Window(const std::string& appId, const std::string& title) {
-        auto client = std::make_unique<TestProcess>(
-            std::vector<std::string>{TestClientPath(), "--app-id", appId, "--title", title});
-        EXPECT_TRUE(client->WaitForLine("ready", 10s)) << appId;
-        return client;
-    }
-
-    static constexpr const char* kSocket = "wayland-zorvane-test";
-    TempFolder folder_;
-    std::unique_ptr<TestProcess> kwin_;
-    std::string xDisplay_;
-};
 
 TEST_F(RealKWin, FindsListsAndActivatesWindowsAndLeavesNoScript) {
     auto target = Window("ZorvaneTarget", "Notes");

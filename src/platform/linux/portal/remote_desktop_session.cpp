@@ -13,6 +13,9 @@ namespace {
 // The portal closes a session at once; the program's end does not wait longer.
 constexpr int kCloseMilliseconds = 1000;
 
+// The portal passes a key on at once; past this the next key goes out without the reply.
+constexpr int kKeyMilliseconds = 1000;
+
 // SelectDevices' persist_mode: kept until the user revokes it.
 constexpr uint kPersistUntilRevoked = 2;
 
@@ -132,7 +135,9 @@ void RemoteDesktopSession::SendKey(PortalKey key, bool pressed) {
                                        byCode ? "NotifyKeyboardKeycode" : "NotifyKeyboardKeysym");
     call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap()
          << (byCode ? key.keycode : static_cast<int>(key.keysym)) << uint(pressed ? 1 : 0);
-    bus_.send(call);
+    // xdg-desktop-portal handles each call on a thread of its own: a key sent before the last
+    // one's reply came may reach the desktop first (Ctrl+S arriving as S, Ctrl).
+    bus_.call(call, QDBus::Block, kKeyMilliseconds);
 }
 
 void RemoteDesktopSession::OnClosed(const QVariantMap&) {
