@@ -8,6 +8,10 @@ own reply, so a client that subscribes late misses it); sessions are Session obj
 /org/freedesktop/portal/desktop/session/SENDER/TOKEN with Close (which removes the object, so the
 token may be used again) and Closed.
 
+Key events are passed on a moment after they came, as xdg-desktop-portal does on threads of its
+own: events whose calls are in flight together reach the desktop in any order, here the last one
+first (the log shows the order they were passed on in).
+
 Parameters:
   log                       file that gets one JSON line per portal call
   remote_desktop_version    u, 2 (1 is xdg-desktop-portal 1.16: no persist_mode, no token)
@@ -34,6 +38,7 @@ trigger_description, CloseSessions() emits Closed on every session.
 import json
 
 import dbus
+from gi.repository import GLib
 
 BUS_NAME = 'org.freedesktop.portal.Desktop'
 MAIN_OBJ = '/org/freedesktop/portal/desktop'
@@ -83,6 +88,7 @@ class Portal:
         self.triggers = dict(parameters.get('triggers', {}))
         self.bound = []  # (id, description) of the shortcuts bound last
         self.callers = set()  # senders that made a portal call or registered
+        self.keys_in_flight = []  # (method, args, sender, reply) not answered yet
 
     def log(self, interface, method, args, sender=None):
         call = {'interface': interface, 'method': method, 'args': plain(list(args))}
@@ -91,6 +97,18 @@ class Portal:
             self.callers.add(str(sender))
         with open(self.log_path, 'a', encoding='utf-8') as log:
             log.write(json.dumps(call) + '\n')
+
+    def notify_key(self, method, args, sender, reply):
+        if not self.keys_in_flight:
+            GLib.timeout_add(20, self.pass_keys_on)
+        self.keys_in_flight.append((method, args, sender, reply))
+
+    def pass_keys_on(self):
+        for method, args, sender, reply in reversed(self.keys_in_flight):
+            self.log(REMOTE_DESKTOP, method, args, sender)
+            reply()
+        self.keys_in_flight = []
+        return False
 
     def register(self, args, sender):
         known = str(sender) in self.callers
@@ -181,6 +199,16 @@ def add_methods(mock, interface, methods):
         mock.methods[interface][name][3]._dbus_sender_keyword = 'sender'
 
 
+def key_method(name):
+    '''A key event method that answers later (Portal.notify_key).'''
+    @dbus.service.method(REMOTE_DESKTOP, in_signature='oa{sv}iu', out_signature='',
+                         sender_keyword='sender', async_callbacks=('reply', 'error'))
+    def notify(self, session, options, key, state, sender=None, reply=None, error=None):
+        self.portal.notify_key(name, [session, options, key, state], sender, reply)
+    notify.__name__ = name
+    return notify
+
+
 def load(mock, parameters):
     mock.portal = Portal(mock, parameters)
     mock.AddProperties(REMOTE_DESKTOP, {
@@ -192,11 +220,9 @@ def load(mock, parameters):
          f'ret = self.portal.create_session("{REMOTE_DESKTOP}", args, _["sender"])'),
         ('SelectDevices', 'oa{sv}', 'o', 'ret = self.portal.select_devices(args, _["sender"])'),
         ('Start', 'osa{sv}', 'o', 'ret = self.portal.start(args, _["sender"])'),
-        ('NotifyKeyboardKeycode', 'oa{sv}iu', '',
-         f'self.portal.log("{REMOTE_DESKTOP}", "NotifyKeyboardKeycode", args, _["sender"])'),
-        ('NotifyKeyboardKeysym', 'oa{sv}iu', '',
-         f'self.portal.log("{REMOTE_DESKTOP}", "NotifyKeyboardKeysym", args, _["sender"])'),
     ])
+    for name in ('NotifyKeyboardKeycode', 'NotifyKeyboardKeysym'):
+        mock.methods[REMOTE_DESKTOP][name] = ('oa{sv}iu', '', '', key_method(name))
     shortcuts_version = int(parameters.get('global_shortcuts_version', 1))
     if shortcuts_version > 0:
         mock.AddProperties(GLOBAL_SHORTCUTS, {'version': dbus.UInt32(shortcuts_version)})
