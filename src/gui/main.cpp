@@ -14,6 +14,7 @@
 #include "platform/linux/files/user_data_folder.h"
 #include "platform/linux/qt_dbus/qt_application.h"
 #include "platform/linux/session/backend_choice.h"
+#include "platform/linux/session/group_hot_keys.h"
 #include "platform/linux/session/session_facts.h"
 #include "platform/linux/x11/x11_hot_keys.h"
 
@@ -28,7 +29,8 @@ void PrintDiagnosis() {
         GroupHotKeys pair = X11HotKeys().ChooseGroupHotKeys();
         text += ": " + pair.next.text + " (next), " + pair.previous.text + " (previous)";
     } else if (choice.hotKeys == HotKeyBackend::PortalGlobalShortcuts) {
-        text += ": Ctrl+Alt+F9 (next), Ctrl+Alt+F10 (previous) asked for";
+        const std::string modifiers = PortalHotKeyModifiers();
+        text += ": " + modifiers + "F9 (next), " + modifiers + "F10 (previous) asked for";
     }
     std::printf("%s\n", text.c_str());
 }

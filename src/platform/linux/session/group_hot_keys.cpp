@@ -49,21 +49,13 @@ class X11GroupHotKeys : public HotKeyRegistrar {
     std::shared_ptr<bool> alive_;
 };
 
-// Whether the desktop's keymap gives Ctrl+Alt+F9 or F10 to switching consoles: the compositor
-// then acts on the keys itself (KWin and Mutter do), and no shortcut ever sees them.
-bool ConsoleKeysTaken() {
-    DesktopKeymap keymap;
-    return keymap.Get() && (CtrlAltSwitchesConsole(keymap.Get(), XKB_KEY_F9) ||
-                            CtrlAltSwitchesConsole(keymap.Get(), XKB_KEY_F10));
-}
-
-// The two shortcuts bound through the desktop portal: Ctrl+Alt+F9 / F10 asked for, with Shift
-// added where the keymap gives those to switching consoles, as with X11. The desktop may give
-// them other keys, or none until the user picks some in its settings.
+// The two shortcuts bound through the desktop portal, the keys asked for as
+// PortalHotKeyModifiers() says. The desktop may give them other keys, or none until the user
+// picks some in its settings.
 class PortalGroupHotKeys : public HotKeyRegistrar {
   public:
     PortalGroupHotKeys()
-        : modifiers_(ConsoleKeysTaken() ? "Ctrl+Alt+Shift+" : "Ctrl+Alt+"),
+        : modifiers_(QString::fromStdString(PortalHotKeyModifiers())),
           shortcuts_(std::make_unique<GlobalShortcuts>(QList<GlobalShortcuts::Shortcut>{
               {kNext, "Zorvane: switch to the next command group", Wish("F9")},
               {kPrevious, "Zorvane: switch to the previous command group", Wish("F10")}})) {
@@ -153,6 +145,15 @@ class UnboundGroupHotKeys : public HotKeyRegistrar {
 };
 
 }  // namespace
+
+std::string PortalHotKeyModifiers() {
+    // The compositor acts on the keys that switch consoles itself (KWin and Mutter do): no
+    // shortcut ever sees them.
+    DesktopKeymap keymap;
+    const bool taken = keymap.Get() && (CtrlAltSwitchesConsole(keymap.Get(), XKB_KEY_F9) ||
+                                        CtrlAltSwitchesConsole(keymap.Get(), XKB_KEY_F10));
+    return taken ? "Ctrl+Alt+Shift+" : "Ctrl+Alt+";
+}
 
 std::unique_ptr<HotKeyRegistrar> MakeGroupHotKeys(const BackendChoice& choice) {
     switch (choice.hotKeys) {
