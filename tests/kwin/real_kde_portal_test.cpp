@@ -8,7 +8,6 @@
 // portal's notification instead of its dialog, and its GlobalShortcuts has no dialog (its
 // BindShortcuts opens the desktop's shortcut settings).
 
-#include <signal.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -102,20 +101,7 @@ class RealKdePortal : public RealKWin {
         program_.reset();
         portal_.reset();
         kdePortal_.reset();
-        // What xdg-desktop-portal had the bus start for it.
-        for (const char* name :
-             {"org.freedesktop.portal.Documents", "org.freedesktop.impl.portal.PermissionStore"})
-            EndActivated(name);
-    }
-
-    // Ends a service the bus started, by its process id; it is the bus's child, not ours.
-    static void EndActivated(const char* name) {
-        QDBusReply<uint> pid = Bus()->servicePid(name);
-        if (!pid.isValid())
-            return;
-        kill(pid.value(), SIGTERM);
-        EXPECT_TRUE(Eventually([&] { return kill(pid.value(), 0) != 0; }, 10s, 20ms))
-            << name << " did not end";
+        RealKWin::TearDown();
     }
 
     // The desktop program on a copy of the demo installation, its group hot-keys through the

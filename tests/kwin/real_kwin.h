@@ -5,11 +5,16 @@
 // configuration (kwinrc, kglobalshortcutsrc) goes to a folder of the test's own.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -53,6 +58,38 @@ class RealKWin : public ::testing::Test {
                 return !xDisplay_.empty();
             },
             10s));
+    }
+
+    // Services the bus started on the way (the desktop portal, when a test reads the session's
+    // facts, and what the portal started in turn): the bus's children, ended by their process
+    // ids while the bus is still there to name them.
+    void TearDown() override {
+        for (const char* name :
+             {"org.freedesktop.portal.Desktop", "org.freedesktop.impl.portal.desktop.kde",
+              "org.freedesktop.impl.portal.desktop.gtk",
+              "org.freedesktop.impl.portal.desktop.gnome", "org.freedesktop.portal.Documents",
+              "org.freedesktop.impl.portal.PermissionStore"})
+            EndActivated(name);
+    }
+
+    static void EndActivated(const char* name) {
+        QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(name);
+        if (!pid.isValid())
+            return;
+        kill(pid.value(), SIGTERM);
+        EXPECT_TRUE(Eventually([&] { return Ended(pid.value()); }, std::chrono::seconds(10),
+                               std::chrono::milliseconds(20)))
+            << name << " did not end";
+    }
+
+    // Gone, or a zombie that its parent, the bus's babysitter, has yet to reap.
+    static bool Ended(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return true;
+        const std::size_t state = line.rfind(") ");
+        return state != std::string::npos && line.compare(state + 2, 1, "Z") == 0;
     }
 
     static std::set<std::string> XDisplays() {
