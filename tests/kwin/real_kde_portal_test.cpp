@@ -157,12 +157,14 @@ TEST_F(RealKdePortal, TypesCtrlSIntoTheWindowWithTheKeyboard) {
     EXPECT_EQ(choice.hotKeys, HotKeyBackend::PortalGlobalShortcuts) << choice.hotKeysWhy.reason;
     EXPECT_EQ(choice.remoteDesktopVersion, 1u);
 
-    auto window = Window("ZorvaneTarget", "Notes");
+    // The keyboard enters the new window: the client says "focus" (before or after "ready").
+    TestProcess window({TestClientPath(), "--app-id", "ZorvaneTarget", "--title", "Notes"});
+    ASSERT_TRUE(window.WaitForLine("focus", 10s));
     Typing typing;
     ASSERT_TRUE(typing.Ready()) << "the KDE portal did not start the typing session";
     typing.Press({17, 83});  // Control, S
-    EXPECT_EQ(window->KeyLines(4), (std::vector<std::string>{"press Control_L", "press s ctrl",
-                                                             "release Control_L", "release s"}));
+    EXPECT_EQ(window.KeyLines(4), (std::vector<std::string>{"press Control_L", "press s ctrl",
+                                                            "release Control_L", "release s"}));
 }
 
 // KWin's keymap gives Ctrl+Alt+F9 / F10 to switching consoles (the key arrives as
