@@ -202,6 +202,7 @@ class RealGnome : public ::testing::Test {
     PortalKeyboardInjector* StartTyping() {
         const BackendChoice choice = ChooseBackends(ReadSessionFacts());
         EXPECT_EQ(choice.typing, TypingBackend::PortalRemoteDesktop) << choice.typingWhy.reason;
+        EXPECT_EQ(choice.remoteDesktopVersion, 1u);
         backends_ = std::make_unique<SystemBackends>(choice);
         return dynamic_cast<PortalKeyboardInjector*>(backends_->Keyboard());
     }
