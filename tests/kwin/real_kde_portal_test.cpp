@@ -55,10 +55,19 @@ int ActiveGroup() {
     return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toInt() : -1;
 }
 
-QStringList ComponentShortcuts() {
-    QDBusMessage reply =
-        Call("org.kde.kglobalaccel", kComponent, "org.kde.kglobalaccel.Component", "shortcutNames");
-    return reply.arguments().value(0).toStringList();
+QVariant AskComponent(const QString& method) {
+    return Call("org.kde.kglobalaccel", kComponent, "org.kde.kglobalaccel.Component", method)
+        .arguments()
+        .value(0);
+}
+
+// Whether kglobalaccel holds the program's two shortcuts, and they are live (a program of the
+// component is running).
+bool ShortcutsBound() {
+    QStringList names = AskComponent("shortcutNames").toStringList();
+    names.sort();
+    return names == QStringList{"next-group", "previous-group"} &&
+           AskComponent("isActive").toBool();
 }
 
 // Starts a program with some variables of the environment set for it alone.
@@ -172,10 +181,8 @@ TEST_F(RealKdePortal, TypesCtrlSIntoTheWindowWithTheKeyboard) {
 TEST_F(RealKdePortal, GroupHotKeysBoundThroughThePortalMoveTheActiveGroup) {
     constexpr std::uint32_t kShift = 16, kControl = 17, kAlt = 18, kF9 = 120, kF10 = 121;
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(Eventually([] { return ComponentShortcuts().size() == 2; }, 10s, 50ms))
+    ASSERT_TRUE(Eventually(ShortcutsBound, 10s, 50ms))
         << "the KDE portal bound no shortcuts of the program in kglobalaccel";
-    EXPECT_TRUE(ComponentShortcuts().contains("next-group"));
-    EXPECT_TRUE(ComponentShortcuts().contains("previous-group"));
 
     Typing typing;
     ASSERT_TRUE(typing.Ready());
@@ -186,7 +193,10 @@ TEST_F(RealKdePortal, GroupHotKeysBoundThroughThePortalMoveTheActiveGroup) {
 
     // Started again, the program finds its shortcuts with their keys.
     ASSERT_NO_FATAL_FAILURE(StopProgram());
+    ASSERT_TRUE(Eventually([] { return !AskComponent("isActive").toBool(); }, 10s, 50ms))
+        << "the program's shortcuts stayed live after it ended";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(Eventually(ShortcutsBound, 10s, 50ms));
     typing.Press({kControl, kAlt, kShift, kF9});
     EXPECT_TRUE(Eventually([] { return ActiveGroup() == 1; }, 5s, 20ms)) << ActiveGroup();
     // kglobalaccel's own way in, on the component the KDE portal registered.
