@@ -39,7 +39,7 @@
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "nec/nec_encoder.h"
-#include "platform/linux/files/posix_file_store.h"
+#include "platform/system_file_store.h"
 #include "recognition/key_matcher.h"
 #include "recognition/recognition_worker.h"
 
@@ -79,7 +79,7 @@ Workload MakeWorkload(int presses) {
 
 // Remote.dat and Zorvane.bin of an installation that types one key for every learned key.
 void WriteInstallation(const fs::path& folder) {
-    PosixFileStore files;
+    SystemFileStore files;
     Host host;
     host.files = &files;
     SetHost(host);

@@ -15,6 +15,7 @@
 #include "core/data_file_io.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "core/path_names.h"
 #include "core/text_rules.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
@@ -117,7 +118,7 @@ std::string PictureFileName(int k) {
 // Draws every key of the library into the folder; says what failed and returns false.
 bool WriteKeyPictures(const std::string& folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(PathFromText(folder), error);
     if (error) {
         PrintProblem(EscapeControls(folder) + ": " + error.message());
         return false;
@@ -126,7 +127,7 @@ bool WriteKeyPictures(const std::string& folder) {
     {
         std::shared_lock lock(g_libraryLock);
         for (int k = 0; k < g_nKeyCount; ++k)
-            files.emplace_back((std::filesystem::path(folder) / PictureFileName(k)).string(),
+            files.emplace_back(TextOfPath(PathFromText(folder) / PictureFileName(k)),
                                SignalSvg(g_keyNames[k], KeySamples(k), ToggleTwinNote(k)));
     }
     for (const auto& [path, svg] : files) {

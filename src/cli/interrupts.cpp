@@ -1,24 +1,23 @@
 #include "cli/interrupts.h"
 
 #include <atomic>
-#include <csignal>
 
 #include "cli/terminal_text.h"
 #include "core/data_file_io.h"
+#include "platform/stop_requests.h"
 
 namespace {
 
 std::atomic<int> g_interrupted{0};  // set by the signal handler, read by the command
 
-extern "C" void OnInterrupt(int signal) {
+void OnInterrupt(int signal) {
     g_interrupted = signal;
 }
 
 }  // namespace
 
 void CatchInterrupts() {
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    CatchStopRequests(OnInterrupt);
 }
 
 int Interrupted() {

@@ -4,11 +4,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/edit_commands.h"
 #include "cli/import_command.h"
@@ -21,13 +22,11 @@
 #include "core/data_file_io.h"
 #include "core/files_together.h"
 #include "core/host.h"
+#include "core/path_names.h"
 #include "keys/key_library.h"
-#include "platform/linux/files/posix_file_store.h"
-#include "platform/linux/files/user_data_folder.h"
-#include "platform/linux/qt_dbus/qt_application.h"
-#include "platform/linux/session/backend_choice.h"
-#include "platform/linux/session/session_facts.h"
-#include "platform/linux/session/system_host.h"
+#include "platform/system_file_store.h"
+#include "platform/system_host.h"
+#include "platform/user_data_folder.h"
 #include "recognition/key_matcher.h"
 
 namespace {
@@ -86,8 +85,8 @@ std::string FromStartFolder(const std::string& path) {
     if (path.empty() || path == "-" || path.front() == '/')
         return path;
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
+    std::filesystem::path absolute = std::filesystem::absolute(PathFromText(path), error);
+    return error ? path : TextOfPath(absolute);
 }
 
 // Output that could not be written is a failure: a listing cut short must not look complete.
@@ -103,8 +102,14 @@ int CheckedOutput(int exitCode) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    MakeTypeRegistryOutliveBus();
+int main(int systemArgc, char** systemArgv) {
+    PrepareProcess();
+    std::vector<std::string> arguments = ProgramArguments(systemArgc, systemArgv);
+    std::vector<char*> argumentPointers;
+    for (std::string& argument : arguments)
+        argumentPointers.push_back(argument.data());
+    const int argc = static_cast<int>(argumentPointers.size());
+    char** argv = argumentPointers.data();
     CLI::App app{
         "zorvane-cli: the infrared remote-control command keyboard, without windows.\n"
         "Reads Zorvane.ini, Remote.dat and Zorvane.bin from the working directory (or the folder "
@@ -120,13 +125,13 @@ int main(int argc, char** argv) {
                        "directory)");
     bool userData = false;
     app.add_flag("--user-data", userData,
-                 "Use the per-user data folder $XDG_CONFIG_HOME/zorvane (~/.config/zorvane), "
-                 "created when it is not there")
+                 "Use the per-user data folder " + UserDataFolderDescription() +
+                     ", created when it is not there")
         ->excludes(dataDirOption);
     app.add_flag_callback(
            "--diagnose",
            [] {
-               std::fputs(DescribeBackends(ChooseBackends(ReadSessionFacts())).c_str(), stdout);
+               std::fputs(DescribeSessionBackends().c_str(), stdout);
                throw CLI::Success();
            },
            "Print the backend chosen for typing and for windows in this session, and why")
@@ -306,25 +311,22 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty()) {
         std::error_code error;
-        if (!std::filesystem::is_directory(dataDir, error)) {
+        if (!std::filesystem::is_directory(PathFromText(dataDir), error)) {
             PrintProblem("--data-dir: " + EscapeControls(dataDir) + " is not a folder");
             return 2;
         }
-        std::filesystem::current_path(dataDir, error);
+        std::filesystem::current_path(PathFromText(dataDir), error);
         if (error) {
             PrintProblem("--data-dir: " + EscapeControls(dataDir) + ": " + error.message());
             return 1;
         }
     }
     std::error_code noWorkDir;
-    g_strWorkDir = std::filesystem::current_path(noWorkDir).string();
+    g_strWorkDir = TextOfPath(std::filesystem::current_path(noWorkDir));
     if (noWorkDir) {
         PrintProblem("the working directory cannot be used: " + noWorkDir.message());
         return 1;
     }
-    // A write beyond the file size limit fails with EFBIG instead of ending the process: the
-    // save then leaves the old file and says so.
-    std::signal(SIGXFSZ, SIG_IGN);
     TerminalMessages messages;
     SystemServices services;
     services.files.lockWait.interrupted = [] { return Interrupted() != 0; };

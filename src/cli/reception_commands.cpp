@@ -16,6 +16,7 @@
 #include "capture/learning.h"
 #include "capture/recognition_thread.h"
 #include "capture/recording_format.h"
+#include "capture/recording_source.h"
 #include "cli/interrupts.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
@@ -30,10 +31,7 @@
 #include "keys/data_files.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
-#include "platform/linux/receivers/receiver_opener.h"
-#include "platform/linux/receivers/recording_source.h"
-#include "platform/linux/session/session_facts.h"
-#include "platform/linux/session/system_host.h"
+#include "platform/system_host.h"
 #include "recognition/key_matcher.h"
 #include "recognition/look_alikes.h"
 #include "recognition/recognition_worker.h"
@@ -148,15 +146,9 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
         host.launcher = &dryRunActions;
         host.parallelPort = &dryRunActions;
     } else {
-        BackendChoice choice = ChooseBackends(ReadSessionFacts());
-        for (const std::string& problem : choice.problems)
+        systemActions = std::make_unique<SystemActions>();
+        for (const std::string& problem : systemActions->Problems())
             std::fprintf(stderr, "zorvane-cli: %s\n", problem.c_str());
-        if (choice.session == "none")
-            std::fprintf(stderr,
-                         "zorvane-cli: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): "
-                         "key combinations and target windows cannot be used; --dry-run shows "
-                         "them\n");
-        systemActions = std::make_unique<SystemActions>(choice);
         systemActions->PutInto(host);
     }
     SetHost(host);

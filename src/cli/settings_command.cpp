@@ -13,7 +13,7 @@
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "parport/parallel_port.h"
-#include "platform/linux/devices/parport_device.h"
+#include "platform/system_host.h"
 #include "recognition/look_alikes.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_file.h"
@@ -58,9 +58,9 @@ void TakeChange(T& value, const std::optional<T>& change) {
 // Switching access on from off is what ticking the page's box does: the availability test.
 bool SwitchParallelPortAccessOn() {
     // Port access keeps the device it probed for the rest of the run: it must live as long.
-    static PpdevParallelPort port;
+    static const std::unique_ptr<ParallelPortDevice> port = MakeSystemParallelPort();
     Host host = GetHost();
-    host.parallelPort = &port;
+    host.parallelPort = port.get();
     SetHost(host);
     g_settingsPage.m_bParallelPortAccess = 1;
     TestParallelPortAvailability();

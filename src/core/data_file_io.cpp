@@ -1,6 +1,7 @@
 #include "core/data_file_io.h"
 
 #include "core/files_together.h"
+#include "core/path_names.h"
 
 #include <map>
 #include <mutex>
@@ -19,11 +20,6 @@ std::map<std::string, RememberedFile> g_remembered;
 std::optional<FileIdentity> IdentityNow(const std::string& path) {
     FileStore* files = GetHost().files;
     return files ? files->Identify(path) : std::nullopt;
-}
-
-std::string FileName(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -135,7 +131,7 @@ std::optional<Agreed> AskConsent(std::initializer_list<std::string> paths) {
             path + ": " + *concern + ".\nReplace it with what Zorvane holds now?";
         if (ShowMessage(question, MessageButtons::YesNo, MessageIcon::Warning) !=
             MessageAnswer::Yes)
-            refused += (refused.empty() ? "" : ", ") + FileName(path);
+            refused += (refused.empty() ? "" : ", ") + FileNameOf(path);
     }
     if (refused.empty())
         return agreed;

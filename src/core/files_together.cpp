@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/host.h"
+#include "core/path_names.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ struct Step {
 
 std::string MarkerPath(const std::string& folder) {
     return folder + "/" + kMarkerName;
-}
-
-std::string NameOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Paths hold no NUL byte: it ends each field.
@@ -121,7 +117,7 @@ void RemoveLeftovers(const std::vector<Step>& steps) {
 std::string Names(const std::vector<Step>& steps) {
     std::string names;
     for (const Step& step : steps)
-        names += (names.empty() ? "" : " and ") + NameOf(step.target);
+        names += (names.empty() ? "" : " and ") + FileNameOf(step.target);
     return names;
 }
 
@@ -233,8 +229,8 @@ void RemoveStaleTemporaries(const std::string& folder) {
     namespace fs = std::filesystem;
     const fs::file_time_type now = fs::file_time_type::clock::now();
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+    for (const fs::directory_entry& entry : fs::directory_iterator(PathFromText(folder), error)) {
+        const std::string name = TextOfPath(entry.path().filename());
         bool ours = false;
         for (const char* dataFile : {"Remote.dat", "Zorvane.bin", "Zorvane.ini", kMarkerName})
             ours = ours || name.starts_with("." + std::string(dataFile) + ".");

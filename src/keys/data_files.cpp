@@ -7,6 +7,7 @@
 #include "core/data_file_io.h"
 #include "core/files_together.h"
 #include "core/library_lock.h"
+#include "core/path_names.h"
 
 DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     DataFilesLoad result;
@@ -14,14 +15,6 @@ DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     result.commandTable = ReadCommandTableFile(DataFilePath("Zorvane.bin"), views);
     return result;
 }
-
-namespace {
-
-std::string FileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
-}  // namespace
 
 std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
     const std::string keysPath = DataFilePath("Remote.dat");
@@ -72,7 +65,7 @@ std::string UnsavedSuffix(int number) {
 
 bool Exists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::symlink_status(path, ignored).type() !=
+    return std::filesystem::symlink_status(PathFromText(path), ignored).type() !=
            std::filesystem::file_type::not_found;
 }
 
@@ -103,8 +96,9 @@ bool KeepUnsavedChanges(std::string& message) {
 std::optional<std::string> UnsavedChangesNote() {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(g_strWorkDir, error)) {
-        const std::string name = entry.path().filename().string();
+    for (const auto& entry :
+         std::filesystem::directory_iterator(PathFromText(g_strWorkDir), error)) {
+        const std::string name = TextOfPath(entry.path().filename());
         if (name.starts_with("Remote.dat.unsaved") || name.starts_with("Zorvane.bin.unsaved"))
             names.push_back(name);
     }

@@ -2,13 +2,12 @@
 
 #include "core/data_file_io.h"
 #include "core/host.h"
+#include "core/path_names.h"
 #include "core/text_rules.h"
 #include "settings/settings_in_force.h"
 
 std::string ReceiverFileBeside(const std::string& settingsPath) {
-    const std::size_t slash = settingsPath.find_last_of('/');
-    return slash == std::string::npos ? kReceiverFileName
-                                      : settingsPath.substr(0, slash + 1) + kReceiverFileName;
+    return FolderPrefixOf(settingsPath) + kReceiverFileName;
 }
 
 void ReadReceiverFile(const std::string& path) {

@@ -14,6 +14,7 @@
 #include "commands/recording_views.h"
 #include "core/host.h"
 #include "support/recording_host.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -426,9 +427,8 @@ TEST_F(CommandFile, FailedWriteIsReportedAndNotCountedAsSaved) {
     StoreEntry(0, 2, SaveEntry());
     // A path that cannot be created, and a device that opens but takes no data.
     // The message, and the system's reason on its second line.
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/nonexistent-zorvane-directory/Zorvane.bin", "No such file or directory"},
-        {"/dev/full", "not a regular file"}};
+    const auto cases = UnwritablePaths("/nonexistent-zorvane-directory/Zorvane.bin",
+                                       std::filesystem::temp_directory_path().string());
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         host.messages.Clear();

@@ -3,7 +3,6 @@
 #include "core/data_file_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +16,12 @@
 #include "keys/data_files.h"
 #include "keys/key_library.h"
 #include "settings/settings_file.h"
-#include "support/as_nobody.h"
 #include "support/recording_host.h"
+#ifndef _WIN32
+#include <unistd.h>
+
+#include "support/as_nobody.h"
+#endif
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +112,7 @@ TEST_F(DataFiles, RefusingOneFileOfASaveWritesNeither) {
     EXPECT_TRUE(host.messages.Texts().empty());
 }
 
+#ifndef _WIN32  // permission bits, and a user they stop
 TEST_F(DataFiles, UnreadableFileIsRememberedWithTheSystemsReason) {
     const std::string path = folder.Write("Remote.dat", "REMOTE_BEGINS\r\n", fs::perms::none);
     ASSERT_EQ(chown(folder.Path().c_str(), 65534, 65534), 0);
@@ -147,6 +151,7 @@ TEST_F(DataFiles, AFileThatCannotBeWrittenLeavesBothAsTheyWere) {
     EXPECT_EQ(ReadAll(lockedTable), "old");
     EXPECT_EQ(ReadAll(oldKeys), "REMOTE_BEGINS\r\nREMOTE_ENDS\r\n");
 }
+#endif
 
 TEST_F(DataFiles, WritersRefuseWhatTheirReadersWouldRefuse) {
     const std::string oversize(kMaxDataFileBytes + 1, 'x');

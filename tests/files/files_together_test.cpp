@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "core/host.h"
+#include "support/folder_contents.h"
 #include "support/recording_host.h"
-#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -18,11 +18,8 @@ namespace {
 
 // The files in the folder but the lock file, which the next start takes.
 std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename() != "Zorvane.lock")
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = FolderNames(folder);
+    std::erase(names, "Zorvane.lock");
     return names;
 }
 
@@ -67,7 +64,7 @@ class FaultyStore : public FileStore {
 
     int steps = 0;
     bool noLinks = false;  // a file system without hard links
-    PosixFileStore real;
+    SystemFileStore real;
 
   private:
     bool Step(std::string& reason) {

@@ -1,6 +1,6 @@
 // Replacing and reading data files on the real file system.
 
-#include "platform/linux/files/posix_file_store.h"
+#include "platform/system_file_store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,30 +14,17 @@
 #include <random>
 
 #include "support/as_nobody.h"
+#include "support/folder_contents.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// The names in the folder: a replacement leaves no temporary file behind.
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ReplaceWhole : public testing::Test {
   protected:
     TempFolder folder;
-    PosixFileStore store;
+    SystemFileStore store;
     std::string reason;
     const std::string oldBytes = "old contents\r\n";
     const std::string newBytes = std::string(100000, 'n');
@@ -45,13 +32,13 @@ class ReplaceWhole : public testing::Test {
 
 TEST_F(ReplaceWhole, FailuresLeaveTheOldBytesAndNoTemporaryFile) {
     const std::string path = folder.Write("Remote.dat", oldBytes);
-    for (auto fault : {PosixFileStore::Fault::Write, PosixFileStore::Fault::Sync,
-                       PosixFileStore::Fault::Rename}) {
+    for (auto fault : {SystemFileStore::Fault::Write, SystemFileStore::Fault::Sync,
+                       SystemFileStore::Fault::Rename}) {
         store.injectedFault = fault;
         EXPECT_FALSE(store.ReplaceWhole(path, newBytes, reason));
         EXPECT_FALSE(reason.empty());
-        EXPECT_EQ(ReadAll(path), oldBytes);
-        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Remote.dat"});
+        EXPECT_EQ(ReadWholeFile(path), oldBytes);
+        EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"Remote.dat"});
     }
 }
 
@@ -63,14 +50,14 @@ TEST_F(ReplaceWhole, FileSizeLimitLeavesTheOldBytes) {
         rlimit limit{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string why;
-        const bool replaced = PosixFileStore().ReplaceWhole(path, newBytes, why);
+        const bool replaced = SystemFileStore().ReplaceWhole(path, newBytes, why);
         _exit(!replaced && why == "File too large" ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(ReadAll(path), oldBytes);
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"Remote.dat"});
+    EXPECT_EQ(ReadWholeFile(path), oldBytes);
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"Remote.dat"});
 }
 
 TEST_F(ReplaceWhole, ReadOnlyFileOrFolderIsRefusedForOrdinaryUsers) {
@@ -86,14 +73,14 @@ TEST_F(ReplaceWhole, ReadOnlyFileOrFolderIsRefusedForOrdinaryUsers) {
         SCOPED_TRACE(path);
         EXPECT_EQ(RunAsNobody([&] {
                       std::string why;
-                      bool replaced = PosixFileStore().ReplaceWhole(path, newBytes, why);
+                      bool replaced = SystemFileStore().ReplaceWhole(path, newBytes, why);
                       return replaced ? 1 : why == "Permission denied" ? 0 : 2;
                   }),
                   0);
-        EXPECT_EQ(ReadAll(path), oldBytes);
+        EXPECT_EQ(ReadWholeFile(path), oldBytes);
     }
-    EXPECT_EQ(Names(writable), std::vector<std::string>{"Zorvane.bin"});
-    EXPECT_EQ(Names(readOnly), std::vector<std::string>{"Zorvane.bin"});
+    EXPECT_EQ(FolderNames(writable), std::vector<std::string>{"Zorvane.bin"});
+    EXPECT_EQ(FolderNames(readOnly), std::vector<std::string>{"Zorvane.bin"});
 }
 
 TEST_F(ReplaceWhole, PermissionsAndSymbolicLinksSurvive) {
@@ -102,9 +89,9 @@ TEST_F(ReplaceWhole, PermissionsAndSymbolicLinksSurvive) {
     fs::create_symlink("data/Remote.dat", link);
     ASSERT_TRUE(store.ReplaceWhole(link.string(), newBytes, reason)) << reason;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadAll(target), newBytes);
+    EXPECT_EQ(ReadWholeFile(target), newBytes);
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
-    EXPECT_EQ(Names(folder.Path() / "data"), std::vector<std::string>{"Remote.dat"});
+    EXPECT_EQ(FolderNames(folder.Path() / "data"), std::vector<std::string>{"Remote.dat"});
 
     // A new file is created as open() would create it.
     const fs::path fresh = folder.Path() / "Zorvane.ini";
@@ -130,7 +117,7 @@ TEST_F(ReplaceWhole, KilledSaverLeavesOldOrNewContents) {
     for (int round = 0; round < kKillRounds; ++round) {
         pid_t child = fork();
         if (child == 0) {
-            PosixFileStore saver;
+            SystemFileStore saver;
             std::string why;
             for (bool next = true;; next = !next)
                 saver.ReplaceWhole(path, next ? newBytes : oldBytes, why);
@@ -138,14 +125,14 @@ TEST_F(ReplaceWhole, KilledSaverLeavesOldOrNewContents) {
         usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        const std::string bytes = ReadAll(path);
+        const std::string bytes = ReadWholeFile(path);
         ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round;
     }
 }
 
 TEST(ReadFile, TakesRegularFilesOfBoundedSizeOnly) {
     TempFolder folder;
-    PosixFileStore store;
+    SystemFileStore store;
     const std::string small = folder.Write("small.dat", "12345");
     const std::string sparse = (folder.Path() / "sparse.dat").string();
     std::ofstream(sparse).close();
@@ -177,7 +164,7 @@ TEST(ReadFile, TakesRegularFilesOfBoundedSizeOnly) {
     }
     const std::string secret = folder.Write("secret.dat", "x", fs::perms::owner_write);
     EXPECT_EQ(RunAsNobody([&] {
-                  FileRead read = PosixFileStore().ReadFile(secret, 100);
+                  FileRead read = SystemFileStore().ReadFile(secret, 100);
                   return read.status == FileRead::Status::Unopenable &&
                                  read.reason == "Permission denied"
                              ? 0

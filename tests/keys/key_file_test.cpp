@@ -12,6 +12,7 @@
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 #include "support/recording_host.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -242,9 +243,7 @@ TEST_F(KeyFileTest, MissingFileEmptiesLibraryAndViewsSilently) {
 TEST_F(KeyFileTest, WriteFailuresAreReported) {
     AppendKey("Play", Durations{900});
     // The message, and the system's reason on its second line.
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {PathOf("no/such/dir/Remote.dat"), "No such file or directory"},
-        {"/dev/full", "not a regular file"}};
+    const auto cases = UnwritablePaths(PathOf("no/such/dir/Remote.dat"), PathOf(""));
     for (const auto& [path, reason] : cases) {
         host.messages.Clear();
         EXPECT_FALSE(WriteKeyFile(path)) << path;

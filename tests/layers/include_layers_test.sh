@@ -2,7 +2,9 @@
 # The layers of src/: each folder includes only folders below it. The engine: core at the
 # bottom; commands and settings over it; keys and parport over those; recognition over keys;
 # capture over recognition. Then the platform, the code both programs share, and the programs;
-# the desktop program includes nothing of the command-line program.
+# the desktop program includes nothing of the command-line program. Each system's platform folder
+# keeps to itself, and the command-line program and the shared code see only the platform's
+# neutral headers (src/platform/*.h), which every system implements.
 set -uo pipefail
 src=$1/src
 
@@ -30,5 +32,18 @@ for rule in "${rules[@]}"; do
             failed=1
         fi
     done
+done
+forbidden() {  # folder, the include prefix it must not use, why
+    if hits=$(grep -rn --include='*.h' --include='*.cpp' "^#include \"$2" "$src/$1"); then
+        echo "src/$1 includes $2 ($3):"
+        echo "$hits" | sed "s|$src/|  src/|"
+        failed=1
+    fi
+}
+forbidden platform/linux platform/win32/ "another system's platform"
+forbidden platform/win32 platform/linux/ "another system's platform"
+for folder in cli shared; do
+    forbidden $folder platform/linux/ "one system's platform"
+    forbidden $folder platform/win32/ "one system's platform"
 done
 exit $failed

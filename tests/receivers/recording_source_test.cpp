@@ -1,4 +1,4 @@
-#include "platform/linux/receivers/recording_source.h"
+#include "capture/recording_source.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/linux/receivers/recording_input.h"
 #include "receiver_test_support.h"
 
 namespace {
@@ -144,8 +145,8 @@ TEST(RecordingSource, ReleaseEndsALongRealTimeWait) {
 TEST(RecordingSource, ReadsAPipeFedLineByLine) {
     Pipe pipe;
     HookCalls hook;
-    auto source = RecordingSource::FromDescriptor(std::move(pipe.readEnd), "feed",
-                                                  RecordingSource::Playback::RealTime, hook.Hook());
+    auto source = RecordingFromDescriptor(std::move(pipe.readEnd), "feed",
+                                          RecordingSource::Playback::RealTime, hook.Hook());
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(source->Start());
 

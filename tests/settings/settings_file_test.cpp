@@ -15,6 +15,7 @@
 #include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 #include "support/settings_values.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -268,9 +269,7 @@ TEST_F(SettingsFileTest, PageValuesStartFromTheValuesInForce) {
 
 TEST_F(SettingsFileTest, WriteFailuresAreReported) {
     // The message, and the system's reason on its second line.
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {PathOf("no/such/dir/Zorvane.ini"), "No such file or directory"},
-        {"/dev/full", "not a regular file"}};
+    const auto cases = UnwritablePaths(PathOf("no/such/dir/Zorvane.ini"), PathOf(""));
     for (const auto& [path, reason] : cases) {
         host.messages.Clear();
         EXPECT_FALSE(WriteSettingsFile(path)) << path;

@@ -9,6 +9,7 @@
 #include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -106,8 +107,8 @@ TEST_F(SettingsSaveTest, FileThatCannotBeWrittenKeepsTheValuesInForce) {
     controls.portIndex = 1;
     const std::string path = (folder.Path() / "missing" / "Zorvane.ini").string();
     EXPECT_EQ(SaveSettings(controls, DebugTrigger::Honoured, path), SettingsSave::NotWritten);
-    EXPECT_EQ(host.messages.Texts(),
-              Texts{"Unable to save settings to the ini file\nNo such file or directory"});
+    EXPECT_EQ(host.messages.Texts(), Texts{"Unable to save settings to the ini file\n" +
+                                           std::string(kNoSuchFolderReason)});
     EXPECT_EQ(g_nErrorTolerance, 20);
     EXPECT_EQ(g_nRepeatDelay, 300);
     EXPECT_EQ(g_wParallelPortAddress, 0x278);

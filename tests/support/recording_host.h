@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/host.h"
-#include "platform/linux/files/posix_file_store.h"
+#include "platform/system_file_store.h"
 
 // Host implementations for tests: they record what the engine asks of them and answer from a
 // script. Every method may be called from any thread.
@@ -113,5 +113,5 @@ class HostFixture {
     RecordingMainWindow mainWindow;
     RecordingActions actions;
     FakeClock clock;
-    PosixFileStore files;
+    SystemFileStore files;
 };

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/folder_contents.h"
+
 // Runs a program (looked up on PATH) with its argument vector in `folder`, its standard input
 // read from `input` and its output collected; exitCode is -1 when it did not exit by itself.
 struct ProgramRun {
@@ -18,13 +20,6 @@ struct ProgramRun {
     std::string out;
     std::string err;
 };
-
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 inline ProgramRun RunProgram(const std::vector<std::string>& arguments,
                              const std::filesystem::path& folder,

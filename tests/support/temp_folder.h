@@ -1,18 +1,24 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
   public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = std::filesystem::canonical(pattern);
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::string name = "zorvane-";
+            for (int i = 0; i < 8; ++i)
+                name += kLetters[random() % (sizeof kLetters - 1)];
+            if (std::filesystem::create_directory(base / name))
+                path_ = std::filesystem::canonical(base / name);
+        }
         // Reachable for tests that run a part as another user.
         std::filesystem::permissions(path_, std::filesystem::perms(0755));
     }

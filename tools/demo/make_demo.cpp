@@ -14,7 +14,7 @@
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "nec/nec_encoder.h"
-#include "platform/linux/files/posix_file_store.h"
+#include "platform/system_file_store.h"
 #include "settings/settings_file.h"
 #include "settings/settings_in_force.h"
 
@@ -76,7 +76,7 @@ void FillTable() {
 }  // namespace
 
 int main() {
-    PosixFileStore files;
+    SystemFileStore files;
     Host host;
     host.files = &files;
     SetHost(host);

@@ -1,6 +1,6 @@
 #include "gui/app/receiver_choice.h"
 
-#include "platform/linux/receivers/recording_source.h"
+#include "capture/recording_source.h"
 
 std::unique_ptr<EdgeSource> ReceiverChoice::OpenPort(const std::string& portName,
                                                      std::uint32_t commMask) {

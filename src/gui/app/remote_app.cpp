@@ -22,7 +22,7 @@
 #include "platform/linux/devices/termination_signals.h"
 #include "platform/linux/session/group_hot_keys.h"
 #include "platform/linux/session/session_facts.h"
-#include "platform/linux/session/system_host.h"
+#include "platform/system_host.h"
 #include "recognition/key_matcher.h"
 #include "shared/dry_run_actions.h"
 

@@ -13,7 +13,7 @@
 #include "core/host.h"
 #include "keys/data_files.h"
 #include "keys/key_file.h"
-#include "platform/linux/files/installation_lock.h"
+#include "platform/installation_lock.h"
 
 void LoadDataFilesAtStart(CommandTableViews* views) {
     FinishInterruptedSave(g_strWorkDir);

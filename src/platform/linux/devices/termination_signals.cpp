@@ -1,5 +1,7 @@
 #include "platform/linux/devices/termination_signals.h"
 
+#include "platform/stop_requests.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -41,4 +43,9 @@ void DrainTerminationSignals(int descriptor) {
 
 void LetOversizedWritesFail() {
     signal(SIGXFSZ, SIG_IGN);
+}
+
+void CatchStopRequests(void (*onRequest)(int signal)) {
+    signal(SIGINT, onRequest);
+    signal(SIGTERM, onRequest);
 }

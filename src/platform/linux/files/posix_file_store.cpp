@@ -1,4 +1,4 @@
-#include "platform/linux/files/posix_file_store.h"
+#include "platform/system_file_store.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/bounded_read.h"
 #include "platform/linux/unique_fd.h"
 
 namespace {
@@ -89,7 +90,7 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-FileRead PosixFileStore::ReadFile(const std::string& path, std::size_t maxBytes) {
+FileRead SystemFileStore::ReadFile(const std::string& path, std::size_t maxBytes) {
     FileRead result;
     // Non-blocking, so that opening a FIFO does not wait for a writer.
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -110,44 +111,25 @@ FileRead PosixFileStore::ReadFile(const std::string& path, std::size_t maxBytes)
         result.reason = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "not a regular file";
         return result;
     }
-    const std::string tooLarge =
-        "larger than " + (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MiB"
-                                                 : std::to_string(maxBytes) + " bytes");
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        result.reason = tooLarge;
-        return result;
-    }
     result.identity = IdentityOf(info);
-    // The file may grow while it is read: never take more than the limit.
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            if (bytes.size() > maxBytes) {
-                result.reason = tooLarge;
-                return result;
+    ReadBounded(
+        static_cast<std::uint64_t>(info.st_size), maxBytes,
+        [&](char* buffer, std::size_t count, std::string& reason) -> std::ptrdiff_t {
+            for (;;) {
+                const ssize_t got = read(fd.Get(), buffer, count);
+                if (got >= 0 || errno != EINTR) {
+                    if (got < 0)
+                        reason = SystemReason(errno);
+                    return got;
+                }
             }
-            bytes.resize(std::min(maxBytes + 1, bytes.size() * 2));
-        }
-        ssize_t got = read(fd.Get(), bytes.data() + used, bytes.size() - used);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            result.reason = SystemReason(errno);
-            return result;
-        }
-        if (got == 0)
-            break;
-        used += static_cast<std::size_t>(got);
-    }
-    bytes.resize(used);
-    result.status = FileRead::Status::Read;
-    result.bytes = std::move(bytes);
+        },
+        result);
     return result;
 }
 
-bool PosixFileStore::StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
-                               std::string& reason) {
+bool SystemFileStore::StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
+                                std::string& reason) {
     std::string target;
     if (!ResolveLinks(path, target, reason))
         return false;
@@ -189,8 +171,8 @@ bool PosixFileStore::StageFile(const std::string& path, std::string_view bytes, 
     return true;
 }
 
-bool PosixFileStore::RenameOver(const std::string& from, const std::string& to,
-                                std::string& reason) {
+bool SystemFileStore::RenameOver(const std::string& from, const std::string& to,
+                                 std::string& reason) {
     if (injectedFault == Fault::Rename || rename(from.c_str(), to.c_str()) != 0) {
         reason = SystemReason(injectedFault == Fault::Rename ? EXDEV : errno);
         return false;
@@ -199,8 +181,8 @@ bool PosixFileStore::RenameOver(const std::string& from, const std::string& to,
     return true;
 }
 
-bool PosixFileStore::LinkFile(const std::string& path, const std::string& link,
-                              std::string& reason) {
+bool SystemFileStore::LinkFile(const std::string& path, const std::string& link,
+                               std::string& reason) {
     if (::link(path.c_str(), link.c_str()) != 0) {
         reason = SystemReason(errno);
         return false;
@@ -209,7 +191,7 @@ bool PosixFileStore::LinkFile(const std::string& path, const std::string& link,
     return true;
 }
 
-bool PosixFileStore::RemoveFile(const std::string& path, std::string& reason) {
+bool SystemFileStore::RemoveFile(const std::string& path, std::string& reason) {
     if (unlink(path.c_str()) != 0 && errno != ENOENT) {
         reason = SystemReason(errno);
         return false;
@@ -218,26 +200,7 @@ bool PosixFileStore::RemoveFile(const std::string& path, std::string& reason) {
     return true;
 }
 
-namespace {
-
-class HeldFolderLock : public FolderLock {
-  public:
-    HeldFolderLock(const std::string& folder, const LockWait& wait) : lock(folder, wait) {}
-    InstallationLock lock;
-};
-
-}  // namespace
-
-std::unique_ptr<FolderLock> PosixFileStore::LockFolder(const std::string& folder,
-                                                       std::string& reason) {
-    auto held = std::make_unique<HeldFolderLock>(folder, lockWait);
-    if (held->lock.Held())
-        return held;
-    reason = held->lock.Problem();
-    return nullptr;
-}
-
-std::optional<FileIdentity> PosixFileStore::Identify(const std::string& path) {
+std::optional<FileIdentity> SystemFileStore::Identify(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return std::nullopt;

@@ -1,4 +1,4 @@
-#include "platform/linux/files/user_data_folder.h"
+#include "platform/user_data_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -39,4 +39,8 @@ std::string UserDataFolder(std::string& problem) {
     }
     problem = folder.string() + ": " + (error ? error.message() : "not a folder");
     return {};
+}
+
+std::string UserDataFolderDescription() {
+    return "$XDG_CONFIG_HOME/zorvane (~/.config/zorvane)";
 }

@@ -1,20 +1,79 @@
-#include "platform/linux/session/system_host.h"
+// The host's assembly on Linux: the session's backends, the POSIX files, the kernel's receivers.
 
+#include "platform/system_host.h"
+
+#include "platform/linux/devices/launcher.h"
+#include "platform/linux/devices/parport_device.h"
+#include "platform/linux/devices/termination_signals.h"
 #include "platform/linux/devices/thread_priority.h"
+#include "platform/linux/qt_dbus/qt_application.h"
+#include "platform/linux/receivers/clock_monotonic.h"
+#include "platform/linux/receivers/receiver_opener.h"
+#include "platform/linux/session/backend_choice.h"
+#include "platform/linux/session/session_facts.h"
+#include "platform/linux/session/system_backends.h"
 
-Host SystemServices::MakeHost(MessageHost* messages, ReceiverOpener* otherReceivers) {
-    Host host;
-    host.messages = messages;
-    host.clock = &clock;
-    host.receivers = otherReceivers ? otherReceivers : &receivers;
-    host.files = &files;
-    host.raiseThreadPriority = RaiseCurrentThreadPriority;
-    return host;
+SystemServices::SystemServices()
+    : clock_(std::make_unique<MonotonicClock>()),
+      receivers_(std::make_unique<LinuxReceiverOpener>()),
+      raiseThreadPriority_(RaiseCurrentThreadPriority) {}
+
+namespace {
+
+std::vector<std::string> ChoiceProblems(const BackendChoice& choice) {
+    std::vector<std::string> problems = choice.problems;
+    if (choice.session == "none")
+        problems.push_back(
+            "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): key combinations and "
+            "target windows cannot be used; --dry-run shows them");
+    return problems;
 }
 
+}  // namespace
+
+struct SystemActions::Parts {
+    explicit Parts(const BackendChoice& choice)
+        : backends(choice), problems(ChoiceProblems(choice)) {}
+
+    SystemBackends backends;
+    SystemLauncher launcher;
+    PpdevParallelPort parallelPort;
+    std::vector<std::string> problems;
+};
+
+SystemActions::SystemActions() : SystemActions(ChooseBackends(ReadSessionFacts())) {}
+SystemActions::SystemActions(const BackendChoice& choice)
+    : parts_(std::make_unique<Parts>(choice)) {}
+SystemActions::~SystemActions() = default;
+
 void SystemActions::PutInto(Host& host) {
-    host.keyboard = backends_.Keyboard();
-    host.windows = backends_.Windows();
-    host.launcher = &launcher_;
-    host.parallelPort = &parallelPort_;
+    host.keyboard = parts_->backends.Keyboard();
+    host.windows = parts_->backends.Windows();
+    host.launcher = &parts_->launcher;
+    host.parallelPort = &parts_->parallelPort;
+}
+
+WindowLister* SystemActions::WindowList() const {
+    return parts_->backends.WindowList();
+}
+
+const std::vector<std::string>& SystemActions::Problems() const {
+    return parts_->problems;
+}
+
+std::string DescribeSessionBackends() {
+    return DescribeBackends(ChooseBackends(ReadSessionFacts()));
+}
+
+std::unique_ptr<ParallelPortDevice> MakeSystemParallelPort() {
+    return std::make_unique<PpdevParallelPort>();
+}
+
+void PrepareProcess() {
+    MakeTypeRegistryOutliveBus();
+    LetOversizedWritesFail();
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
 }

@@ -4,9 +4,10 @@
 #include <functional>
 #include <string>
 
-// An exclusive advisory lock (flock) on the installation in a data directory, held by every
-// program that reads, changes and writes back its data files, for the whole change, so that two
-// of them never lose each other's work. The lock file is "Zorvane.lock" in the folder.
+// An exclusive lock (flock on Linux, LockFileEx on Windows) on the installation in a data
+// directory, held by every program that reads, changes and writes back its data files, for the
+// whole change, so that two of them never lose each other's work. The lock file is "Zorvane.lock"
+// in the folder.
 //
 // The lock belongs to the process: a second hold taken while the process holds it succeeds at
 // once (a save at the end of a session, while another save of the same program is under way,

@@ -8,8 +8,23 @@
 #include <string_view>
 
 #include "capture/edge_source.h"
-#include "platform/linux/unique_fd.h"
-#include "platform/linux/receivers/receiver_release_event.h"
+
+// Where a recording's bytes come from: a file, a pipe or a FIFO, read as a stream. Each platform
+// provides one; its waits end when Release() is called.
+class RecordingInput {
+  public:
+    enum class Read { Data, End, Released, Failed };
+
+    virtual ~RecordingInput() = default;
+    // Appends what can be read now to `into`, waiting until something comes, the input ends or
+    // a release. Sets `stalled` when nothing was there to read at once.
+    virtual Read ReadMore(std::string& into, bool& stalled) = 0;
+    // Waits until the deadline; false when a release came first.
+    virtual bool SleepUntil(std::chrono::steady_clock::time_point deadline) = 0;
+    // From any thread, any number of times.
+    virtual void Release() = 0;
+    virtual bool Released() const = 0;
+};
 
 // Plays a recording (capture/recording_format.h) back as a receiver. The input is read as a
 // stream, line by line, so a pipe or a FIFO fed live works. In real time each edge is delivered
@@ -23,13 +38,14 @@ class RecordingSource : public EdgeSource {
     // recording's clock: the sum of the times of all edges so far, this one included.
     using ClockHook = std::function<void(std::uint64_t recordingTimeMicros)>;
 
-    // "-" reads standard input. Null when the file cannot be opened.
+    // Opens the file ("-" is standard input) with this system's input. Null, with errno set,
+    // when it cannot be opened. Defined by the platform layer.
     static std::unique_ptr<RecordingSource> Open(const std::string& path, Playback playback,
                                                  ClockHook hook = {});
-    // Reads the recording from input; name is what messages call it. Null when the release
-    // event cannot be created.
-    static std::unique_ptr<RecordingSource> FromDescriptor(UniqueFd input, std::string name,
-                                                           Playback playback, ClockHook hook = {});
+
+    // name: what messages call the recording.
+    RecordingSource(std::unique_ptr<RecordingInput> input, std::string name, Playback playback,
+                    ClockHook hook = {});
 
     std::string Name() const override { return name_; }
     // Starts the playback clock.
@@ -37,28 +53,24 @@ class RecordingSource : public EdgeSource {
     // Change with elapsed = N for each pulse or space line; End after the last line; Failed on a
     // line that is not a recording line, or when the input cannot be read.
     Edge WaitForEdge() override;
-    void Release() override { release_.Request(); }
+    void Release() override { input_->Release(); }
     std::string FailureMessage() const override { return failure_; }
 
   private:
-    RecordingSource(UniqueFd input, std::string name, Playback playback, ClockHook hook);
     // Takes the next line of the input into line, a view valid until the next call; Change
     // when there was one.
     Edge::Kind NextLine(std::string_view& line);
     Edge::Kind ReadMore();
     Edge Finish(Edge::Kind kind);
-    // False when a release came first.
-    bool SleepUntil(std::chrono::steady_clock::time_point deadline);
 
-    UniqueFd input_;
+    std::unique_ptr<RecordingInput> input_;
     std::string name_;
     Playback playback_;
     ClockHook hook_;
-    ReleaseEvent release_;
     std::string failure_;
     // The rest is used by the capture thread only.
-    std::string pending_;     // read from the input
-    std::size_t taken_ = 0;   // the part of pending_ already taken as lines
+    std::string pending_;    // read from the input
+    std::size_t taken_ = 0;  // the part of pending_ already taken as lines
     bool endOfInput_ = false;
     bool stalled_ = false;  // the input had nothing to read since the last edge
     std::uint64_t lineNumber_ = 0;

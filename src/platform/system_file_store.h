@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/host.h"
-#include "platform/linux/files/installation_lock.h"
+#include "platform/installation_lock.h"
 
-// The data files on a POSIX file system. Reading takes regular files of a bounded size only;
-// a replacement is written to a temporary file in the same folder (".NAME.XXXXXX"), synced and
-// renamed over the old name, so the file holds either its old or its new contents whatever
-// happens. The folder's lock is an InstallationLock, waited for as lockWait says.
-class PosixFileStore : public FileStore {
+// The data files on this system's file system. Reading takes regular files of a bounded size
+// only; a replacement is written to a temporary file in the same folder (".NAME.XXXXXX"), synced
+// and moved over the old name in one step, so the file holds either its old or its new contents
+// whatever happens. The folder's lock is an InstallationLock, waited for as lockWait says.
+// Each platform implements it: POSIX calls on Linux, the Win32 file API on Windows.
+class SystemFileStore : public FileStore {
   public:
     // Where a replacement can be made to fail, for tests.
     enum class Fault { NoFault, Write, Sync, Rename };

@@ -1,35 +1,33 @@
-#include "platform/linux/files/installation_lock.h"
+// The installation's lock, the same on every system: one hold per process and folder, taken
+// again at once by the process that holds it; a wait that is told after a second and ends at its
+// limit or when interrupted. The lock file itself is the system's (platform/folder_lock_file.h).
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <cerrno>
-#include <cstring>
+#include "platform/installation_lock.h"
+
 #include <map>
 #include <mutex>
 #include <thread>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/folder_lock_file.h"
+#include "platform/system_file_store.h"
 
 namespace {
 
 struct ProcessHold {
-    UniqueFd fd;
+    std::unique_ptr<FolderLockFile> file;
     int count = 0;
 };
 
 std::mutex g_holdsMutex;
 std::map<std::string, ProcessHold> g_holds;  // by folder; guarded by g_holdsMutex
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-// Opens the lock file; one that may not be written (left by root, a read-only folder) is opened
-// for reading, which flock accepts too.
-UniqueFd OpenLockFile(const std::string& path) {
-    UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
-    if (!fd)
-        fd = UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    return fd;
-}
+class HeldFolderLock : public FolderLock {
+  public:
+    HeldFolderLock(const std::string& folder, const LockWait& wait) : lock(folder, wait) {}
+    InstallationLock lock;
+};
 
 }  // namespace
 
@@ -45,16 +43,18 @@ InstallationLock::InstallationLock(const std::string& folder, const LockWait& wa
         }
     }
     const std::string path = folder + "/Zorvane.lock";
-    UniqueFd fd = OpenLockFile(path);
-    if (!fd) {
-        problem_ = path + ": " + std::strerror(errno);
+    std::string reason;
+    std::unique_ptr<FolderLockFile> file = FolderLockFile::Open(path, reason);
+    if (!file) {
+        problem_ = path + ": " + reason;
         return;
     }
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     bool told = false;
-    while (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            problem_ = path + ": " + std::strerror(errno);
+    for (FolderLockFile::Attempt attempt;
+         (attempt = file->TryLock(reason)) != FolderLockFile::Attempt::Locked;) {
+        if (attempt == FolderLockFile::Attempt::Failed) {
+            problem_ = path + ": " + reason;
             return;
         }
         if (wait.interrupted && wait.interrupted()) {
@@ -63,7 +63,7 @@ InstallationLock::InstallationLock(const std::string& folder, const LockWait& wa
             return;
         }
         const auto waited =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
         if (waited >= wait.limit) {
             problem_ = path + ": held by another Zorvane";
             return;
@@ -76,7 +76,7 @@ InstallationLock::InstallationLock(const std::string& folder, const LockWait& wa
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::lock_guard lock(g_holdsMutex);
-    g_holds[folder] = ProcessHold{std::move(fd), 1};
+    g_holds[folder] = ProcessHold{std::move(file), 1};
     held_ = true;
 }
 
@@ -86,9 +86,18 @@ InstallationLock::~InstallationLock() {
     std::lock_guard lock(g_holdsMutex);
     auto found = g_holds.find(folder_);
     if (found != g_holds.end() && --found->second.count == 0)
-        g_holds.erase(found);  // closing the descriptor releases the lock
+        g_holds.erase(found);  // closing the file releases the lock
 }
 
 std::string InstallationLock::WaitingText(const std::string& lockFile) {
     return "waiting for " + lockFile + " (held by another Zorvane)";
+}
+
+std::unique_ptr<FolderLock> SystemFileStore::LockFolder(const std::string& folder,
+                                                        std::string& reason) {
+    auto held = std::make_unique<HeldFolderLock>(folder, lockWait);
+    if (held->lock.Held())
+        return held;
+    reason = held->lock.Problem();
+    return nullptr;
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/host.h"
+
+// Opens a program or document as Explorer would (ShellExecuteW, verb "open").
+class ShellLauncher : public ApplicationLauncher {
+  public:
+    LaunchOutcome OpenFile(const std::string& path) override;
+};
