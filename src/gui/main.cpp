@@ -11,11 +11,11 @@
 #include "gui/app/control_interface.h"
 #include "gui/app/program_options.h"
 #include "gui/app/remote_app.h"
-#include "platform/linux/qt_dbus/qt_application.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/group_hot_keys.h"
 #include "platform/linux/session/session_facts.h"
 #include "platform/linux/x11/x11_hot_keys.h"
+#include "platform/system_host.h"
 #include "platform/user_data_folder.h"
 
 namespace {
@@ -38,7 +38,7 @@ void PrintDiagnosis() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    MakeTypeRegistryOutliveBus();
+    PrepareProcess();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -54,6 +54,9 @@ class SystemActions {
     std::unique_ptr<Parts> parts_;
 };
 
+// This system's receivers, as the host's services have them.
+std::unique_ptr<ReceiverOpener> MakeSystemReceivers();
+
 // The backend chosen for typing and for windows in this session, and why, one line each.
 std::string DescribeSessionBackends();
 

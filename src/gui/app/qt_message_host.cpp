@@ -6,7 +6,7 @@
 
 #include "core/text_rules.h"
 #include "gui/app/file_text.h"
-#include "platform/linux/qt_dbus/desktop_notification.h"
+#include "platform/desktop_notification.h"
 
 struct QtMessageHost::Request {
     MessageButtons buttons = MessageButtons::Ok;

@@ -6,7 +6,7 @@ std::unique_ptr<EdgeSource> ReceiverChoice::OpenPort(const std::string& portName
                                                      std::uint32_t commMask) {
     if (replay_)
         return RecordingSource::Open(*replay_, RecordingSource::Playback::RealTime);
-    return system_.OpenPort(portName, commMask);
+    return system_->OpenPort(portName, commMask);
 }
 
 std::optional<std::string> ReceiverOverride(const ProgramOptions& options) {

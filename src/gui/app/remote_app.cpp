@@ -1,7 +1,6 @@
 #include "gui/app/remote_app.h"
 
 #include <QFont>
-#include <QSocketNotifier>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +14,11 @@
 #include "gui/app/qt_message_host.h"
 #include "gui/app/receiver_choice.h"
 #include "gui/app/resources.h"
+#include "gui/app/stop_requests_watch.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/main_dialog.h"
 #include "gui/main_window/save_data_files.h"
 #include "keys/key_library.h"
-#include "platform/linux/devices/termination_signals.h"
 #include "platform/linux/session/group_hot_keys.h"
 #include "platform/linux/session/session_facts.h"
 #include "platform/system_host.h"
@@ -128,18 +127,7 @@ int CRemoteApp::InitInstance() {
     connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });
     connect(&dialog, &CMainDialog::Destroyed, this, &QApplication::quit, Qt::QueuedConnection);
 
-    LetOversizedWritesFail();
-    int terminations = WatchTerminationSignals();
-    std::unique_ptr<QSocketNotifier> terminationNotifier;
-    if (terminations >= 0) {
-        terminationNotifier =
-            std::make_unique<QSocketNotifier>(terminations, QSocketNotifier::Read);
-        connect(terminationNotifier.get(), &QSocketNotifier::activated, &dialog,
-                [&dialog, terminations] {
-                    DrainTerminationSignals(terminations);
-                    dialog.EndSession();
-                });
-    }
+    WatchStopRequests(&dialog, [&dialog] { dialog.EndSession(); });
 
     ControlService control(&dialog, runOptions);
     if (name == ControlName::Owned)

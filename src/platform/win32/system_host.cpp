@@ -45,7 +45,7 @@ struct BackendChoice {};  // one backend for each capability on Windows
 
 SystemServices::SystemServices()
     : clock_(std::make_unique<PerformanceCounterClock>()),
-      receivers_(std::make_unique<Win32ReceiverOpener>()),
+      receivers_(MakeSystemReceivers()),
       raiseThreadPriority_(RaiseThreadPriority) {}
 
 struct SystemActions::Parts {
@@ -73,6 +73,10 @@ WindowLister* SystemActions::WindowList() const {
 
 const std::vector<std::string>& SystemActions::Problems() const {
     return parts_->problems;
+}
+
+std::unique_ptr<ReceiverOpener> MakeSystemReceivers() {
+    return std::make_unique<Win32ReceiverOpener>();
 }
 
 std::string DescribeSessionBackends() {

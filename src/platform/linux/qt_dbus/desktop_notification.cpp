@@ -1,4 +1,4 @@
-#include "platform/linux/qt_dbus/desktop_notification.h"
+#include "platform/desktop_notification.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -15,7 +15,7 @@
 
 SystemServices::SystemServices()
     : clock_(std::make_unique<MonotonicClock>()),
-      receivers_(std::make_unique<LinuxReceiverOpener>()),
+      receivers_(MakeSystemReceivers()),
       raiseThreadPriority_(RaiseCurrentThreadPriority) {}
 
 namespace {
@@ -59,6 +59,10 @@ WindowLister* SystemActions::WindowList() const {
 
 const std::vector<std::string>& SystemActions::Problems() const {
     return parts_->problems;
+}
+
+std::unique_ptr<ReceiverOpener> MakeSystemReceivers() {
+    return std::make_unique<LinuxReceiverOpener>();
 }
 
 std::string DescribeSessionBackends() {
