@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "commands/key_names.h"
-#include "platform/linux/wayland/wayland_key_names.h"
+#include "platform/native_key_event.h"
 
 namespace {
 
@@ -26,18 +26,11 @@ constexpr std::uint32_t kMenuKeys[] = {
     44,  19,  3,   93,  95,  145, 144, 20,        // Print, Pause, Break, menu, sleep, locks
 };
 
-KeyOfEvent KeyOfXEvent(const QKeyEvent& event) {
-    return KeyFromKeycode(event.nativeScanCode(), event.nativeModifiers());
-}
-
-KeyOfEvent KeyOfWaylandEvent(const QKeyEvent& event) {
-    return KeyFromWaylandKeycode(event.nativeScanCode(), event.nativeVirtualKey());
-}
-
 CKeyComboEdit::KeyReader SessionKeyReader() {
-    if (QGuiApplication::platformName().startsWith("wayland"))
-        return KeyOfWaylandEvent;
-    return KeyOfXEvent;
+    return [windowSystem = QGuiApplication::platformName().toStdString()](const QKeyEvent& event) {
+        return KeyOfNativeEvent(windowSystem, event.nativeScanCode(), event.nativeVirtualKey(),
+                                event.nativeModifiers());
+    };
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commands/command_entry.h"
-#include "platform/linux/x11/x11_key_names.h"
+#include "platform/native_key_event.h"
 
 // The Command field of the Configure page. The user does not type into it but presses the key
 // combination a command is to send: modifiers held (Shift, Ctrl, Alt, the Windows keys) and one

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/native_key_event.h"
+
 // The Windows virtual-key codes that the command table stores, and the keysyms of the same keys
 // (US layout for the punctuation keys). Keysyms have the same values in X11 and in XKB
 // (libxkbcommon), so the X11 and the Wayland backends share this table.
@@ -21,12 +23,6 @@ Keysym SubstituteKeysym(Keysym keysym);
 struct VirtualKey {
     std::uint32_t code = 0;  // 0: no virtual-key code belongs to the keysym
     std::string name;        // the key's familiar name, "" when unknown
-};
-
-// A key of a key event as the keystroke editor records it.
-struct KeyOfEvent {
-    std::uint32_t virtualKey = 0;  // 0 when no code belongs to the key
-    std::string name;
 };
 
 // The virtual-key code and name of the key that carries the keysym.
