@@ -11,10 +11,7 @@
 #include "gui/app/control_interface.h"
 #include "gui/app/program_options.h"
 #include "gui/app/remote_app.h"
-#include "platform/linux/session/backend_choice.h"
-#include "platform/linux/session/group_hot_keys.h"
-#include "platform/linux/session/session_facts.h"
-#include "platform/linux/x11/x11_hot_keys.h"
+#include "platform/session_choice.h"
 #include "platform/system_host.h"
 #include "platform/user_data_folder.h"
 
@@ -22,17 +19,7 @@ namespace {
 
 // --diagnose: the backend of each capability and why, the group hot-keys included.
 void PrintDiagnosis() {
-    BackendChoice choice = ChooseBackends(ReadSessionFacts());
-    std::string text = DescribeBackends(choice);
-    text += "hot-keys: " + choice.hotKeysWhy.name + " (" + choice.hotKeysWhy.reason + ")";
-    if (choice.hotKeysWhy.name == "x11-grab") {
-        GroupHotKeys pair = X11HotKeys().ChooseGroupHotKeys();
-        text += ": " + pair.next.text + " (next), " + pair.previous.text + " (previous)";
-    } else if (choice.hotKeys == HotKeyBackend::PortalGlobalShortcuts) {
-        const std::string modifiers = PortalHotKeyModifiers();
-        text += ": " + modifiers + "F9 (next), " + modifiers + "F10 (previous) asked for";
-    }
-    std::printf("%s\n", text.c_str());
+    std::printf("%s\n", SessionChoice().Diagnosis().c_str());
 }
 
 }  // namespace
@@ -42,11 +29,8 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    ParsedCommandLine commandLine = ParseCommandLine(arguments, [] {
-        GroupHotKeys pair = X11HotKeys().ChooseGroupHotKeys();
-        return QString::fromStdString(pair.next.text + " (next), " + pair.previous.text +
-                                      " (previous)");
-    });
+    ParsedCommandLine commandLine =
+        ParseCommandLine(arguments, [] { return QString::fromStdString(GroupHotKeysHelpText()); });
     if (commandLine.exitCode)
         return *commandLine.exitCode;
     if (commandLine.options.diagnose) {

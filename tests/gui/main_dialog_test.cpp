@@ -37,7 +37,7 @@
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "main_window_fixture.h"
-#include "platform/linux/session/backend_choice.h"
+#include "platform/session_choice.h"
 #include "recognition/recognition_worker.h"
 #include "settings/settings_in_force.h"
 
@@ -227,11 +227,11 @@ class MainDialogTest : public QObject {
     // With ZORVANE_SHOTS set to a folder, the page is saved there as info_page@SCALE.png.
     void InfoPageNamesTheBackendsInForceAndTheShortcutCommands() {
         CMainDialog& dialog = fixture_->Start();
-        BackendChoice choice;
-        choice.typingWhy = {"portal-remote-desktop", "the desktop offers the RemoteDesktop portal"};
-        choice.windowsWhy = {"none", "the compositor does not show its windows"};
-        choice.hotKeysWhy = {"portal-global-shortcuts", "the desktop binds the keys"};
-        dialog.ShowBackends(choice);
+        ChosenBackends chosen;
+        chosen.typing = {"portal-remote-desktop", "the desktop offers the RemoteDesktop portal"};
+        chosen.windows = {"none", "the compositor does not show its windows"};
+        chosen.hotKeys = {"portal-global-shortcuts", "the desktop binds the keys"};
+        dialog.ShowBackends(chosen);
         auto& info = static_cast<CInfoPage&>(dialog.PageAt(CMainDialog::InfoPage));
         QCOMPARE(info.BackendsText(),
                  QString("Typing: portal-remote-desktop    Windows: none    Hot-keys: "

@@ -1,19 +1,11 @@
 #include "gui/app/control_interface.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-
 #include "commands/command_table.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/main_dialog.h"
 
 ControlService::ControlService(CMainDialog* dialog, QStringList runOptions)
     : dialog_(dialog), runOptions_(std::move(runOptions)) {}
-
-bool ControlService::Publish() {
-    return QDBusConnection::sessionBus().registerObject(kControlPath, this,
-                                                        QDBusConnection::ExportAllSlots);
-}
 
 void ControlService::NextGroup() {
     StepGroup(HOTKEY_NEXT_GROUP);
@@ -70,34 +62,4 @@ QStringList RunOptions(const std::string& dataFolder, const std::optional<std::s
     };
     return {QString::fromStdString(dataFolder),
             replay ? "the recording " + named(replay) : named(device)};
-}
-
-ControlName TakeControlName() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return ControlName::NoBus;
-    // Fails when another program holds the name; nobody queues for it or takes it over.
-    return bus.registerService(kControlService) ? ControlName::Owned : ControlName::OwnedByAnother;
-}
-
-bool CallRunningProgram(const QString& method, const QVariantList& arguments, QString& problem,
-                        QVariant* answer) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        problem = "there is no session bus (DBUS_SESSION_BUS_ADDRESS)";
-        return false;
-    }
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kControlService, kControlPath, kControlService, method);
-    call.setArguments(arguments);
-    QDBusMessage reply = bus.call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        problem = reply.errorName() == "org.freedesktop.DBus.Error.ServiceUnknown"
-                      ? QString("no Zorvane is running in this session")
-                      : reply.errorMessage();
-        return false;
-    }
-    if (answer && !reply.arguments().isEmpty())
-        *answer = reply.arguments().front();
-    return true;
 }

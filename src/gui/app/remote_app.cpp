@@ -19,8 +19,7 @@
 #include "gui/main_window/main_dialog.h"
 #include "gui/main_window/save_data_files.h"
 #include "keys/key_library.h"
-#include "platform/linux/session/group_hot_keys.h"
-#include "platform/linux/session/session_facts.h"
+#include "platform/session_choice.h"
 #include "platform/system_host.h"
 #include "recognition/key_matcher.h"
 #include "shared/dry_run_actions.h"
@@ -29,26 +28,21 @@ namespace {
 
 // The hosts of the engine for the desktop program.
 struct ProgramHosts {
-    ProgramHosts(const ProgramOptions& options, const BackendChoice& backendChoice)
-        : choice(backendChoice), receivers(options) {
+    ProgramHosts(const ProgramOptions& options, const SessionChoice& choice) : receivers(options) {
         Host host = services.MakeHost(&messages, &receivers);
         // A save waits a while for a zorvane-cli that changes the files, never for ever.
         services.files.lockWait.limit = std::chrono::seconds(10);
         services.files.lockWait.waiting = [](const std::string& lockFile) {
             std::fprintf(stderr, "zorvane: %s\n", InstallationLock::WaitingText(lockFile).c_str());
         };
+        // Made in a dry run too, to list the windows for choosing one by hand; nothing types.
+        system = std::make_unique<SystemActions>(choice.Backends());
         if (options.dryRun) {
-            // Made in a dry run too, to list the windows for choosing one by hand; nothing types.
-            BackendChoice listing = choice;
-            listing.typing = TypingBackend::None;
-            system = std::make_unique<SystemActions>(listing);
-            choice.typingWhy = choice.windowsWhy = {"dry-run", "--dry-run prints each action"};
             host.keyboard = &dryRun;
             host.windows = &dryRun;
             host.launcher = &dryRun;
             host.parallelPort = &dryRun;
         } else {
-            system = std::make_unique<SystemActions>(choice);
             system->PutInto(host);
         }
         // The port message keeps its text; the device and the system's reason go under it.
@@ -61,7 +55,6 @@ struct ProgramHosts {
     }
     ~ProgramHosts() { SetHost(Host{}); }
 
-    BackendChoice choice;  // what serves typing, windows and hot-keys
     QtMessageHost messages;
     SystemServices services;
     ReceiverChoice receivers;
@@ -115,13 +108,15 @@ int CRemoteApp::InitInstance() {
         std::fprintf(stderr, "zorvane: %s\n", problem.toLocal8Bit().constData());
         return 1;
     }
-    BackendChoice choice = ChooseBackends(ReadSessionFacts());
-    for (const std::string& problem : choice.problems)
+    SessionChoice choice;
+    for (const std::string& problem : choice.Problems())
         std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
+    if (options_.dryRun)
+        choice.MakeDryRun();
     ProgramHosts hosts(options_, choice);
-    std::unique_ptr<HotKeyRegistrar> hotKeys = MakeGroupHotKeys(choice);
+    std::unique_ptr<HotKeyRegistrar> hotKeys = choice.MakeGroupHotKeys();
     CMainDialog dialog(hotKeys.get(), ReceiverOverride(options_));
-    dialog.ShowBackends(hosts.choice);
+    dialog.ShowBackends(choice.Reasons());
     dialog.SetWindowLister(hosts.system->WindowList());
     hosts.messages.SetParentWindow(&dialog);
     connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/entry_editing.h"
-#include "platform/linux/session/window_list.h"
-#include "platform/linux/x11/x11_window_at_point.h"
+#include "platform/window_list.h"
+#include "platform/window_at_point.h"
 
 class QCheckBox;
 class QLabel;

@@ -239,8 +239,8 @@ bool CMainDialog::OnInitDialog() {
     return true;
 }
 
-void CMainDialog::ShowBackends(const BackendChoice& choice) {
-    infoPage_->SetBackends(choice);
+void CMainDialog::ShowBackends(const ChosenBackends& chosen) {
+    infoPage_->SetBackends(chosen);
 }
 
 void CMainDialog::SetWindowLister(WindowLister* lister) {

@@ -23,7 +23,7 @@ class IconButton;
 class ImageComboBox;
 class InfoPanel;
 class TrayIcon;
-struct BackendChoice;
+struct ChosenBackends;
 class WindowLister;
 
 // The page shown; written and read by the main window only.
@@ -52,7 +52,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     bool OnInitDialog();
 
     // Names on the Info page what serves typing, windows and the hot-keys in this session.
-    void ShowBackends(const BackendChoice& choice);
+    void ShowBackends(const ChosenBackends& chosen);
     // Where the Target Window Settings dialog lists windows to choose from (Wayland).
     void SetWindowLister(WindowLister* lister);
 

@@ -1,30 +1,9 @@
 #include "gui/main_window/tray_icon.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QSystemTrayIcon>
 
+#include "gui/main_window/tray_host.h"
 #include "gui/widgets/popup_menu.h"
-
-namespace {
-
-// Whether a StatusNotifierItem host runs on the session bus: Qt then shows the icon there, and
-// such a host reports a click as an activation and never as a double-click.
-bool StatusNotifierHostPresent() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage get =
-        QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
-                                       "org.freedesktop.DBus.Properties", "Get");
-    get << QString("org.kde.StatusNotifierWatcher") << QString("IsStatusNotifierHostRegistered");
-    QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().front().value<QDBusVariant>().variant().toBool();
-}
-
-}  // namespace
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent), menu_(new PopupMenu) {
     icon_ = new QSystemTrayIcon(this);

@@ -6,7 +6,7 @@
 #include "gui/widgets/colour_label.h"
 #include "gui/widgets/dialog_units.h"
 #include "gui/widgets/transparent_picture.h"
-#include "platform/linux/session/backend_choice.h"
+#include "platform/session_choice.h"
 
 namespace {
 
@@ -50,15 +50,14 @@ CInfoPage::CInfoPage(QWidget* parent) : CSkinnedPage(parent) {
     PlaceControl(*backends_, kBackendsPlace);
 }
 
-void CInfoPage::SetBackends(const BackendChoice& choice) {
+void CInfoPage::SetBackends(const ChosenBackends& chosen) {
     backends_->setText(QString("%1    %2    %3\nFor desktop shortcuts: zorvane --next-group, "
                                "zorvane --previous-group")
-                           .arg(Named("Typing", choice.typingWhy),
-                                Named("Windows", choice.windowsWhy),
-                                Named("Hot-keys", choice.hotKeysWhy)));
-    backends_->setToolTip(Reason("Typing", choice.typingWhy) + "\n" +
-                          Reason("Windows", choice.windowsWhy) + "\n" +
-                          Reason("Hot-keys", choice.hotKeysWhy));
+                           .arg(Named("Typing", chosen.typing), Named("Windows", chosen.windows),
+                                Named("Hot-keys", chosen.hotKeys)));
+    backends_->setToolTip(Reason("Typing", chosen.typing) + "\n" +
+                          Reason("Windows", chosen.windows) + "\n" +
+                          Reason("Hot-keys", chosen.hotKeys));
 }
 
 QString CInfoPage::BackendsText() const {

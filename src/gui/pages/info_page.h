@@ -5,7 +5,7 @@
 #include "gui/pages/skinned_page.h"
 
 class ColourLabel;
-struct BackendChoice;
+struct ChosenBackends;
 
 // Page 4: the program's icon and name, the group hot-keys in use, and what serves typing,
 // finding windows and the hot-keys in this session (each reason in the tool tip).
@@ -16,7 +16,7 @@ class CInfoPage : public CSkinnedPage {
     void SetHotKeyTexts(const std::string& next, const std::string& previous);
     QString ProgramText() const;
     QString HotKeysText() const;
-    void SetBackends(const BackendChoice& choice);
+    void SetBackends(const ChosenBackends& chosen);
     QString BackendsText() const;
 
   private:

@@ -8,7 +8,7 @@
 #include "core/host.h"
 #include "platform/linux/kwin/kwin_scripting.h"
 #include "platform/linux/per_thread.h"
-#include "platform/linux/session/window_list.h"
+#include "platform/window_list.h"
 
 // Finds, lists and activates KWin's windows (KDE Plasma 5 and 6) through KWin scripts: class =
 // the resource class (the Wayland app id or the class part of WM_CLASS), title = the caption,

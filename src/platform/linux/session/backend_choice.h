@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/linux/portal/portal_facts.h"
+#include "platform/session_choice.h"
 
 // What start-up learns about the desktop session, once: its kind and, in a Wayland session, the
 // compositor's globals.
@@ -22,11 +23,6 @@ struct SessionFacts {
 enum class TypingBackend { None, X11XTest, WaylandVirtualKeyboard, PortalRemoteDesktop };
 enum class WindowBackend { None, X11, WlrForeignToplevel, KWinScript };
 enum class HotKeyBackend { None, X11Grab, PortalGlobalShortcuts };
-
-struct Chosen {
-    std::string name;    // as --diagnose prints it and ZORVANE_BACKENDS names it
-    std::string reason;  // why it was chosen, for --diagnose and messages
-};
 
 struct BackendChoice {
     std::string session;  // "x11", "wayland" or "none"

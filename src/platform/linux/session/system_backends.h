@@ -5,7 +5,7 @@
 #include "core/host.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/unavailable_backends.h"
-#include "platform/linux/session/window_list.h"
+#include "platform/window_list.h"
 
 // The key injector and the window finder a choice names, made for the program's lifetime.
 class SystemBackends {

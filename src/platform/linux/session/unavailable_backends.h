@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/host.h"
-#include "platform/linux/session/window_list.h"
+#include "platform/window_list.h"
 
 // Stands in for a capability this session has no backend for: nothing is typed, no window is
 // found (so an entry for a specific window behaves as when its window is not there). The first

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/host.h"
-#include "platform/linux/session/window_list.h"
+#include "platform/window_list.h"
 #include "platform/linux/wayland/wayland_connection.h"
 
 struct wl_seat;

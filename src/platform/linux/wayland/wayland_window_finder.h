@@ -4,7 +4,7 @@
 
 #include "core/host.h"
 #include "platform/linux/per_thread.h"
-#include "platform/linux/session/window_list.h"
+#include "platform/window_list.h"
 
 class ForeignToplevels;
 

@@ -1,4 +1,4 @@
-#include "platform/linux/x11/x11_window_at_point.h"
+#include "platform/window_at_point.h"
 
 #include <X11/Xlib.h>
 

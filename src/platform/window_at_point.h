@@ -11,9 +11,9 @@ struct PointedWindow {
     std::string windowClass;  // the class part of WM_CLASS
 };
 
-// The innermost window at a point of the screen (root coordinates, physical pixels) that has a
-// title or a class; over a window manager's frame, the client window inside it. Nothing when no
-// such window is there or no X server can be reached.
+// The innermost window at a point of the screen (physical pixels) that has a title or a class;
+// over a window manager's frame, the client window inside it. Nothing when no such window is
+// there or the window system does not tell (on Linux, no X server can be reached).
 std::optional<PointedWindow> WindowAt(int x, int y);
 
 // The same for the point where the pointer is now.

@@ -6,7 +6,7 @@
 
 // A window as a window backend sees it, for choosing one by hand.
 struct ListedWindow {
-    std::string windowClass;  // the class part of WM_CLASS, or the Wayland app id
+    std::string windowClass;  // the class part of WM_CLASS, the Wayland app id, the window class
     std::string title;
 };
 
