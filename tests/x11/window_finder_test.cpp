@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/linux/x11/x11_keyboard_injector.h"
-#include "platform/linux/x11/x11_window_at_point.h"
+#include "platform/window_at_point.h"
 #include "platform/linux/x11/x11_window_finder.h"
 
 namespace {
