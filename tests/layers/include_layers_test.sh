@@ -46,4 +46,17 @@ for folder in cli shared; do
     forbidden $folder platform/linux/ "one system's platform"
     forbidden $folder platform/win32/ "one system's platform"
 done
+# The desktop program keeps one system's platform and the session bus to files of that system's
+# own (NAME_linux.cpp, NAME_dbus.cpp), which its build lists apart.
+only_in() {  # include pattern, file pattern allowed to use it, why
+    if hits=$(grep -rn --include='*.h' --include='*.cpp' "^#include $1" "$src/gui" |
+        grep -v "$2"); then
+        echo "src/gui includes $1 outside its system's own files ($3):"
+        echo "$hits" | sed "s|$src/|  src/|"
+        failed=1
+    fi
+}
+only_in '"platform/linux/' '_linux\.cpp:' "one system's platform"
+only_in '"platform/win32/' '_win32\.cpp:' "one system's platform"
+only_in '<QDBus' '_dbus\.cpp:' "the session bus"
 exit $failed
