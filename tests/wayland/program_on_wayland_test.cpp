@@ -2,7 +2,9 @@
 // window must show the background through the outside of its skin's outline. With ZORVANE_SHOTS
 // set to a folder, the screenshot is kept there as wayland_window.png.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "platform/linux/wayland/wayland_keyboard_injector.h"
+#include "support/folder_contents.h"
 #include "support/temp_folder.h"
 #include "sway_tree.h"
 #include "test_client.h"
@@ -50,6 +53,19 @@ std::optional<SwayView> WaitForMainWindow(KeyboardInjector& keyboard, int& messa
         std::this_thread::sleep_for(200ms);
     }
     return std::nullopt;
+}
+
+// The program started with its standard error going to a file.
+std::unique_ptr<TestProcess> StartWithErrorsTo(std::vector<std::string> arguments,
+                                               const fs::path& file) {
+    const int ours = dup(STDERR_FILENO);
+    const int errors = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    dup2(errors, STDERR_FILENO);
+    auto program = std::make_unique<TestProcess>(std::move(arguments));
+    dup2(ours, STDERR_FILENO);
+    close(errors);
+    close(ours);
+    return program;
 }
 
 QImage Screenshot(const fs::path& file) {
@@ -115,6 +131,29 @@ TEST(ProgramOnWayland, TheBackgroundShowsThroughTheOutsideOfTheSkin) {
     EXPECT_EQ(seen.holesShowingBackground, seen.holes) << "the outside of the outline is not clear";
     // Pages cover the rest of the skin.
     EXPECT_GT(seen.insidePainted, seen.inside / 2) << "the skin is not drawn";
+}
+
+// Without a tray host (here without a session bus at all) Qt on Wayland has no tray for the
+// icon. The program then does not show it, so Qt says nothing of the X11 tray it cannot watch.
+TEST(ProgramOnWayland, WithoutATrayHostQtSaysNothingOfTheTray) {
+    TempFolder folder;
+    for (const char* name : {"Remote.dat", "Zorvane.bin", "Zorvane.ini"})
+        fs::copy_file(fs::path(DEMO_FOLDER) / name, folder.Path() / name);
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string busAddress = bus ? bus : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const fs::path errors = folder.Path() / "errors.txt";
+    std::unique_ptr<TestProcess> program =
+        StartWithErrorsTo({ZORVANE, "--data-dir", folder.Path().string(), "--dry-run"}, errors);
+    if (bus)
+        setenv("DBUS_SESSION_BUS_ADDRESS", busAddress.c_str(), 1);
+    WaylandKeyboardInjector keyboard;
+    int messages = 0;
+    ASSERT_TRUE(WaitForMainWindow(keyboard, messages)) << "the main window did not come up";
+    program->Stop();
+    const std::string said = ReadWholeFile(errors);
+    EXPECT_EQ(said.find("systemTrayWindowChanged"), std::string::npos) << said;
 }
 
 }  // namespace

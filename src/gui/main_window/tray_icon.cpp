@@ -1,12 +1,27 @@
 #include "gui/main_window/tray_icon.h"
 
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 
 #include "gui/main_window/tray_host.h"
 #include "gui/widgets/popup_menu.h"
 
+namespace {
+
+// Whether Qt has a tray to put the icon in: a StatusNotifierItem host that ran when the icon was
+// made (Qt never looks for one again), or on X11 an XEmbed tray, now or once one starts. Elsewhere
+// (Wayland without a host, the offscreen platform) showing the icon only makes Qt warn that it
+// cannot watch for an X11 tray: "QObject::connect: No such signal
+// QPlatformNativeInterface::systemTrayWindowChanged(QScreen*)".
+bool TrayCanTakeIcon() {
+    return QGuiApplication::platformName() == "xcb" || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+}  // namespace
+
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent), menu_(new PopupMenu) {
     icon_ = new QSystemTrayIcon(this);
+    placeable_ = TrayCanTakeIcon();
     icon_->setToolTip("Zorvane");
     menu_->addAction("Show Zorvane", this, &TrayIcon::ShowRequested);
     menu_->addAction("Exit Zorvane", this, &TrayIcon::ExitRequested);
@@ -29,7 +44,8 @@ void TrayIcon::SetIcon(const QPixmap& icon) {
     if (!icon_)
         return;
     icon_->setIcon(QIcon(icon));
-    icon_->show();
+    if (placeable_)
+        icon_->show();
 }
 
 void TrayIcon::SetToolTip(const QString& tip) {

@@ -34,5 +34,6 @@ class TrayIcon : public QObject {
 
   private:
     QSystemTrayIcon* icon_ = nullptr;
+    bool placeable_ = false;  // whether showing the icon puts it in a tray
     PopupMenu* menu_ = nullptr;
 };
