@@ -116,6 +116,7 @@ check "refused: the reason in the log" 1 "$(grep -c "hot-keys: the desktop's req
 check "refused: the hot-key message" 1 "$(grep -c "Unable to register hotkey" "$data/refused.log")"
 kill "$program"
 wait "$program"
+check "refused: ended by SIGTERM while the message is shown, cleanly" 0 "$?"
 kill "$mock"
 wait "$mock" 2>/dev/null
 rm -rf "$data"

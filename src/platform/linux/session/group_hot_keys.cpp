@@ -67,7 +67,7 @@ class PortalGroupHotKeys : public HotKeyRegistrar {
         QObject::connect(shortcuts_.get(), &GlobalShortcuts::Failed, [](const QString& why) {
             std::fprintf(stderr, "zorvane: the group hot-keys: %s\n",
                          why.toLocal8Bit().constData());
-            ShowMessage("Unable to register hotkey");
+            InformMessage("Unable to register hotkey");
         });
         QObject::connect(shortcuts_.get(), &GlobalShortcuts::TriggersChanged, [this] {
             if (textsChanged_)
