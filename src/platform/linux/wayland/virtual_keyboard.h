@@ -11,9 +11,12 @@ struct wl_seat;
 struct zwp_virtual_keyboard_v1;
 
 // Types keys through the compositor's virtual-keyboard protocol on a connection of its own. The
-// keyboard is made at the first key with the seat's own keymap (read from its wl_keyboard), or,
-// when the seat has no keyboard, the keymap XKB_DEFAULT_LAYOUT and friends describe; the key
-// codes are looked up in that keymap, so any layout types the right keys.
+// keyboard is made when the typing thread starts (Prepare), or else at the first key, with the
+// seat's own keymap (read from its wl_keyboard), or, when the seat has no keyboard, the keymap
+// XKB_DEFAULT_LAYOUT and friends describe; the key codes are looked up in that keymap, so any
+// layout types the right keys. Its modifiers are its own: the compositor gives a window those of
+// the keyboard that typed last, so the user's Caps Lock and Num Lock do not reach the keys typed
+// here (a client without a focused window cannot read the seat's locks).
 class VirtualKeyboard {
   public:
     VirtualKeyboard() = default;
