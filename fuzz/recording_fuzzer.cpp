@@ -14,7 +14,7 @@
 #include "capture/edge_source.h"
 #include "capture/recording_format.h"
 #include "fuzz_support.h"
-#include "platform/linux/receivers/recording_source.h"
+#include "platform/linux/receivers/recording_input.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ std::uint64_t FailedLine(const std::string& message) {
 }
 
 Playback Play(std::string_view bytes) {
-    auto source = RecordingSource::FromDescriptor(MemoryFile(bytes), "fuzz input",
-                                                  RecordingSource::Playback::Fast);
+    auto source =
+        RecordingFromDescriptor(MemoryFile(bytes), "fuzz input", RecordingSource::Playback::Fast);
     Require(source != nullptr, "the source can be created");
     Require(source->Start(), "the source starts");
     Playback playback;
