@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -182,6 +182,24 @@ TEST_F(ParallelPort, SwitchingAccessOffNeedsNoPort) {
 }
 
 // Counts bindings and checks that no read or write reaches the port before its binding is done.
+// Lets the threads go together once all have arrived. (GCC 12's std::latch can miss its wake-up
+// where the system has no futex, as on Windows, and the round then never ends.)
+class StartGate {
+  public:
+    explicit StartGate(int count) : waiting_(count) {}
+    void ArriveAndWait() {
+        std::unique_lock lock(mutex_);
+        if (--waiting_ == 0)
+            open_.notify_all();
+        open_.wait(lock, [this] { return waiting_ == 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable open_;
+    int waiting_;  // guarded by mutex_
+};
+
 class CountingPort : public ParallelPortDevice {
   public:
     bool CanOpenFirstPort() override { return true; }
@@ -221,11 +239,11 @@ TEST_F(ParallelPort, RacingFirstOperationsBindThePortExactlyOnce) {
         g_bIoLibraryPending = 1;
         EnableAccess(0x378);
 
-        std::latch start(kThreads);
+        StartGate start(kThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
-                start.arrive_and_wait();
+                start.ArriveAndWait();
                 if (t % 2 == 0)
                     WriteDataByte(static_cast<std::uint8_t>(t));
                 else
