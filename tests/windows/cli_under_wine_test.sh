@@ -26,10 +26,13 @@ fresh "$work/windows"
 (cd "$work/linux" && "$linux_cli" run --dry-run --fast --replay presses.rec \
     >"$work/linux.out" 2>"$work/linux.err")
 (cd "$work/windows" && wine "$windows_cli" run --dry-run --fast --replay presses.rec \
-    >"$work/windows.out" 2>"$work/windows.err")
+    >"$work/windows.out" 2>"$work/windows.all")
+# Wine's own lines ("wine: configuration ... has been updated") are not the program's.
+grep -v '^wine: ' "$work/windows.all" >"$work/windows.err"
 cmp -s "$work/linux.out" "$work/windows.out" || fail "the replay's output differs:
 $(diff "$work/linux.out" "$work/windows.out" | head -20)"
-cmp -s "$work/linux.err" "$work/windows.err" || fail "the replay's messages differ"
+cmp -s "$work/linux.err" "$work/windows.err" || fail "the replay's messages differ:
+$(diff "$work/linux.err" "$work/windows.err" | head -20)"
 [[ -s $work/linux.out ]] || fail "the replay printed nothing"
 
 cat >"$work/remote.conf" <<'CONF'
