@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "core/path_names.h"
 #include "platform/bounded_read.h"
 #include "platform/system_file_store.h"
 #include "platform/win32/unique_handle.h"
@@ -14,18 +15,6 @@
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    if (slash == std::string::npos)
-        return ".";
-    return path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string LastErrorText() {
     return SystemErrorText(GetLastError());
@@ -83,7 +72,7 @@ std::string TemporaryName(const std::string& target) {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
-    std::string name = FolderOf(target) + "/." + NameOf(target) + ".";
+    std::string name = FolderPrefixOf(target) + "." + FileNameOf(target) + ".";
     for (int i = 0; i < 6; ++i)
         name += kLetters[random() % (sizeof kLetters - 1)];
     return name;
