@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # zorvane-cli.exe doing what entries say under Wine on an X server: a key combination typed into
 # a window found by its class (brought to the front over the window that had the keyboard), a
-# navigation key typed as an extended key into the front window, a document opened.
-# actions_under_wine_test.sh WINDOWS_CLI KEY_RECORDER DEMO_FOLDER  (under xvfb-run)
+# navigation key typed as an extended key into the front window, a document opened. Then, on the
+# same Wine desktop, what the desktop program asks of the session (DESKTOP_SESSION_TEST).
+# actions_under_wine_test.sh WINDOWS_CLI KEY_RECORDER DEMO_FOLDER DESKTOP_SESSION_TEST
+# (under xvfb-run)
 set -uo pipefail
-cli=$1 recorder=$2 demo=$3
+cli=$1 recorder=$2 demo=$3 desktop_test=$4
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -59,6 +61,10 @@ if grep -qE '^(down|up) 83' "$work/other.out"; then
     fail "keys landed in the window that had the keyboard"
 fi
 [[ -f $work/data/opened.txt ]] || fail "the document was not opened: $(cat "$work/run.out")"
+
+for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+wine "$desktop_test" >"$work/desktop.out" 2>&1 ||
+    fail "the desktop session's test: $(grep -vE '^(wine:|[0-9a-f]{4}:)' "$work/desktop.out")"
 
 ((failures == 0)) && echo "zorvane-cli.exe's actions under Wine: all checks passed"
 exit $((failures > 0))

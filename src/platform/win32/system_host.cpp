@@ -15,8 +15,10 @@
 #include "platform/win32/devices/shell_launcher.h"
 #include "platform/win32/input/send_input_keyboard.h"
 #include "platform/win32/receivers/receiver_opener.h"
+#include "platform/win32/session/backend_choice.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows/top_window_finder.h"
+#include "platform/win32/windows/top_window_lister.h"
 
 namespace {
 
@@ -41,8 +43,6 @@ void RaiseThreadPriority() {
 
 }  // namespace
 
-struct BackendChoice {};  // one backend for each capability on Windows
-
 SystemServices::SystemServices()
     : clock_(std::make_unique<PerformanceCounterClock>()),
       receivers_(MakeSystemReceivers()),
@@ -51,6 +51,7 @@ SystemServices::SystemServices()
 struct SystemActions::Parts {
     SendInputKeyboard keyboard;
     TopWindowFinder windows;
+    TopWindowLister windowList;
     ShellLauncher launcher;
     NoParallelPort parallelPort;
     std::vector<std::string> problems;
@@ -68,7 +69,7 @@ void SystemActions::PutInto(Host& host) {
 }
 
 WindowLister* SystemActions::WindowList() const {
-    return nullptr;
+    return &parts_->windowList;
 }
 
 const std::vector<std::string>& SystemActions::Problems() const {
@@ -80,9 +81,7 @@ std::unique_ptr<ReceiverOpener> MakeSystemReceivers() {
 }
 
 std::string DescribeSessionBackends() {
-    return "session: windows\n"
-           "typing: send-input (SendInput types into the foreground window)\n"
-           "windows: top-level-windows (EnumWindows finds them, SetForegroundWindow raises them)\n";
+    return DescribeBackends(BackendChoice{});
 }
 
 std::unique_ptr<ParallelPortDevice> MakeSystemParallelPort() {
