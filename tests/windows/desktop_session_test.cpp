@@ -112,7 +112,7 @@ TEST(KeyNames, ComeFromTheScanCodeAndTheExtendedFlag) {
         std::uint32_t scanCode, plainKey, extendedKey;
     };
     const Pair pairs[] = {
-        {0x47, VK_NUMPAD7, VK_HOME},  // Num 7 and Home
+        {0x47, VK_NUMPAD7, VK_HOME},   // Num 7 and Home
         {0x1C, VK_RETURN, VK_RETURN},  // Enter and the keypad's Enter
         {0x35, VK_OEM_2, VK_DIVIDE},   // / and the keypad's /
     };
@@ -159,8 +159,8 @@ TEST(WindowAtPoint, IsTheInnermostWindowThereWithItsTitleAndClass) {
 TEST(WindowList, HoldsTheVisibleTitledWindowsTopmostFirst) {
     HWND lower = ShowWindowAt(L"ZorvaneListLower", L"Lower", 50, 50);
     HWND upper = ShowWindowAt(L"ZorvaneListUpper", L"Upper", 80, 80);
-    HWND hidden = CreateWindowExW(0, L"ZorvaneListLower", L"Hidden", WS_OVERLAPPEDWINDOW, 0, 0,
-                                  100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND hidden = CreateWindowExW(0, L"ZorvaneListLower", L"Hidden", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                                  100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     Pump();
     std::optional<std::vector<ListedWindow>> windows = TopWindowLister().ListWindows();

@@ -23,22 +23,22 @@ void Say(const char* format, unsigned value = 0, bool extended = false) {
 LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
     const bool extended = (l >> 24) & 1;
     switch (message) {
-    case WM_SETFOCUS:
-        Say("focus");
-        return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        Say("down %u", static_cast<unsigned>(w), extended);
-        return 0;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        Say("up %u", static_cast<unsigned>(w), extended);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, w, l);
+        case WM_SETFOCUS:
+            Say("focus");
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            Say("down %u", static_cast<unsigned>(w), extended);
+            return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            Say("up %u", static_cast<unsigned>(w), extended);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, w, l);
     }
 }
 
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     kind.hInstance = GetModuleHandleW(nullptr);
     kind.lpszClassName = windowClass.c_str();
     RegisterClassW(&kind);
-    HWND window = CreateWindowExW(0, windowClass.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW,
-                                  100, 100, 300, 200, nullptr, nullptr, kind.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, windowClass.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW, 100,
+                                  100, 300, 200, nullptr, nullptr, kind.hInstance, nullptr);
     if (!window)
         return 1;
     ShowWindow(window, SW_SHOWNORMAL);

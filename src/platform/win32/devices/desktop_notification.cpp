@@ -87,13 +87,13 @@ class BalloonIcon {
         }
         if (message == kIconMessage) {
             switch (LOWORD(lParam)) {
-            case NIN_BALLOONTIMEOUT:
-            case NIN_BALLOONUSERCLICK:
-            case NIN_BALLOONHIDE:
-                Remove(window);
-                break;
-            default:
-                break;
+                case NIN_BALLOONTIMEOUT:
+                case NIN_BALLOONUSERCLICK:
+                case NIN_BALLOONHIDE:
+                    Remove(window);
+                    break;
+                default:
+                    break;
             }
             return 0;
         }

@@ -26,8 +26,11 @@ std::string DescribeBackends(const BackendChoice& choice) {
     const Chosen typing = TypingBackend(choice);
     const Chosen windows = WindowsBackend(choice);
     return "session: windows\n"
-           "typing: " + typing.name + " (" + typing.reason + ")\n"
-           "windows: " + windows.name + " (" + windows.reason + ")\n";
+           "typing: " +
+           typing.name + " (" + typing.reason +
+           ")\n"
+           "windows: " +
+           windows.name + " (" + windows.reason + ")\n";
 }
 
 SessionChoice::SessionChoice() : choice_(std::make_unique<BackendChoice>()) {}
