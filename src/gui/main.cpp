@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/path_names.h"
 #include "gui/app/control_interface.h"
 #include "gui/app/program_options.h"
 #include "gui/app/remote_app.h"
@@ -27,8 +28,8 @@ void PrintDiagnosis() {
 int main(int argc, char** argv) {
     PrepareProcess();
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (const std::string& argument : ProgramArguments(argc, argv))
+        arguments << QString::fromStdString(argument);
     ParsedCommandLine commandLine =
         ParseCommandLine(arguments, [] { return QString::fromStdString(GroupHotKeysHelpText()); });
     if (commandLine.exitCode)
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         QString problem;
         if (!CallRunningProgram(QString::fromStdString(commandLine.options.controlCall), {},
                                 problem)) {
-            std::fprintf(stderr, "zorvane: %s\n", problem.toLocal8Bit().constData());
+            std::fprintf(stderr, "zorvane: %s\n", problem.toUtf8().constData());
             return 1;
         }
         return 0;
@@ -55,9 +56,11 @@ int main(int argc, char** argv) {
         if (!changesFolder)
             break;
         std::error_code error;
-        if (*path && !(*path)->empty() && (*path)->front() != '/')
-            if (std::filesystem::path absolute = std::filesystem::absolute(**path, error); !error)
-                **path = absolute.string();
+        if (*path && !(*path)->empty() && !PathFromText(**path).is_absolute())
+            if (std::filesystem::path absolute =
+                    std::filesystem::absolute(PathFromText(**path), error);
+                !error)
+                **path = TextOfPath(absolute);
     }
     if (commandLine.options.userData) {
         std::string problem;
@@ -72,23 +75,21 @@ int main(int argc, char** argv) {
     if (commandLine.options.dataDir) {
         // A folder that is not there is a wrong option, never created by accident.
         std::error_code error;
-        if (!std::filesystem::is_directory(*commandLine.options.dataDir, error)) {
+        const std::filesystem::path dataDir = PathFromText(*commandLine.options.dataDir);
+        if (!std::filesystem::is_directory(dataDir, error)) {
             std::fprintf(stderr, "zorvane: --data-dir: %s is not a folder\n",
                          commandLine.options.dataDir->c_str());
             return 2;
         }
-        std::filesystem::current_path(*commandLine.options.dataDir, error);
+        std::filesystem::current_path(dataDir, error);
         if (error) {
             std::fprintf(stderr, "zorvane: cannot use %s as the data directory: %s\n",
                          commandLine.options.dataDir->c_str(), error.message().c_str());
             return 1;
         }
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr,
-                     "zorvane: no display to open the window on (DISPLAY is not set); "
-                     "zorvane-cli works without one\n");
+    if (const std::string problem = WindowlessSessionProblem(); !problem.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
         return 1;
     }
     CRemoteApp app(argc, argv, commandLine.options);

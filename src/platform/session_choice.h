@@ -50,3 +50,7 @@ class SessionChoice {
 // The group hot-keys' keys as the program's help names them:
 // "Ctrl+Alt+F9 (next), Ctrl+Alt+F10 (previous)".
 std::string GroupHotKeysHelpText();
+
+// Why the desktop program's window cannot be opened in this session, one sentence; empty when
+// it can. On Linux, when no display server is named.
+std::string WindowlessSessionProblem();

@@ -13,6 +13,7 @@
 #include "core/hot_key_registrar.h"
 #include "platform/desktop_notification.h"
 #include "platform/native_key_event.h"
+#include "platform/session_instance.h"
 #include "platform/win32/input/win32_hot_keys.h"
 #include "platform/win32/windows/top_window_lister.h"
 #include "platform/window_at_point.h"
@@ -193,6 +194,14 @@ TEST(Notification, ShowsAnIconOfItsOwnThatGoesWithTheBalloon) {
 
     SendMessageW(owner, WM_APP + 1, 1, NIN_BALLOONTIMEOUT);
     EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &icon)) << "the icon stayed after its balloon";
+}
+
+TEST(SessionInstance, OneClaimPerSessionAndAChannelNameOfTheUser) {
+    EXPECT_TRUE(ClaimSessionInstance());
+    EXPECT_FALSE(ClaimSessionInstance()) << "a second claim of the session was granted";
+    const std::string name = SessionControlName();
+    EXPECT_TRUE(name.starts_with("Zorvane.Control.S-1-5-")) << name;
+    EXPECT_EQ(name, SessionControlName());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ std::optional<std::string> ValueOf(const QCommandLineParser& parser,
 }
 
 void Print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(text.toUtf8().constData(), stream);
     std::fflush(stream);
 }
 

@@ -10,6 +10,7 @@
 #include "capture/edge_capture.h"
 #include "commands/command_table.h"
 #include "core/host.h"
+#include "core/path_names.h"
 #include "gui/app/control_interface.h"
 #include "gui/app/qt_message_host.h"
 #include "gui/app/receiver_choice.h"
@@ -95,7 +96,7 @@ CRemoteApp::CRemoteApp(int& argc, char** argv, ProgramOptions options)
 int CRemoteApp::InitInstance() {
     // One Zorvane per session: a second one hands its command line to the first and ends.
     std::error_code noFolder;
-    const QStringList runOptions = RunOptions(std::filesystem::current_path(noFolder).string(),
+    const QStringList runOptions = RunOptions(TextOfPath(std::filesystem::current_path(noFolder)),
                                               options_.device, options_.replay);
     ControlName name = TakeControlName();
     if (name == ControlName::OwnedByAnother) {
@@ -105,7 +106,7 @@ int CRemoteApp::InitInstance() {
             problem = answer.toString();
         if (problem.isEmpty())
             return 0;
-        std::fprintf(stderr, "zorvane: %s\n", problem.toLocal8Bit().constData());
+        std::fprintf(stderr, "zorvane: %s\n", problem.toUtf8().constData());
         return 1;
     }
     SessionChoice choice;

@@ -4,13 +4,13 @@
 #include <QFileDialog>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 
 #include "commands/command_file.h"
 #include "core/data_file_io.h"
 #include "core/files_together.h"
 #include "core/host.h"
+#include "core/path_names.h"
 #include "keys/data_files.h"
 #include "keys/key_file.h"
 #include "platform/installation_lock.h"
@@ -64,7 +64,7 @@ std::optional<std::string> ReplaceWithoutAsking(
         return "The data files could not be saved: " + lock.Problem();
     for (const std::string& path : paths)
         if (std::optional<std::string> concern = ReplacementConcern(path))
-            return std::filesystem::path(path).filename().string() +
+            return FileNameOf(path) +
                    " was not replaced: " + *concern;
     return write();
 }

@@ -17,6 +17,7 @@
 #include "commands/command_table.h"
 #include "core/data_file_io.h"
 #include "core/library_lock.h"
+#include "core/path_names.h"
 #include "core/text_rules.h"
 #include "gui/app/file_text.h"
 #include "gui/app/resources.h"
@@ -194,7 +195,7 @@ void CConfigurePage::PlaceControls() {
 
 void CConfigurePage::OnInitDialog() {
     std::error_code error;
-    g_strWorkDir = std::filesystem::current_path(error).string();
+    g_strWorkDir = TextOfPath(std::filesystem::current_path(error));
     treeImages_ = CutImageStrip(ResourcePixmap("images/group_items.png"));
     root_->setIcon(0, TreeImage(kRootImage));
     keySelector_->SetImageStrip(ResourcePixmap("images/key_signal_16.png"));

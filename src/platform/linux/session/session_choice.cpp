@@ -3,6 +3,8 @@
 
 #include "platform/session_choice.h"
 
+#include <cstdlib>
+
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/group_hot_keys.h"
 #include "platform/linux/session/session_facts.h"
@@ -46,4 +48,10 @@ std::string SessionChoice::Diagnosis() const {
 std::string GroupHotKeysHelpText() {
     GroupHotKeys pair = X11HotKeys().ChooseGroupHotKeys();
     return pair.next.text + " (next), " + pair.previous.text + " (previous)";
+}
+
+std::string WindowlessSessionProblem() {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM"))
+        return {};
+    return "no display to open the window on (DISPLAY is not set); zorvane-cli works without one";
 }

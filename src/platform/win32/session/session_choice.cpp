@@ -64,3 +64,7 @@ std::string GroupHotKeysHelpText() {
     return Win32HotKeys::TextOf(HOTKEY_NEXT_GROUP) + " (next), " +
            Win32HotKeys::TextOf(HOTKEY_PREV_GROUP) + " (previous)";
 }
+
+std::string WindowlessSessionProblem() {
+    return {};  // a Windows session always has its desktop
+}
