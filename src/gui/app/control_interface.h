@@ -10,8 +10,9 @@
 
 class CMainDialog;
 
-// The control interface on the session bus: one Zorvane per session owns the name, and people
-// bind desktop shortcuts to `zorvane --next-group` / `--previous-group`, which call it.
+// The control interface (on Linux on the session bus, on Windows over a named pipe): one Zorvane
+// per session owns it, and people bind desktop shortcuts to `zorvane --next-group` /
+// `--previous-group`, which call it. The bus names are Linux's.
 inline constexpr char kControlService[] = "net.zorvane.Zorvane";
 inline constexpr char kControlPath[] = "/net/zorvane/Zorvane";
 
