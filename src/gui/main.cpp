@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "platform/win32/message_window.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -24,17 +25,7 @@ constexpr wchar_t kWindowClass[] = L"Zorvane.Notification";
 
 class BalloonIcon {
   public:
-    BalloonIcon() {
-        const HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WindowProcedure;
-        windowClass.hInstance = instance;
-        windowClass.lpszClassName = kWindowClass;
-        RegisterClassExW(&windowClass);
-        window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  instance, nullptr);
-    }
+    BalloonIcon() : window_(MakeMessageWindow(kWindowClass, WindowProcedure)) {}
     ~BalloonIcon() { Remove(window_); }
 
     void Show(const std::string& summary, const std::string& body) {

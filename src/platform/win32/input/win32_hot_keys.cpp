@@ -1,5 +1,7 @@
 #include "platform/win32/input/win32_hot_keys.h"
 
+#include "platform/win32/message_window.h"
+
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"Zorvane.HotKeys";
@@ -10,16 +12,7 @@ UINT KeyOf(int id) {
 
 }  // namespace
 
-Win32HotKeys::Win32HotKeys() {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);  // fails harmlessly when a first object registered it
-    window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                              nullptr);
+Win32HotKeys::Win32HotKeys() : window_(MakeMessageWindow(kWindowClass, WindowProcedure)) {
     if (window_)
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
