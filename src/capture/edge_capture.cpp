@@ -10,6 +10,7 @@
 #include "capture/recognition_thread.h"
 #include "core/host.h"
 #include "core/recognition_window.h"
+#include "recognition/press_tracker.h"
 #include "recognition/recognition_worker.h"
 #include "settings/settings_in_force.h"
 
@@ -92,6 +93,16 @@ void HandOver(std::uint32_t duration, bool forRecognition, Recognition recogniti
     ++g_nEdgeCount;
 }
 
+// The presses still waiting for the silence after them are decided: nothing more comes.
+void EndOfInput(Recognition recognition) {
+    if (recognition == Recognition::OnCaptureThread) {
+        EndPresses();
+    } else if (recognition == Recognition::Worker) {
+        ++g_queuedDurations;
+        QueueEndOfInput();
+    }
+}
+
 }  // namespace
 
 void OpenCapturePort(const std::string& portName) {
@@ -139,8 +150,12 @@ int CaptureThreadProc(EdgeSource& source, Recognition recognition) {
     std::uint32_t previous = 0;
     while (g_bCaptureRunning) {
         Edge edge = source.WaitForEdge();
-        if (!g_bCaptureRunning || edge.kind == Edge::Kind::End)
+        if (!g_bCaptureRunning)
             break;
+        if (edge.kind == Edge::Kind::End) {
+            EndOfInput(recognition);
+            break;
+        }
         if (edge.kind == Edge::Kind::Failed) {
             const std::string failure = source.FailureMessage();
             CaptureFails(failure, failure);

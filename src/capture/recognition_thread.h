@@ -17,6 +17,12 @@ extern std::mutex g_csRecog;                    // guards g_recogQueue
 extern std::deque<std::uint32_t> g_recogQueue;  // capture appends; the recognition worker takes
 // Both workers loop while it is set; StopCapture clears it (user-interface thread).
 extern std::atomic<int> g_bCaptureRunning;
+// Set by the capture thread when its input ended (a recording played to its end), after its
+// last duration was queued; the worker clears it when it has decided every waiting press.
+extern std::atomic<int> g_bInputEnded;
+
+// From the capture thread: the input ended; counts as one more duration to process.
+void QueueEndOfInput();
 
 // The thread's body; returns 1 when it ends.
 int RecognitionThreadProc();

@@ -20,6 +20,16 @@ class AutoResetEvent {
         signalled_ = false;
     }
 
+    // False when the deadline came first.
+    template <typename TimePoint>
+    bool WaitUntil(TimePoint deadline) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_until(lock, deadline, [this] { return signalled_; }))
+            return false;
+        signalled_ = false;
+        return true;
+    }
+
     void Reset() {
         std::lock_guard lock(mutex_);
         signalled_ = false;

@@ -49,6 +49,10 @@ class MainWindowHost {
     virtual void SetInfoTexts(const InfoTexts& texts, int colourFlag) = 0;
     // Starts the repeat-delay timer; when it fires, the host clears g_bRepeatDelayActive.
     virtual void StartRepeatDelayTimer(int milliseconds) = 0;
+    // Called on the recognition thread when a burst (durations between silences of at least
+    // 120 ms) matched no key: how many durations it held and how long it lasted, in
+    // microseconds.
+    virtual void BurstUnmatched(std::size_t /*durations*/, std::uint64_t /*micros*/) {}
     // Called from any thread when a receiver was opened, could not be opened or failed: the
     // window shows ReceiverProblem() from then on.
     virtual void ReceiverChanged() {}

@@ -1,5 +1,6 @@
 #include "keys/key_library.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -13,12 +14,17 @@ std::vector<std::uint32_t> g_samplePool;
 int g_nKeyCount = 0;
 std::vector<std::optional<ToggleTwin>> g_keyTwins;
 std::atomic<int> g_bToggleTwins{1};
+std::vector<PressShape> g_keyPresses;
+std::vector<std::vector<std::uint32_t>> g_keyLearnedPresses;
+std::atomic<int> g_bPresses{1};
 
 void ClearKeyLibrary() {
     g_keyNames.clear();
     g_keySampleCounts.clear();
     g_samplePool.clear();
     g_keyTwins.clear();
+    g_keyPresses.clear();
+    g_keyLearnedPresses.clear();
     g_keySampleOffsets.assign(1, 0);
     g_nKeyCount = 0;
     ++g_libraryGeneration;
@@ -30,13 +36,36 @@ void ResetKeyLibrary() {
         ClearKeyLibrary();
     }
     g_bToggleTwins = 1;
+    g_bPresses = 1;
 }
 
-void AppendKey(const std::string& name, std::span<const std::uint32_t> durations) {
+namespace {
+
+// Whether the learned press begins with the key's durations as its frame.
+bool IsPressOf(std::span<const std::uint32_t> durations, std::span<const std::uint32_t> press,
+               const PressShape& shape) {
+    return press.size() > durations.size() && shape.frameLength == durations.size() &&
+           std::equal(durations.begin(), durations.end(), press.begin());
+}
+
+}  // namespace
+
+void AppendKey(const std::string& name, std::span<const std::uint32_t> durations,
+               std::span<const std::uint32_t> learnedPress) {
     g_keyNames.push_back(name);
     g_samplePool.insert(g_samplePool.end(), durations.begin(), durations.end());
     g_keySampleCounts.push_back(static_cast<std::uint32_t>(durations.size()));
-    g_keyTwins.push_back(MakeToggleTwin(durations));
+    PressShape shape = ReadPress(durations);
+    std::vector<std::uint32_t>& learned = g_keyLearnedPresses.emplace_back();
+    if (!learnedPress.empty()) {
+        PressShape fromPress = ReadPress(learnedPress);
+        if (IsPressOf(durations, learnedPress, fromPress)) {
+            shape = std::move(fromPress);
+            learned.assign(learnedPress.begin(), learnedPress.end());
+        }
+    }
+    const PressShape& press = g_keyPresses.emplace_back(std::move(shape));
+    g_keyTwins.push_back(MakeToggleTwin(durations.first(press.frameLength)));
     g_keySampleOffsets.push_back(static_cast<std::uint32_t>(g_samplePool.size()));
     ++g_nKeyCount;
     ++g_libraryGeneration;
@@ -49,6 +78,8 @@ void RemoveKey(int k) {
     g_samplePool.erase(first, first + g_keySampleCounts[k]);
     g_keySampleCounts.erase(g_keySampleCounts.begin() + k);
     g_keyTwins.erase(g_keyTwins.begin() + k);
+    g_keyPresses.erase(g_keyPresses.begin() + k);
+    g_keyLearnedPresses.erase(g_keyLearnedPresses.begin() + k);
     RebuildSampleOffsets();
 }
 
@@ -64,6 +95,13 @@ void RebuildSampleOffsets() {
 
 std::span<const std::uint32_t> KeySamples(int k) {
     return {g_samplePool.data() + g_keySampleOffsets[k], g_keySampleCounts[k]};
+}
+
+std::span<const std::uint32_t> KeyFrame(int k) {
+    std::span<const std::uint32_t> samples = KeySamples(k);
+    if (!g_bPresses || static_cast<std::size_t>(k) >= g_keyPresses.size())
+        return samples;
+    return samples.first(std::min(samples.size(), g_keyPresses[k].frameLength));
 }
 
 std::uint64_t KeyLibraryGeneration() {

@@ -36,6 +36,10 @@ std::string CheckNewKeyName(const std::string& name) {
         return "Key Name cannot contain spaces";
     if (IsKeyFileKeyword(name))
         return "Key Name is a reserved word";
+    return {};
+}
+
+std::string CheckRoomForKey() {
     if (KeyCount() >= kMaxKeys)
         return "MAX 100 Keys supported";
     return {};

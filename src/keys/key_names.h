@@ -7,6 +7,9 @@
 // The name checks of Add that need no samples, in their order; empty when the name is accepted.
 std::string CheckNewKeyName(const std::string& trimmedName);
 
+// "MAX 100 Keys supported" when the library has no room for another key; empty otherwise.
+std::string CheckRoomForKey();
+
 // Whether a key of the library has the name (its stored name trimmed of spaces).
 bool NameAlreadyPresent(const std::string& trimmedName);
 

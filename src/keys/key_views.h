@@ -14,6 +14,9 @@ class KeyViews {
     // Key k left: the rows and items behind it move up one, and views whose rows carry a key
     // index (the mapping list) lower the indices above k by one.
     virtual void RemoveKey(int k) = 0;
+    // A note on the key being learned that needs no answer, shown beside the views; false when
+    // they have no place for it (the caller shows it as a message then).
+    virtual bool ShowLearningNote(const std::string& /*text*/) { return false; }
 };
 
 // Set by the program that shows keys; null when nothing shows them.

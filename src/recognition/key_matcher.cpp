@@ -66,6 +66,7 @@ struct BoundsCache {
     std::uint64_t generation = ~std::uint64_t{0};
     std::size_t poolSize = 0;
     int tolerance = 0;
+    int presses = 1;
 };
 
 thread_local BoundsCache g_boundsCache;
@@ -86,14 +87,14 @@ thread_local BoundsCache g_boundsCache;
 
 bool KeyMatchesWithBounds(int k, std::span<const std::uint32_t> window,
                           const std::vector<SampleBounds>& bounds) {
-    return BoundsMatch(bounds.data() + g_keySampleOffsets[k], g_keySampleCounts[k], window);
+    return BoundsMatch(bounds.data() + g_keySampleOffsets[k], KeyFrame(k).size(), window);
 }
 
 // Whether another key's learned durations match the twin of key k.
 bool TwinEqualsAnotherKey(int k, std::span<const std::uint32_t> twin,
                           const std::vector<SampleBounds>& bounds) {
     for (int other = 0; other < g_nKeyCount; ++other) {
-        if (other != k && g_keySampleCounts[other] == twin.size() &&
+        if (other != k && KeyFrame(other).size() == twin.size() &&
             KeyMatchesWithBounds(other, twin, bounds))
             return true;
     }
@@ -118,7 +119,7 @@ void RefreshTwins(BoundsCache& cache, int tolerance) {
 void RefreshBounds(BoundsCache& cache, int tolerance) {
     std::uint64_t generation = KeyLibraryGeneration();
     if (cache.generation == generation && cache.tolerance == tolerance &&
-        cache.poolSize == g_samplePool.size())
+        cache.poolSize == g_samplePool.size() && cache.presses == g_bPresses)
         return;
     cache.bounds.resize(g_samplePool.size());
     for (std::size_t i = 0; i < g_samplePool.size(); ++i)
@@ -127,7 +128,7 @@ void RefreshBounds(BoundsCache& cache, int tolerance) {
     for (int k = 0; k < g_nKeyCount; ++k) {
         KeyBounds& key = cache.keys[static_cast<std::size_t>(k)];
         key.offset = g_keySampleOffsets[k];
-        key.count = g_keySampleCounts[k];
+        key.count = KeyFrame(k).size();
         if (key.count > 0)
             key.newest = cache.bounds[key.offset + key.count - 1];
     }
@@ -135,6 +136,7 @@ void RefreshBounds(BoundsCache& cache, int tolerance) {
     cache.generation = generation;
     cache.tolerance = tolerance;
     cache.poolSize = g_samplePool.size();
+    cache.presses = g_bPresses;
 }
 
 void WriteComparisonHeader(int i, std::uint32_t keyPoint, std::size_t samplePoint) {
@@ -152,9 +154,9 @@ void WriteWindowDump(std::span<const std::uint32_t> window) {
     g_debugFile.Write(dump);
 }
 
-// The specified comparison, newest sample first, with the debug trace.
+// The comparison of one key, newest sample first, with the debug trace.
 bool KeyMatchesTraced(int k, std::span<const std::uint32_t> window) {
-    std::span<const std::uint32_t> samples = KeySamples(k);
+    std::span<const std::uint32_t> samples = KeyFrame(k);
     std::size_t n = samples.size(), w = window.size();
     if (n == 0 || w < n)
         return false;
@@ -194,7 +196,7 @@ std::optional<int> FindMatchingLearnedKey(std::span<const std::uint32_t> window,
 
 // The largest relative error of key k's samples against the newest durations.
 float LargestError(int k, std::span<const std::uint32_t> window) {
-    std::span<const std::uint32_t> samples = KeySamples(k);
+    std::span<const std::uint32_t> samples = KeyFrame(k);
     const std::uint32_t* received = window.data() + (window.size() - samples.size());
     float largest = 0;
     for (std::size_t i = 0; i < samples.size(); ++i)
@@ -205,8 +207,9 @@ float LargestError(int k, std::span<const std::uint32_t> window) {
 // Whether key a fits the window better than key b, both agreeing: more samples, then the
 // smaller largest error, then the lower index.
 bool FitsBetter(int a, int b, std::span<const std::uint32_t> window) {
-    if (g_keySampleCounts[a] != g_keySampleCounts[b])
-        return g_keySampleCounts[a] > g_keySampleCounts[b];
+    const std::size_t lengthA = KeyFrame(a).size(), lengthB = KeyFrame(b).size();
+    if (lengthA != lengthB)
+        return lengthA > lengthB;
     const float errorA = LargestError(a, window), errorB = LargestError(b, window);
     if (errorA != errorB)
         return errorA < errorB;
@@ -287,7 +290,7 @@ bool KeyMatches(int k, std::span<const std::uint32_t> window) {
     return KeyMatchesWithBounds(k, window, g_boundsCache.bounds);
 }
 
-std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window) {
+std::optional<KeyMatch> FindKeyMatch(std::span<const std::uint32_t> window) {
     RefreshBounds(g_boundsCache, g_nErrorTolerance);
     std::optional<int> key = FindMatchingLearnedKey(window, g_boundsCache);
     if (key && g_bBestOfAgreeingKeys) {
@@ -295,15 +298,24 @@ std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window) {
         if (best != *key && g_bDebugMode)
             g_debugFile.Write("*** Key = " + g_keyNames[best] + " fits better than " +
                               g_keyNames[*key] + " ****\n");
-        return best;
+        return KeyMatch{best, false};
     }
-    if (key || g_boundsCache.twins.empty() || !g_bToggleTwins)
-        return key;
+    if (key)
+        return KeyMatch{*key, false};
+    if (g_boundsCache.twins.empty() || !g_bToggleTwins)
+        return std::nullopt;
     key = FindMatchingTwin(window, g_boundsCache);
-    if (key && g_bDebugMode)
+    if (!key)
+        return std::nullopt;
+    if (g_bDebugMode)
         g_debugFile.Write("*** Key = " + g_keyNames[*key] +
                           " matched by its other toggle state ****\n");
-    return key;
+    return KeyMatch{*key, true};
+}
+
+std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window) {
+    std::optional<KeyMatch> match = FindKeyMatch(window);
+    return match ? std::optional<int>(match->key) : std::nullopt;
 }
 
 bool ToggleTwinInUse(int k) {

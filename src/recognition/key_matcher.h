@@ -22,8 +22,8 @@ float SampleError(std::uint32_t learned, std::uint32_t received);
 // trace in debug mode.
 bool SampleMatches(std::uint32_t learned, std::uint32_t received);
 
-// True when all samples of key k match the newest durations of the window (newest compared
-// first). A key without samples never matches.
+// True when all samples of key k's frame (KeyFrame) match the newest durations of the window
+// (newest compared first). A key without samples never matches.
 bool KeyMatches(int k, std::span<const std::uint32_t> window);
 
 // The key whose samples all match. Where several keys agree, the best of them wins
@@ -34,6 +34,13 @@ bool KeyMatches(int k, std::span<const std::uint32_t> window);
 // twins are on (g_bToggleTwins), the first key, in key order, whose toggle twin matches by the
 // same rules; the debug trace then gets one line naming it. None when nothing matches.
 std::optional<int> FindMatchingKey(std::span<const std::uint32_t> window);
+
+// The same search, saying also whether the key's toggle twin matched.
+struct KeyMatch {
+    int key = 0;
+    bool twin = false;
+};
+std::optional<KeyMatch> FindKeyMatch(std::span<const std::uint32_t> window);
 
 // Whether key k's toggle twin takes part in matching: the key has one, and no other key's
 // learned durations match it at the tolerance in force (that key answers those presses).

@@ -17,7 +17,10 @@ float SmallestLargestError(std::span<const std::uint32_t> samples,
     float smallest = INFINITY;
     if (samples.empty() || samples.size() > train.size())
         return smallest;
-    for (std::size_t end = samples.size(); end <= train.size(); ++end) {
+    // A press of the shorter key is told from the beginning of the longer one by the silence
+    // after it (the recognition worker waits for it), except with whole bursts.
+    const bool prefixApart = g_bPresses && samples.size() < train.size();
+    for (std::size_t end = samples.size() + (prefixApart ? 1 : 0); end <= train.size(); ++end) {
         const std::uint32_t* stretch = train.data() + (end - samples.size());
         float largest = 0;
         for (std::size_t i = samples.size(); i-- > 0 && largest < smallest;)
@@ -30,8 +33,8 @@ float SmallestLargestError(std::span<const std::uint32_t> samples,
 // The largest whole tolerance under which keys a and b are told apart: a tolerance matches a
 // stretch when it is above every sample error there, in either direction.
 int ApartUpTo(int a, int b) {
-    const float closest = std::min(SmallestLargestError(KeySamples(a), KeySamples(b)),
-                                   SmallestLargestError(KeySamples(b), KeySamples(a)));
+    const float closest = std::min(SmallestLargestError(KeyFrame(a), KeyFrame(b)),
+                                   SmallestLargestError(KeyFrame(b), KeyFrame(a)));
     constexpr float kAlwaysApart = 1000;
     return static_cast<int>(std::floor(std::min(closest, kAlwaysApart)));
 }

@@ -11,6 +11,7 @@
 #include "recognition/application_launch.h"
 #include "recognition/key_matcher.h"
 #include "recognition/keystroke_commands.h"
+#include "recognition/press_tracker.h"
 #include "settings/settings_in_force.h"
 
 RecognitionWindow g_recogWindow;
@@ -29,13 +30,7 @@ std::optional<EntryToRun> MatchNewestDurations() {
         g_recogWindow.Clear();
         return std::nullopt;
     }
-    EntryToRun run;
-    run.group = g_nActiveGroup;
-    run.key = *key;
-    run.keyName = g_keyNames[*key];
-    if (run.key < kSlotCount && run.group >= 0 && run.group < kGroupCount)
-        run.entry = g_commandTable[run.group][run.key];
-    return run;
+    return EntryOfKey(*key);
 }
 
 std::string WindowText(const CommandEntry& entry) {
@@ -79,7 +74,21 @@ void ShowInfo(const InfoTexts& texts) {
 
 }  // namespace
 
+EntryToRun EntryOfKey(int k) {
+    EntryToRun run;
+    run.group = g_nActiveGroup;
+    run.key = k;
+    run.keyName = g_keyNames[k];
+    if (run.key < kSlotCount && run.group >= 0 && run.group < kGroupCount)
+        run.entry = g_commandTable[run.group][run.key];
+    return run;
+}
+
 void ProcessDuration(std::uint32_t duration) {
+    if (g_bPresses) {
+        TrackDuration(duration);
+        return;
+    }
     g_recogWindow.PushBack(duration);
     if (g_recogWindow.Size() > RecognitionWindow::kCapacity)
         g_recogWindow.PopFront();
@@ -88,12 +97,15 @@ void ProcessDuration(std::uint32_t duration) {
 }
 
 void ExecuteEntry(const EntryToRun& run) {
+    RunEntry(run);
+    g_recogWindow.Clear();
+}
+
+void RunEntry(const EntryToRun& run) {
     if (g_bDebugMode)
         g_debugFile.Write("############## NEW KEY ############# \n");
-    if (!run.entry) {
-        g_recogWindow.Clear();
+    if (!run.entry)
         return;
-    }
     const CommandEntry& entry = *run.entry;
     InfoTexts texts;
     texts.keyName = run.keyName;
@@ -104,7 +116,6 @@ void ExecuteEntry(const EntryToRun& run) {
         texts.portData = FormatHexByte(entry.portData);
     }
     ShowInfo(texts);
-    g_recogWindow.Clear();
     if (entry.repeatDelayEnabled == 1) {
         g_bRepeatDelayActive = 1;
         if (g_pMainDialog)
@@ -116,4 +127,5 @@ void ResetRecognitionState() {
     g_recogWindow.Clear();
     g_bInfoColourToggle = 1;
     g_bRepeatDelayActive = 0;
+    ResetPresses();
 }

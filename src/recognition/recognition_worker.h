@@ -33,5 +33,12 @@ struct EntryToRun {
 // Runs the slot, shows the info texts, drops the window and starts the repeat delay.
 void ExecuteEntry(const EntryToRun& run);
 
+// The active group's slot of key k, with the key's name; the caller holds g_libraryLock
+// (shared at least).
+EntryToRun EntryOfKey(int k);
+
+// ExecuteEntry without dropping the window: the caller keeps it.
+void RunEntry(const EntryToRun& run);
+
 // The window empty, no repeat delay.
 void ResetRecognitionState();

@@ -90,9 +90,11 @@ TEST_F(LearningTest, NameChecksInOrder) {
         EXPECT_FALSE(OnAddKey(c.name)) << c.name;
         EXPECT_EQ(host.messages.Texts(), Texts{c.message});
     }
+    OnNewKey();
+    Changes({90000, 900});
     EXPECT_TRUE(OnAddKey("mute"));  // another letter case is another key
     OnNewKey();
-    Changes({90000, 560});
+    Changes({90000, 1500});
     EXPECT_TRUE(OnAddKey("Lautst\xC3\xA4rke"));  // UTF-8 names stay allowed
     EXPECT_EQ(g_nKeyCount, 3);
 }

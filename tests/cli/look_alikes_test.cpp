@@ -75,20 +75,20 @@ TEST_F(LookAlikesTest, LearningNamesALookAlikeAndConflictsListThem) {
     EXPECT_EQ(close.exitCode, 0);
     // A learned 840 us space against a received 560 us: 33.3 % off.
     EXPECT_EQ(close.err, "Looks like \"Zero\" at 35 %: below 34 % they are told apart\n");
+    // The same button again is no new key, whatever the tolerance.
     ProgramRun again = Learn({"PlayAgain", NecFrame(0x20, 0x10)});
-    EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(again.err, "Looks like \"Play\" at 35 %: no tolerance tells them apart\n");
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.err, "This button is already learned as \"Play\"\n");
 
     ProgramRun conflicts = Cli({"keys", "--conflicts"});
     EXPECT_EQ(conflicts.exitCode, 0) << conflicts.err;
     EXPECT_EQ(conflicts.out,
               "Keys that look alike at 35 %:\n"
-              "  0 \"Play\" and 3 \"PlayAgain\": no tolerance tells them apart\n"
               "  1 \"Zero\" and 2 \"One\": below 34 % they are told apart\n"
-              "No tolerance tells every key apart.\n");
+              "Every key is told apart below 34 %.\n");
     ProgramRun json = Cli({"keys", "--conflicts", "--json"});
     EXPECT_NE(json.out.find("\"apartUpTo\": 33"), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"allApartUpTo\": 0"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"allApartUpTo\": 33"), std::string::npos) << json.out;
 
     // A new tolerance says which keys it cannot tell apart.
     const std::string closePair =

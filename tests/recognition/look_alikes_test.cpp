@@ -30,7 +30,9 @@ TEST(LookAlikes, EachKindOfLookAlikeWithTheToleranceThatTellsThemApart) {
     } cases[] = {
         {"equal trains", {900, 450, 560}, {900, 450, 560}, 0},
         {"a tail", {900, 450, 560, 1690}, {560, 1690}, 0},
-        {"a prefix", {900, 450, 560, 1690}, {900, 450}, 0},
+        // A press of the shorter key is told from the longer one's beginning by the silence
+        // after it: what remains is the longer train's other stretches.
+        {"a prefix", {900, 450, 560, 1690}, {900, 450}, 50},
         // 560 against a learned 720 is 22.2 % off: the first key's presses run the second
         // from 23 % on.
         {"close trains", {560, 560, 560}, {560, 720, 560}, 22},

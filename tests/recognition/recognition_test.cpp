@@ -71,8 +71,8 @@ CommandEntry Keys(std::uint32_t a, std::uint32_t b = 0) {
 
 TEST_F(RecognitionTest, PressSplitOverWakeUpsIsRecognisedLikeOne) {
     Learn("Play", {900, 450, 900}, Keys(179));
-    Feed({{9000}, {900}, {450}, {900}});
-    Feed({{9000, 900, 450, 900}});
+    Feed({{200000}, {900}, {450}, {900}});
+    Feed({{200000, 900, 450, 900}});
     ASSERT_EQ(host.mainWindow.Infos().size(), 2u);
     EXPECT_EQ(host.actions.Log(), (std::vector<std::string>{"key 179 down", "key 179 up",
                                                             "key 179 down", "key 179 up"}));
@@ -88,11 +88,11 @@ TEST_F(RecognitionTest, RepeatDelaySwallowsKeysAndTheirDurations) {
     Feed({{500, 500}});
     EXPECT_EQ(g_bRepeatDelayActive, 1);
     EXPECT_EQ(host.mainWindow.TimerStarts(), std::vector<int>{750});
-    Feed({{500, 500}, {500}});
+    Feed({{200000, 500, 500}, {500}});  // another press
     EXPECT_EQ(host.mainWindow.Infos().size(), 1u);
     EXPECT_EQ(g_recogWindow.Size(), 1u);  // the swallowed key's durations were dropped
     g_bRepeatDelayActive = 0;             // the timer fired
-    Feed({{500}});
+    Feed({{200000, 500, 500}});
     EXPECT_EQ(host.mainWindow.Infos().size(), 2u);
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// What continues a press of a learned key, and which keys a frame may still be the beginning
+// of, at the tolerance in force. Read from the key library (keys/press_shape.h) and kept per
+// thread until the library or the tolerance changes; the caller holds g_libraryLock (shared at
+// least) around every call.
+
+// The number of newest durations of the window that are a repeat frame of key k: one its
+// learned press held, or the short repeat frame that NEC-style remotes send while a button is
+// held (the leader, half its space, one pulse, in the key's own timing). 0 when they are none.
+std::size_t MatchingRepeatFrame(int k, std::span<const std::uint32_t> window);
+
+// The longest silence before a frame that still continues a press of key k.
+std::uint32_t PressGapLimitOf(int k);
+
+// Whether another key's frame begins with key k's frame.
+bool BeginsOtherKeys(int k);
+
+// Key k's frame began `sinceStart` durations before the end of the window (its frame and what
+// came after it). Of the keys whose frame begins with k's, those that still fit what came: the
+// longest that the next duration can last and one of them still fit. None when none fits.
+std::optional<std::uint32_t> LongerKeyWait(int k, std::span<const std::uint32_t> window,
+                                           std::size_t sinceStart);
