@@ -12,12 +12,12 @@
 #include "core/host.h"
 #include "core/recognition_window.h"
 #include "core/text_rules.h"
-#include "settings/settings_in_force.h"
 #include "keys/key_library.h"
 #include "keys/key_names.h"
 #include "keys/key_views.h"
 #include "keys/press_shape.h"
 #include "recognition/key_matcher.h"
+#include "settings/settings_in_force.h"
 
 std::mutex g_csLearn;
 std::deque<std::uint32_t> g_learnQueue;

@@ -93,8 +93,7 @@ PressShape ReadPress(std::span<const std::uint32_t> burst) {
     for (; next < frames.size(); ++next) {
         const std::uint32_t gap = frames[next].gapBefore;
         const std::uint32_t limit =
-            longest == 0 ? kLongestFirstGap
-                         : std::max(kShortestPressGap, longest + longest / 2);
+            longest == 0 ? kLongestFirstGap : std::max(kShortestPressGap, longest + longest / 2);
         std::span<const std::uint32_t> frame = Durations(burst, frames[next]);
         if (gap > limit || TogglesFirst(frame, twin))
             break;

@@ -123,8 +123,8 @@ void OnFrame(const KeyMatch& match, Events& events) {
     const std::uint64_t frameStart = g_clock - Sum(window.last(length));
     if (BeginsOtherKeys(match.key)) {
         if (std::optional<std::uint32_t> wait = LongerKeyWait(match.key, window, length)) {
-            g_waiting = WaitingKey{match, frameStart, g_clock, window.size() - length,
-                                   g_clock + *wait};
+            g_waiting =
+                WaitingKey{match, frameStart, g_clock, window.size() - length, g_clock + *wait};
             g_unmatchedDurations = 0;
             return;
         }

@@ -14,6 +14,7 @@
 #include "core/library_lock.h"
 #include "keys/key_library.h"
 #include "settings/settings_in_force.h"
+#include "support/eventually.h"
 #include "support/recording_host.h"
 
 using Durations = std::vector<std::uint32_t>;
@@ -192,4 +193,19 @@ TEST_F(RecognitionTest, DebugTraceOfAShortSession) {
                   s6 + "600" + s14 + "600" + s14 + "0" + s13 +
                   "\r\n"
                   "############## NEW KEY ############# \r\n");
+}
+
+// On the worker's own thread the silence after a frame is waited for on the clock: a key whose
+// code begins another's runs once the line stays quiet, and a burst that matched no key is told.
+TEST_F(RecognitionTest, QuietLineDecidesWithoutAnotherEdge) {
+    const Durations shorter = {9000, 4500, 560, 560, 560},
+                    longer = {9000, 4500, 560, 560, 560, 1690, 560};
+    Learn("Short", shorter, Keys(65));
+    Learn("Long", longer, Keys(66));
+    Feed({{200000}, shorter});
+    EXPECT_TRUE(Eventually([&] { return host.mainWindow.Infos().size() == 1; }));
+    EXPECT_EQ(host.mainWindow.Infos()[0].keyName, "Short");
+    Feed({{200000, 900, 450, 900}});
+    EXPECT_TRUE(Eventually([&] { return host.mainWindow.UnmatchedBursts().size() == 1; }));
+    EXPECT_EQ(host.mainWindow.UnmatchedBursts()[0], "3 durations, 2250 us");
 }

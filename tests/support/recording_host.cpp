@@ -61,6 +61,17 @@ void RecordingMainWindow::StartRepeatDelayTimer(int milliseconds) {
     timerStarts_.push_back(milliseconds);
 }
 
+void RecordingMainWindow::BurstUnmatched(std::size_t durations, std::uint64_t micros) {
+    std::lock_guard lock(mutex_);
+    unmatched_.push_back(std::to_string(durations) + " durations, " + std::to_string(micros) +
+                         " us");
+}
+
+std::vector<std::string> RecordingMainWindow::UnmatchedBursts() {
+    std::lock_guard lock(mutex_);
+    return unmatched_;
+}
+
 std::vector<InfoTexts> RecordingMainWindow::Infos() {
     std::lock_guard lock(mutex_);
     return infos_;

@@ -46,8 +46,11 @@ class RecordingMainWindow : public MainWindowHost {
     }
     void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
     void StartRepeatDelayTimer(int milliseconds) override;
+    void BurstUnmatched(std::size_t durations, std::uint64_t micros) override;
 
     std::vector<InfoTexts> Infos();
+    // "67 durations, 67500 us" for each burst that matched no key.
+    std::vector<std::string> UnmatchedBursts();
     std::vector<int> ColourFlags();
     std::vector<int> TimerStarts();
 
@@ -59,6 +62,7 @@ class RecordingMainWindow : public MainWindowHost {
     std::vector<InfoTexts> infos_;
     std::vector<int> colours_;
     std::vector<int> timerStarts_;
+    std::vector<std::string> unmatched_;
 };
 
 // Records every action as one line of text: "key 17 down", "find class=X title=*",
