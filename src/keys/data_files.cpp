@@ -8,6 +8,7 @@
 #include "core/files_together.h"
 #include "core/library_lock.h"
 #include "core/path_names.h"
+#include "keys/learned_presses.h"
 
 DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     DataFilesLoad result;
@@ -26,6 +27,10 @@ std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
         files[0].bytes = SerializeCommandTable();
     }
     files[1].bytes = KeyFileText();
+    // How the keys repeat changes with the keys.
+    const std::optional<std::string> presses = LearnedPressesText();
+    if (presses)
+        files.push_back({DataFilePath(kLearnedPressesFile), *presses});
     for (const FileReplacement& file : files)
         if (std::optional<std::string> oversize = OversizeReason(file.bytes))
             return file.path == keysPath ? KeyFileWriteFailed(keysPath, *oversize)
@@ -34,11 +39,15 @@ std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
     if (!failed) {
         RememberDataFileSaved(commandsPath);
         RememberDataFileSaved(keysPath);
+        if (presses)
+            LearnedPressesSaved();
         return std::nullopt;
     }
     // The marker that names the pair while it is renamed is named in the reason.
+    const bool keyFiles =
+        failed->path == keysPath || failed->path == DataFilePath(kLearnedPressesFile);
     std::string message =
-        failed->path == keysPath ? KeyFileWriteFailed(keysPath, failed->reason)
+        keyFiles ? KeyFileWriteFailed(failed->path, failed->reason)
         : failed->path == commandsPath
             ? CommandFileWriteFailed(failed->reason)
             : CommandFileWriteFailed(FileNameOf(failed->path) + ": " + failed->reason);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/data_file_io.h"
+#include "core/files_together.h"
 #include "core/host.h"
 #include "core/library_lock.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
+#include "keys/learned_presses.h"
 
 namespace {
 
@@ -164,10 +166,26 @@ std::string KeyFileWriteFailed(const std::string& path, const std::string& reaso
 }
 
 std::optional<std::string> ReplaceKeyFile(const std::string& path) {
-    std::string reason;
-    if (!WriteWholeFile(path, KeyFileText(), &reason))
-        return KeyFileWriteFailed(path, reason);
+    std::optional<std::string> presses;
+    if (path == DataFilePath("Remote.dat"))
+        presses = LearnedPressesText();
+    if (!presses) {
+        std::string reason;
+        if (!WriteWholeFile(path, KeyFileText(), &reason))
+            return KeyFileWriteFailed(path, reason);
+        RememberDataFileSaved(path);
+        return std::nullopt;
+    }
+    // How the keys repeat changes with the keys.
+    const std::string pressesPath = DataFilePath(kLearnedPressesFile);
+    std::vector<FileReplacement> files{{path, KeyFileText()}, {pressesPath, *presses}};
+    for (const FileReplacement& file : files)
+        if (std::optional<std::string> oversize = OversizeReason(file.bytes))
+            return KeyFileWriteFailed(file.path, *oversize);
+    if (std::optional<FailedFile> failed = ReplaceFilesTogether(g_strWorkDir, files))
+        return KeyFileWriteFailed(failed->path, failed->reason);
     RememberDataFileSaved(path);
+    LearnedPressesSaved();
     return std::nullopt;
 }
 
@@ -213,6 +231,8 @@ std::optional<std::string> ImportKeyFile(const std::string& path) {
 }
 
 KeyFileRead ReadKeyFile(const std::string& path) {
+    if (path == DataFilePath("Remote.dat"))
+        ReadLearnedPresses();
     FileRead file = ReadDataFile(path);
     if (file.status != FileRead::Status::Read) {
         ReplaceLibrary({});

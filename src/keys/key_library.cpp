@@ -1,5 +1,7 @@
 #include "keys/key_library.h"
 
+#include "keys/learned_presses.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -35,6 +37,7 @@ void ResetKeyLibrary() {
         std::unique_lock lock(g_libraryLock);
         ClearKeyLibrary();
     }
+    ResetLearnedPresses();
     g_bToggleTwins = 1;
     g_bPresses = 1;
 }
@@ -48,6 +51,26 @@ bool IsPressOf(std::span<const std::uint32_t> durations, std::span<const std::ui
            std::equal(durations.begin(), durations.end(), press.begin());
 }
 
+// Key `name`'s press: read from the press it was learned from (given, or on record) when that
+// begins with its durations, which `learned` then holds; otherwise from its durations.
+PressShape ReadKeyPress(const std::string& name, std::span<const std::uint32_t> durations,
+                        std::span<const std::uint32_t> learnedPress,
+                        std::vector<std::uint32_t>& learned) {
+    std::span<const std::uint32_t> press = learnedPress;
+    if (press.empty())
+        press = LearnedPressFor(name).value_or(std::span<const std::uint32_t>());
+    if (!press.empty()) {
+        PressShape shape = ReadPress(press);
+        if (IsPressOf(durations, press, shape)) {
+            learned.assign(press.begin(), press.end());
+            if (!learnedPress.empty())
+                RecordLearnedPress(name, learnedPress);
+            return shape;
+        }
+    }
+    return ReadPress(durations);
+}
+
 }  // namespace
 
 void AppendKey(const std::string& name, std::span<const std::uint32_t> durations,
@@ -55,16 +78,9 @@ void AppendKey(const std::string& name, std::span<const std::uint32_t> durations
     g_keyNames.push_back(name);
     g_samplePool.insert(g_samplePool.end(), durations.begin(), durations.end());
     g_keySampleCounts.push_back(static_cast<std::uint32_t>(durations.size()));
-    PressShape shape = ReadPress(durations);
     std::vector<std::uint32_t>& learned = g_keyLearnedPresses.emplace_back();
-    if (!learnedPress.empty()) {
-        PressShape fromPress = ReadPress(learnedPress);
-        if (IsPressOf(durations, learnedPress, fromPress)) {
-            shape = std::move(fromPress);
-            learned.assign(learnedPress.begin(), learnedPress.end());
-        }
-    }
-    const PressShape& press = g_keyPresses.emplace_back(std::move(shape));
+    const PressShape& press =
+        g_keyPresses.emplace_back(ReadKeyPress(name, durations, learnedPress, learned));
     g_keyTwins.push_back(MakeToggleTwin(durations.first(press.frameLength)));
     g_keySampleOffsets.push_back(static_cast<std::uint32_t>(g_samplePool.size()));
     ++g_nKeyCount;

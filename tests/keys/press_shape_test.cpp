@@ -25,15 +25,6 @@ Durations Burst(const std::vector<std::pair<std::uint32_t, Durations>>& frames) 
     return burst;
 }
 
-Durations Pulses(int count, std::uint32_t pulse, std::uint32_t space) {
-    Durations frame;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            frame.push_back(space);
-        frame.push_back(pulse);
-    }
-    return frame;
-}
 
 // A remote whose bits are told by long spaces: 5 and 7.5 ms after 100 us pulses.
 Durations LongSpaceFrame() {
