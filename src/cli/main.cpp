@@ -173,7 +173,7 @@ int main(int systemArgc, char** systemArgv) {
         "rewrite", "Read the three data files and write back those that loaded without a message");
 
     ReceiverOptions receiver;
-    bool dryRun = false, debugTrace = false, exact = false;
+    bool dryRun = false, debugTrace = false, exact = false, verbose = false;
     CLI::App* run = app.add_subcommand(
         "run", "Receive and run the active group's command of every recognised key");
     AddReceiverOptions(*run, receiver, true);
@@ -181,8 +181,11 @@ int main(int systemArgc, char** systemArgv) {
     run->add_flag("--debug-trace", debugTrace, "Write Zorvane_Debug.txt in the working directory");
     run->add_flag("--exact", exact,
                   "The matching rules exactly: where several keys agree, the first in key order "
-                  "wins, and RC-5 and RC-6 keys answer only the toggle state they were learned "
-                  "in");
+                  "wins, RC-5 and RC-6 keys answer only the toggle state they were learned in, "
+                  "and keys answer their whole learned bursts, one action per recognition");
+    run->add_flag("--verbose", verbose,
+                  "Also tell, on standard error, every burst that matched no key: its durations "
+                  "and how long it lasted");
 
     std::string keyName;
     int seconds = 10;
@@ -192,6 +195,8 @@ int main(int systemArgc, char** systemArgv) {
     AddReceiverOptions(*learn, receiver, true);
     learn->add_option("--seconds", seconds, "Collect for at most this long (default 10)")
         ->check(kPositiveWholeNumber);
+    learn->add_flag("--exact", exact,
+                    "Keep the whole burst as the key, repeats and second presses included");
 
     CLI::App* record = app.add_subcommand(
         "record", "Print what the receiver delivers as a recording, until Ctrl+C or --seconds");
@@ -337,6 +342,7 @@ int main(int systemArgc, char** systemArgv) {
     if (exact) {
         g_bToggleTwins = 0;
         g_bBestOfAgreeingKeys = 0;
+        g_bPresses = 0;
     }
 
     // A save that a killed program left half done is finished before anything reads the files.
@@ -363,7 +369,7 @@ int main(int systemArgc, char** systemArgv) {
         if (*rewrite)
             return RewriteDataFiles();
         if (*run)
-            return RunCommands(receiver, dryRun, debugTrace);
+            return RunCommands(receiver, dryRun, debugTrace, verbose);
         if (*learn)
             return LearnKey(keyName, receiver, seconds);
         if (*deleteKey)

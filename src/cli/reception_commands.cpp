@@ -128,13 +128,13 @@ bool RefuseToReplace(const std::string& path) {
     return concern.has_value();
 }
 
-int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
+int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace, bool verbose) {
     CatchInterrupts();
     ReadInstallation();
     bool fastReplay = receiver.replay && receiver.fast;
     FlushEachLine(!fastReplay || isatty(STDOUT_FILENO));
     RepeatDelayTimer timer(fastReplay);
-    TerminalMainWindow mainWindow(timer);
+    TerminalMainWindow mainWindow(timer, verbose);
     g_pMainDialog = &mainWindow;
 
     DryRunActions dryRunActions;
@@ -162,6 +162,9 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace) {
         hook = FastPacing(timer);
     if (!OpenReceiver(receiver, hook, true))
         return 1;
+    // A receiver is listened to without a word otherwise; a recording is the user's own file.
+    if (!receiver.replay || isatty(STDERR_FILENO))
+        PrintProblem("listening to " + EscapeControls(g_hCommPort->Name()));
 
     WaitForEndOrInterrupt();
     bool endedByItself = CaptureThreadEnded() && !Interrupted();
@@ -201,6 +204,8 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
     OnNewKey();
     if (!OpenReceiver(receiver, hook, false))
         return 1;
+    if (!receiver.replay && isatty(STDERR_FILENO))
+        std::fprintf(stderr, "Press the button on the remote now (%d s)\n", seconds);
 
     auto start = std::chrono::steady_clock::now();
     auto lastChange = start;

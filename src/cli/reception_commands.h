@@ -12,7 +12,8 @@ struct ReceiverOptions {
     bool fast = false;                  // replay as fast as the engine takes it
 };
 
-int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace);
+// verbose: every burst that matched no key is told on standard error.
+int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace, bool verbose);
 int LearnKey(const std::string& name, const ReceiverOptions& receiver, int seconds);
 int RecordEdges(const ReceiverOptions& receiver, int seconds);
 

@@ -83,3 +83,11 @@ void TerminalMainWindow::SetInfoTexts(const InfoTexts& texts, int) {
     std::printf("%s\n", line.c_str());
     FinishOutputLine();
 }
+
+void TerminalMainWindow::BurstUnmatched(std::size_t durations, std::uint64_t micros) {
+    if (!verbose_)
+        return;
+    std::fprintf(stderr, "no key: %zu durations in %.1f ms\n", durations,
+                 static_cast<double>(micros) / 1000);
+    std::fflush(stderr);
+}

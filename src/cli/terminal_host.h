@@ -44,12 +44,15 @@ class RepeatDelayTimer {
 
 class TerminalMainWindow : public MainWindowHost {
   public:
-    explicit TerminalMainWindow(RepeatDelayTimer& timer) : timer_(timer) {}
+    // verbose: bursts that matched no key are told on standard error.
+    TerminalMainWindow(RepeatDelayTimer& timer, bool verbose) : timer_(timer), verbose_(verbose) {}
     bool IsIndicatorActive() override { return false; }
     void StartIndicatorBlink() override {}
     void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
     void StartRepeatDelayTimer(int milliseconds) override { timer_.Start(milliseconds); }
+    void BurstUnmatched(std::size_t durations, std::uint64_t micros) override;
 
   private:
     RepeatDelayTimer& timer_;
+    bool verbose_;
 };

@@ -184,12 +184,13 @@ class KeysPageTest : public QObject {
         QCOMPARE(dialog.Info().Label(InfoPanel::KeyName).Text(), QString());  // nothing ran
         page_->KeyNameEdit().setText("PlayAgain");
         QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        // Said in a line, no box to answer; nothing added.
         QCOMPARE(Messages(), Texts{});
-        QCOMPARE(page_->LookAlikeText(),
-                 QString("Looks like \"Play\" at 35 %: no tolerance tells them apart"));
-        page_->List().SelectRow(0);
-        QCOMPARE(page_->LookAlikeText(),
-                 QString("Looks like \"PlayAgain\" at 35 %: no tolerance tells them apart"));
+        QCOMPARE(page_->LookAlikeText(), QString("This button is already learned as \"Play\""));
+        QCOMPARE(Shown().names, Texts{"Play"});
+        QCOMPARE(g_bLearning.load(), 1);
+        QTest::mouseClick(&page_->NewButton(), Qt::LeftButton);
+        QCOMPARE(page_->LookAlikeText(), QString());
     }
 
     void LoadFromFileReplacesKeysAndViews() {

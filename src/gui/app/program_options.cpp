@@ -37,8 +37,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     QCommandLineOption dataDir("data-dir", "Use this folder as the data directory.", "DIR");
     QCommandLineOption exact("exact",
                              "The matching rules exactly: where several keys agree, the first "
-                             "in key order wins, and RC-5 and RC-6 keys do not also answer their "
-                             "other toggle state.");
+                             "in key order wins, RC-5 and RC-6 keys do not also answer their "
+                             "other toggle state, and keys are learned and answer as whole "
+                             "bursts, one action per recognition.");
     QCommandLineOption userData("user-data",
                                 "Use the per-user data folder $XDG_CONFIG_HOME/zorvane "
                                 "(~/.config/zorvane), created when it is not there.");

@@ -53,6 +53,7 @@ struct ProgramHosts {
         SetHost(host);
         g_bToggleTwins = options.exact ? 0 : 1;
         g_bBestOfAgreeingKeys = options.exact ? 0 : 1;
+        g_bPresses = options.exact ? 0 : 1;
     }
     ~ProgramHosts() { SetHost(Host{}); }
 

@@ -120,6 +120,12 @@ void CConfigurePage::CreateControls() {
     path_ = new QLineEdit(this);
     browse_ = new QPushButton("Browse", this);
     repeatDelay_ = new QCheckBox("Enable Repeat Delay", this);
+    repeatDelay_->setToolTip(
+        "Ticked (power, launching a program): the entry runs once per press, however long the "
+        "button is held, and other keys are ignored for the repeat delay after it.\n"
+        "Not ticked (volume, arrows): the entry runs at the press and, while the button stays "
+        "held, again at each repeat once the press has lasted the repeat delay (the Settings "
+        "page's value), as a keyboard repeats a held key. A tap runs it once.");
     add_ = new ImageButton("configure_add", this);
     add_->setToolTip("Add");
     delete_ = new ImageButton("configure_delete", this);

@@ -150,6 +150,7 @@ void CKeysPage::ShowSelectorHints() {
 
 void CKeysPage::OnNewKey() {
     ::OnNewKey();
+    lookAlike_->clear();
     keyName_->setEnabled(true);
     keyName_->setFocus();
     shownEdgeCount_ = -1;
@@ -362,6 +363,11 @@ void CKeysPage::ShowSelectedKey() {
             tip << FromBytes(*text);
     if (QTableWidgetItem* cell = list_->item(k, 0))
         cell->setToolTip(tip.join("\n"));
+}
+
+bool CKeysPage::ShowLearningNote(const std::string& text) {
+    lookAlike_->setText(FromBytes(text));
+    return true;
 }
 
 QString CKeysPage::LookAlikeText() const {

@@ -56,6 +56,8 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     void ClearKeys() override;
     void AppendKey(const std::string& name, std::uint32_t changeCount) override;
     void RemoveKey(int k) override;
+    // Shown in the look-alike line: the note needs no answer.
+    bool ShowLearningNote(const std::string& text) override;
 
     KeyList& List() { return *list_; }
     QLineEdit& KeyNameEdit() { return *keyName_; }
