@@ -1,6 +1,8 @@
 // Plays any bytes as a recording through RecordingSource, fast, from a memory file. Checks the
 // edges against the lines read one by one with ParseRecordingLine, and that the edges of a
-// recording that played to its end, written with FormatRecordingLine, play back to the same edges.
+// recording that played to its end, written with FormatRecordingLine, play back to the same edges,
+// and written without the first line (pulse first, as LIRC's tools write) to the same edges but
+// for the first, which becomes the edge at 0 before the first pulse line.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -76,6 +78,7 @@ Playback Play(std::string_view bytes) {
 Playback PlayLines(std::string_view bytes) {
     Playback playback;
     std::uint64_t lineNumber = 0;
+    bool edgeLineRead = false;
     while (!bytes.empty()) {
         const std::size_t lineEnd = bytes.find('\n');
         const std::string_view line = bytes.substr(0, lineEnd);
@@ -88,6 +91,9 @@ Playback PlayLines(std::string_view bytes) {
             return playback;
         }
         if (parsed.kind == RecordingLine::Kind::Edge) {
+            if (parsed.pulse && !edgeLineRead)
+                playback.edges.push_back(0);
+            edgeLineRead = true;
             const RecordingLine formatted =
                 ParseRecordingLine(FormatRecordingLine(lineNumber, parsed.micros));
             Require(
@@ -99,9 +105,10 @@ Playback PlayLines(std::string_view bytes) {
     return playback;
 }
 
-std::string RecordingText(const std::vector<std::uint32_t>& edges) {
+// The lines of the edges from the one numbered `first` on.
+std::string RecordingText(const std::vector<std::uint32_t>& edges, std::size_t first = 0) {
     std::string text;
-    for (std::size_t i = 0; i < edges.size(); ++i) {
+    for (std::size_t i = first; i < edges.size(); ++i) {
         text += FormatRecordingLine(i, edges[i]);
         text += '\n';
     }
@@ -119,5 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Playback again = Play(RecordingText(played.edges));
     Require(again == played, "the written recording plays back to the same edges");
+    if (played.edges.size() < 2)
+        return 0;
+
+    Playback pulseFirst = played;
+    pulseFirst.edges.front() = 0;
+    Require(Play(RecordingText(played.edges, 1)) == pulseFirst,
+            "a recording starting with a pulse line plays an edge at 0 before it");
     return 0;
 }

@@ -49,7 +49,7 @@ RecordingLine ParseRecordingLine(std::string_view line) {
     std::uint32_t micros = 0;
     if (line.size() > 6 && (line.starts_with("pulse ") || line.starts_with("space ")) &&
         ParseMicros(line.substr(6), micros))
-        return {RecordingLine::Kind::Edge, micros};
+        return {RecordingLine::Kind::Edge, micros, line.front() == 'p'};
     const std::string_view word = NextWord(line);
     if (word.empty() || word.front() == '#') {
         return {RecordingLine::Kind::Skip};
@@ -63,7 +63,7 @@ RecordingLine ParseRecordingLine(std::string_view line) {
     if (word == "timeout") {
         return {RecordingLine::Kind::Skip};
     }
-    return {RecordingLine::Kind::Edge, micros};
+    return {RecordingLine::Kind::Edge, micros, word == "pulse"};
 }
 
 std::string FormatRecordingLine(std::uint64_t edgeIndex, std::uint32_t micros) {

@@ -31,6 +31,11 @@ Edge RecordingSource::WaitForEdge() {
         if (input_->Released()) {
             return EdgeOfKind(Edge::Kind::Released);
         }
+        if (heldPulse_) {
+            const std::uint32_t micros = *heldPulse_;
+            heldPulse_.reset();
+            return Deliver(micros);
+        }
         std::string_view line;
         const Edge::Kind next = NextLine(line);
         if (next != Edge::Kind::Change) {
@@ -44,25 +49,35 @@ Edge RecordingSource::WaitForEdge() {
         if (parsed.kind == RecordingLine::Kind::Skip) {
             continue;
         }
-        recordingTime_ += parsed.micros;
-        if (playback_ == Playback::RealTime) {
-            const auto now = std::chrono::steady_clock::now();
-            auto due = start_ + std::chrono::microseconds(recordingTime_);
-            if (stalled_ && due < now) {
-                start_ = now - std::chrono::microseconds(recordingTime_);
-                due = now;
-            }
-            if (!input_->SleepUntil(due)) {
-                return EdgeOfKind(Edge::Kind::Released);
-            }
+        const bool first = !edgeLineRead_;
+        edgeLineRead_ = true;
+        if (first && parsed.pulse) {
+            heldPulse_ = parsed.micros;
+            return Deliver(0);
         }
-        stalled_ = false;
-        if (hook_) {
-            hook_(recordingTime_);
-        }
-        return MeasuredChange(parsed.micros);
+        return Deliver(parsed.micros);
     }
     return EdgeOfKind(finished_);
+}
+
+Edge RecordingSource::Deliver(std::uint32_t micros) {
+    recordingTime_ += micros;
+    if (playback_ == Playback::RealTime) {
+        const auto now = std::chrono::steady_clock::now();
+        auto due = start_ + std::chrono::microseconds(recordingTime_);
+        if (stalled_ && due < now) {
+            start_ = now - std::chrono::microseconds(recordingTime_);
+            due = now;
+        }
+        if (!input_->SleepUntil(due)) {
+            return EdgeOfKind(Edge::Kind::Released);
+        }
+    }
+    stalled_ = false;
+    if (hook_) {
+        hook_(recordingTime_);
+    }
+    return MeasuredChange(micros);
 }
 
 Edge RecordingSource::Finish(Edge::Kind kind) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,8 @@ class RecordingInput {
 };
 
 // Plays a recording (capture/recording_format.h) back as a receiver. The input is read as a
-// stream, line by line, so a pipe or a FIFO fed live works. In real time each edge is delivered
+// stream, line by line, so a pipe or a FIFO fed live works. When the first edge line is a pulse,
+// the edge before it comes first, at recording time 0. In real time each edge is delivered
 // at the start plus the sum of the times so far; an edge whose line arrived only after that
 // moment (a live feed that paused) is delivered at once, and the edges after it keep their
 // spacing from it. Fast playback waits for nothing.
@@ -50,8 +52,9 @@ class RecordingSource : public EdgeSource {
     std::string Name() const override { return name_; }
     // Starts the playback clock.
     bool Start() override;
-    // Change with elapsed = N for each pulse or space line; End after the last line; Failed on a
-    // line that is not a recording line, or when the input cannot be read.
+    // Change with elapsed = N for each pulse or space line, and with elapsed = 0 before a first
+    // pulse line; End after the last line; Failed on a line that is not a recording line, or
+    // when the input cannot be read.
     Edge WaitForEdge() override;
     void Release() override { input_->Release(); }
     std::string FailureMessage() const override { return failure_; }
@@ -62,6 +65,8 @@ class RecordingSource : public EdgeSource {
     Edge::Kind NextLine(std::string_view& line);
     Edge::Kind ReadMore();
     Edge Finish(Edge::Kind kind);
+    // Waits until the edge is due (in real time) and gives it.
+    Edge Deliver(std::uint32_t micros);
 
     std::unique_ptr<RecordingInput> input_;
     std::string name_;
@@ -74,6 +79,9 @@ class RecordingSource : public EdgeSource {
     bool endOfInput_ = false;
     bool stalled_ = false;  // the input had nothing to read since the last edge
     std::uint64_t lineNumber_ = 0;
+    bool edgeLineRead_ = false;
+    // The first pulse line's time, given after the edge before it.
+    std::optional<std::uint32_t> heldPulse_;
     bool started_ = false;
     std::chrono::steady_clock::time_point start_;
     std::uint64_t recordingTime_ = 0;           // microseconds

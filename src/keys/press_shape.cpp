@@ -7,7 +7,19 @@
 
 namespace {
 
-constexpr std::uint32_t kShortestFrameGap = 5000;
+// A leader space lengthened by the receiver can reach 5 ms; a frame gap is longer.
+constexpr std::uint32_t kShortestFrameGap = 6000;
+// A frame has a pulse, a space and a pulse at least: a long space after a lone pulse is the
+// space of a leader.
+constexpr std::size_t kShortestFrame = 3;
+
+// The durations before the first space of at least `gap`.
+std::size_t FirstFrameLength(std::span<const std::uint32_t> burst, std::uint32_t gap) {
+    for (std::size_t i = 1; i < burst.size(); i += 2)
+        if (burst[i] >= gap)
+            return i;
+    return burst.size();
+}
 
 struct Frame {
     std::size_t begin = 0;
@@ -25,6 +37,9 @@ std::vector<Frame> SplitFrames(std::span<const std::uint32_t> burst, std::uint32
         }
     }
     frames.back().end = burst.size();
+    // A silence at the end (a recording that ends with a space line) belongs to no frame.
+    if (gap != 0 && burst.size() % 2 == 0 && burst.back() >= gap)
+        frames.back().end = burst.size() - 1;
     return frames;
 }
 
@@ -50,7 +65,8 @@ std::uint32_t FrameGapOf(std::span<const std::uint32_t> burst) {
         spaces.push_back(burst[i]);
     std::sort(spaces.begin(), spaces.end());
     for (std::size_t i = 1; i < spaces.size(); ++i) {
-        if (spaces[i] >= kShortestFrameGap && spaces[i] >= spaces[i - 1] + spaces[i - 1] / 2)
+        if (spaces[i] >= kShortestFrameGap && spaces[i] >= spaces[i - 1] + spaces[i - 1] / 2 &&
+            FirstFrameLength(burst, spaces[i]) >= kShortestFrame)
             return spaces[i];
     }
     return 0;

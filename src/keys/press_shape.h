@@ -39,8 +39,9 @@ PressShape ReadPress(std::span<const std::uint32_t> burst);
 // the frames of its learned press, never less than kShortestPressGap.
 std::uint32_t PressGapLimit(const PressShape& shape);
 
-// The silences at least this long split a burst into frames: the shortest space of 5 ms or more
-// that is at least 1.5 times the next shorter space. None (0) when the burst has no such space.
+// The silences at least this long split a burst into frames: the shortest space of 6 ms or more
+// that is at least 1.5 times the next shorter space and comes after a frame of three durations
+// at least. None (0) when the burst has no such space.
 std::uint32_t FrameGapOf(std::span<const std::uint32_t> burst);
 
 // Whether two frames are the same: as many durations, each within 35 % of the first's (the

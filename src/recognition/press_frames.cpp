@@ -11,10 +11,22 @@ namespace {
 
 using Bounds = std::vector<SampleBounds>;
 
+// The repeat frame of remotes that send a short one of their own while a button is held, in
+// the key's timing: a leader pulse (shorter than the frame's, but at least twice every other of
+// its pulses), alone or followed by a space no longer than the leader's and one pulse of the
+// frame's.
+struct LeaderRepeat {
+    SampleBounds pulse;
+    SampleBounds space;
+    SampleBounds lastPulse;
+};
+
 struct KeyPress {
     std::vector<Bounds> repeatFrames;
+    std::optional<LeaderRepeat> leaderRepeat;
     std::uint32_t gapLimit = kShortestPressGap;
-    std::vector<int> longer;  // the keys whose frame begins with this key's frame
+    std::uint32_t longestSpace = 0;  // the longest that a space inside the frame may last
+    std::vector<int> longer;         // the keys whose frame begins with this key's frame
 };
 
 struct PressCache {
@@ -44,17 +56,46 @@ bool Fits(std::span<const SampleBounds> bounds, std::span<const std::uint32_t> d
     return true;
 }
 
-// The repeat frame of NEC-style remotes in the frame's timing: its leader pulse, half its
-// leader space and its last pulse. None unless the frame opens with a leader: a pulse and a
-// space at least twice as long as every other of their kind.
-std::optional<std::vector<std::uint32_t>> LeaderRepeatFrame(std::span<const std::uint32_t> frame) {
+// The range from low to high, both included.
+SampleBounds Range(std::uint32_t low, std::uint32_t high) {
+    return {low, high >= low ? high - low : 0, high < low};
+}
+
+std::uint32_t Longest(const SampleBounds& bounds) {
+    return bounds.outside ? 0xFFFFFFFFu : bounds.low + bounds.width;
+}
+
+// None unless the frame opens with a leader: a pulse at least twice as long as every other.
+std::optional<LeaderRepeat> LeaderRepeatOf(std::span<const std::uint32_t> frame, int tolerance) {
     if (frame.size() < 3)
         return std::nullopt;
-    for (std::size_t i = 2; i < frame.size(); ++i)
-        if (std::uint64_t{frame[i]} * 2 > frame[i % 2])
-            return std::nullopt;
+    std::uint32_t longestPulse = 0;
+    for (std::size_t i = 2; i < frame.size(); i += 2)
+        longestPulse = std::max(longestPulse, frame[i]);
+    if (std::uint64_t{longestPulse} * 2 > frame[0])
+        return std::nullopt;
     const std::uint32_t lastPulse = frame[(frame.size() - 1) & ~std::size_t{1}];
-    return std::vector<std::uint32_t>{frame[0], frame[1] / 2, lastPulse};
+    return LeaderRepeat{Range(longestPulse * 2, Longest(ComputeSampleBounds(frame[0], tolerance))),
+                        Range(1, Longest(ComputeSampleBounds(frame[1], tolerance))),
+                        ComputeSampleBounds(lastPulse, tolerance)};
+}
+
+// The number of newest durations that are the leader repeat frame: 1 or 3, 0 when none.
+std::size_t LeaderRepeatLength(const LeaderRepeat& repeat, std::span<const std::uint32_t> window) {
+    const std::size_t w = window.size();
+    if (w >= 3 && repeat.pulse.Contains(window[w - 3]) && repeat.space.Contains(window[w - 2]) &&
+        repeat.lastPulse.Contains(window[w - 1]))
+        return 3;
+    if (w >= 1 && repeat.pulse.Contains(window[w - 1]))
+        return 1;
+    return 0;
+}
+
+std::uint32_t LongestSpace(std::span<const std::uint32_t> frame, int tolerance) {
+    std::uint32_t longest = 0;
+    for (std::size_t i = 1; i < frame.size(); i += 2)
+        longest = std::max(longest, Longest(ComputeSampleBounds(frame[i], tolerance)));
+    return longest;
 }
 
 // Whether frame a is the beginning of the longer frame b: each of a's samples matches b's.
@@ -79,9 +120,11 @@ void Refresh(PressCache& cache) {
         const PressShape& shape = g_keyPresses[k];
         for (const std::vector<std::uint32_t>& frame : shape.repeatFrames)
             press.repeatFrames.push_back(BoundsOf(frame, tolerance));
-        if (std::optional<std::vector<std::uint32_t>> leader = LeaderRepeatFrame(KeyFrame(k)))
-            press.repeatFrames.push_back(BoundsOf(*leader, tolerance));
+        press.leaderRepeat = LeaderRepeatOf(KeyFrame(k), tolerance);
         press.gapLimit = PressGapLimit(shape);
+        press.longestSpace = LongestSpace(KeyFrame(k), tolerance);
+        for (const std::vector<std::uint32_t>& frame : shape.repeatFrames)
+            press.longestSpace = std::max(press.longestSpace, LongestSpace(frame, tolerance));
         for (int other = 0; other < g_nKeyCount; ++other)
             if (other != k && Begins(KeyFrame(k), cache.frames[k], KeyFrame(other)))
                 press.longer.push_back(other);
@@ -98,13 +141,6 @@ const KeyPress* PressOf(int k) {
     return &g_pressCache.keys[static_cast<std::size_t>(k)];
 }
 
-// The longest duration that the bounds take; none when they take the durations outside a range.
-std::optional<std::uint32_t> Longest(const SampleBounds& bounds) {
-    if (bounds.outside)
-        return std::nullopt;
-    return bounds.low + bounds.width;
-}
-
 }  // namespace
 
 std::size_t MatchingRepeatFrame(int k, std::span<const std::uint32_t> window) {
@@ -114,7 +150,12 @@ std::size_t MatchingRepeatFrame(int k, std::span<const std::uint32_t> window) {
     for (const Bounds& frame : press->repeatFrames)
         if (Fits(frame, window))
             return frame.size();
-    return 0;
+    return press->leaderRepeat ? LeaderRepeatLength(*press->leaderRepeat, window) : 0;
+}
+
+std::uint32_t LongestSpaceInFrames(int k) {
+    const KeyPress* press = PressOf(k);
+    return press ? press->longestSpace : 0;
 }
 
 std::uint32_t PressGapLimitOf(int k) {
@@ -138,8 +179,8 @@ std::optional<std::uint32_t> LongerKeyWait(int k, std::span<const std::uint32_t>
         if (sinceStart >= frame.size() ||
             !Fits(std::span(frame).first(sinceStart), window.last(sinceStart)))
             continue;
-        if (std::optional<std::uint32_t> longest = Longest(frame[sinceStart]))
-            wait = std::max(wait.value_or(0), *longest);
+        if (!frame[sinceStart].outside)
+            wait = std::max(wait.value_or(0), Longest(frame[sinceStart]));
     }
     return wait;
 }

@@ -11,9 +11,15 @@
 // least) around every call.
 
 // The number of newest durations of the window that are a repeat frame of key k: one its
-// learned press held, or the short repeat frame that NEC-style remotes send while a button is
-// held (the leader, half its space, one pulse, in the key's own timing). 0 when they are none.
+// learned press held, or the short repeat frame that remotes whose frame opens with a leader
+// send while a button is held (NEC-style: a leader pulse, alone or with a space no longer than
+// the leader's and one pulse, in the key's own timing). 0 when they are none. A frame may begin
+// like such a repeat frame: only the silence after it tells (LongestSpaceInFrames).
 std::size_t MatchingRepeatFrame(int k, std::span<const std::uint32_t> window);
+
+// The longest that a space inside key k's frame or its repeat frames may last: a longer silence
+// ends a frame.
+std::uint32_t LongestSpaceInFrames(int k);
 
 // The longest silence before a frame that still continues a press of key k.
 std::uint32_t PressGapLimitOf(int k);

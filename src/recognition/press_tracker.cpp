@@ -22,13 +22,16 @@ struct OpenPress {
     bool repeatFrameSeen = false;    // the remote sends repeat frames, not the frame again
 };
 
-// A key whose frame may be the beginning of a longer key's frame.
+// A frame that only the silence after it decides: a key's frame that may be the beginning of a
+// longer key's frame, or a repeat frame of the press that may be the beginning of a frame.
 struct WaitingKey {
     KeyMatch match;
     std::uint64_t frameStart = 0;
     std::uint64_t frameEnd = 0;
-    std::size_t windowStart = 0;  // where its frame begins in the window
+    std::size_t windowStart = 0;  // where the frame begins in the window
+    std::size_t length = 0;       // its durations
     std::uint64_t deadline = 0;   // decided for it when no edge comes by then
+    bool repeatFrame = false;
 };
 
 // What a duration led to, carried out once the library lock is released.
@@ -104,14 +107,17 @@ void Decide(const KeyMatch& match, std::uint64_t frameStart, std::uint64_t frame
         StartPress(match, frameEnd, events);
 }
 
-// The waiting key's frame ended a press after all; what came after it stays in the window.
+// The waiting frame was whole after all; what came after it stays in the window.
 void DecideWaiting(Events& events) {
     const WaitingKey waiting = *g_waiting;
     g_waiting.reset();
     std::span<const std::uint32_t> window = g_recogWindow.Durations();
-    const std::size_t after = waiting.windowStart + KeyFrame(waiting.match.key).size();
+    const std::size_t after = waiting.windowStart + waiting.length;
     std::vector<std::uint32_t> rest(window.begin() + std::min(after, window.size()), window.end());
-    Decide(waiting.match, waiting.frameStart, waiting.frameEnd, events);
+    if (!waiting.repeatFrame)
+        Decide(waiting.match, waiting.frameStart, waiting.frameEnd, events);
+    else if (g_press)
+        ContinuePress(waiting.frameEnd, true, events);
     g_recogWindow.Clear();
     for (std::uint32_t duration : rest)
         g_recogWindow.PushBack(duration);
@@ -123,8 +129,8 @@ void OnFrame(const KeyMatch& match, Events& events) {
     const std::uint64_t frameStart = g_clock - Sum(window.last(length));
     if (BeginsOtherKeys(match.key)) {
         if (std::optional<std::uint32_t> wait = LongerKeyWait(match.key, window, length)) {
-            g_waiting =
-                WaitingKey{match, frameStart, g_clock, window.size() - length, g_clock + *wait};
+            g_waiting = WaitingKey{match,  frameStart,     g_clock, window.size() - length,
+                                   length, g_clock + *wait};
             g_unmatchedDurations = 0;
             return;
         }
@@ -137,7 +143,7 @@ void KeepWaiting(Events& events) {
     if (std::optional<KeyMatch> match = FindKeyMatch(window);
         match && match->key != g_waiting->match.key) {
         // A frame wholly after the waiting one: that one ended its press first.
-        const std::size_t frameEnd = g_waiting->windowStart + KeyFrame(g_waiting->match.key).size();
+        const std::size_t frameEnd = g_waiting->windowStart + g_waiting->length;
         if (window.size() - KeyFrame(match->key).size() >= frameEnd)
             DecideWaiting(events);
         g_waiting.reset();
@@ -154,10 +160,11 @@ void KeepWaiting(Events& events) {
 }
 
 void Recognise(Events& events) {
-    if (g_waiting) {
+    if (g_waiting && !g_waiting->repeatFrame) {
         KeepWaiting(events);
         return;
     }
+    g_waiting.reset();  // more of a frame came after the repeat frame: it was none
     std::span<const std::uint32_t> window = g_recogWindow.Durations();
     if (std::optional<KeyMatch> match = FindKeyMatch(window)) {
         OnFrame(*match, events);
@@ -165,10 +172,17 @@ void Recognise(Events& events) {
     }
     if (!g_press)
         return;
-    if (const std::size_t length = MatchingRepeatFrame(g_press->match.key, window)) {
+    const int key = g_press->match.key;
+    if (const std::size_t length = MatchingRepeatFrame(key, window)) {
         const std::uint64_t frameStart = g_clock - Sum(window.last(length));
-        if (Since(frameStart, g_press->lastFrameEnd) <= PressGapLimitOf(g_press->match.key))
-            ContinuePress(g_clock, true, events);
+        if (Since(frameStart, g_press->lastFrameEnd) <= PressGapLimitOf(key))
+            g_waiting = WaitingKey{g_press->match,
+                                   frameStart,
+                                   g_clock,
+                                   window.size() - length,
+                                   length,
+                                   g_clock + LongestSpaceInFrames(key),
+                                   true};
     }
 }
 

@@ -11,6 +11,7 @@ struct LineCase {
     std::string line;
     RecordingLine::Kind kind;
     std::uint32_t micros;
+    bool pulse = false;
 };
 
 // The case as ctest lists it: the line in quotes, control characters written out.
@@ -29,6 +30,7 @@ TEST_P(RecordingLineTest, Parses) {
     EXPECT_EQ(parsed.kind, c.kind) << '"' << c.line << '"';
     if (c.kind == RecordingLine::Kind::Edge) {
         EXPECT_EQ(parsed.micros, c.micros) << '"' << c.line << '"';
+        EXPECT_EQ(parsed.pulse, c.pulse) << '"' << c.line << '"';
     }
 }
 
@@ -37,11 +39,11 @@ using Kind = RecordingLine::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Lines, RecordingLineTest,
     ::testing::Values(
-        // Edges: both words alike, blanks and a CR around them.
-        LineCase{"pulse 560", Kind::Edge, 560}, LineCase{"space 1690", Kind::Edge, 1690},
-        LineCase{"space 0", Kind::Edge, 0}, LineCase{"  pulse\t9000 \r", Kind::Edge, 9000},
-        LineCase{"space 4294967295", Kind::Edge, 4294967295u},
-        LineCase{"pulse 0000123", Kind::Edge, 123},
+        // Edges: both words alike but for the word, blanks and a CR around them.
+        LineCase{"pulse 560", Kind::Edge, 560, true}, LineCase{"space 1690", Kind::Edge, 1690},
+        LineCase{"space 0", Kind::Edge, 0}, LineCase{"  pulse\t9000 \r", Kind::Edge, 9000, true},
+        LineCase{" space 7", Kind::Edge, 7}, LineCase{"space 4294967295", Kind::Edge, 4294967295u},
+        LineCase{"pulse 0000123", Kind::Edge, 123, true},
         // No edge.
         LineCase{"", Kind::Skip, 0}, LineCase{" \t\r", Kind::Skip, 0},
         LineCase{"# a comment", Kind::Skip, 0}, LineCase{"   #indented", Kind::Skip, 0},

@@ -1,5 +1,6 @@
 // zorvane-cli import end to end: remotes imported from LIRC configurations, then presses made by
-// LIRC's irsimsend replayed with jitter run each key's command.
+// LIRC's irsimsend replayed with jitter run each key's command. Also irsimsend's own files, learned
+// from and replayed as they are.
 
 #include <gtest/gtest.h>
 
@@ -216,4 +217,42 @@ TEST_F(LircImportCliTest, NothingIsAddedOnBadInput) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("Remote.dat left alone"), std::string::npos) << refused.err;
     EXPECT_EQ(ReadWholeFile(folder_.Path() / "Remote.dat"), "a key file without its block\n");
+}
+
+// irsimsend's own files start with a pulse line: learned from them as they are, the keys are
+// those learned from the same presses after a silence, and a file of taps (irsimsend's files one
+// after another, as `irsimsend -l` sends them) has every one recognised, the first one included.
+TEST_F(LircImportCliTest, IrsimsendFilesAreLearnedAndReplayedAsTheyAre) {
+    const std::vector<std::string> buttons = {"POWER", "MUTE", "VOL+", "VOL-"};
+    std::map<std::string, std::string> files;
+    TempFolder afterSilence;
+    for (const std::string& button : buttons) {
+        ASSERT_EQ(SendKeyWithIrsimsend(lircFolder_.Path(), kNec, button).second, 0)
+            << "irsimsend (Debian package lirc) must be installed";
+        files[button] = ReadWholeFile(lircFolder_.Path() / "simsend.out");
+        ASSERT_TRUE(files[button].starts_with("pulse 9000\n")) << files[button];
+        folder_.Write("press.rec", files[button]);
+        afterSilence.Write("press.rec", "space 300000\n" + files[button]);
+        for (const fs::path& folder : {folder_.Path(), afterSilence.Path()}) {
+            ProgramRun learned = RunProgram(
+                {ZORVANE_CLI, "learn", button, "--replay", "press.rec", "--fast"}, folder);
+            ASSERT_EQ(learned.exitCode, 0) << learned.err;
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(folder_.Path() / "Remote.dat"),
+              ReadWholeFile(afterSilence.Path() / "Remote.dat"));
+
+    folder_.Write("Zorvane.bin", CommandFile(buttons));
+    // No button twice in a row: a frame after the same frame is a held button.
+    std::string taps;
+    std::vector<std::string> expected;
+    for (std::string button :
+         {"VOL+", "MUTE", "POWER", "VOL-", "MUTE", "VOL+", "POWER", "MUTE", "VOL-", "POWER"}) {
+        taps += files[button];
+        expected.push_back("E_" + button + "\t" + button);
+    }
+    folder_.Write("taps.rec", taps);
+    ProgramRun run = Cli({"run", "--replay", "taps.rec", "--fast", "--dry-run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ExecutedEntries(run.out), expected);
 }

@@ -52,6 +52,8 @@ TEST(PressShape, OnePressHoweverItWasHeld) {
         std::size_t pressLength;  // 0: the whole burst
     } cases[] = {
         {"a NEC tap", nec, nec, 0, 0, 0},
+        {"a NEC tap and the silence after it, as a recording ends", Burst({{0, nec}, {40000, {}}}),
+         nec, 0, 0, nec.size()},
         {"a NEC tap and one repeat", Burst({{0, nec}, {40000, repeat}}), nec, 1, 40000, 0},
         {"a NEC button held for five repeats",
          Burst({{0, nec},

@@ -74,6 +74,38 @@ TEST(RecordingSource, SkipsCommentsBlankAndTimeoutLines) {
     unlink(path.c_str());
 }
 
+// Only the first edge line's word counts: a first pulse line gets an edge before it, at
+// recording time 0, so its time is the first duration measured.
+TEST(RecordingSource, FirstPulseLineHasAnEdgeBeforeIt) {
+    struct Case {
+        std::string text;
+        std::vector<std::uint32_t> edges;
+        std::vector<std::uint64_t> times;
+    } cases[] = {
+        {"pulse 9055\nspace 4500\npulse 560\n", {0, 9055, 4500, 560}, {0, 9055, 13555, 14115}},
+        {"# irsimsend\n\ntimeout 5000\n  pulse\t9055 \r\nspace 4500",
+         {0, 9055, 4500},
+         {0, 9055, 13555}},
+        {"pulse 0\n", {0, 0}, {0, 0}},
+        {"pulse 5\npulse 6\nspace 7\n", {0, 5, 6, 7}, {0, 5, 11, 18}},
+        {"space 100000\npulse 9000\n", {100000, 9000}, {100000, 109000}},
+        {"timeout 5\nspace 0\npulse 9000\n", {0, 9000}, {0, 9000}},
+        {"# nothing but a comment\ntimeout 5\n", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = WriteFile("first_line.txt", c.text);
+        HookCalls hook;
+        auto source = RecordingSource::Open(path, RecordingSource::Playback::Fast, hook.Hook());
+        ASSERT_NE(source, nullptr);
+        Edge::Kind last{};
+        EXPECT_EQ(Drain(*source, last), c.edges);
+        EXPECT_EQ(last, Edge::Kind::End);
+        EXPECT_EQ(hook.Times(), c.times);
+        unlink(path.c_str());
+    }
+}
+
 TEST(RecordingSource, FastPlaybackWaitsForNothing) {
     const std::string path = WriteFile("hour.txt", "space 3600000000\npulse 3600000000\n");
     HookCalls hook;
@@ -111,22 +143,44 @@ TEST(RecordingSource, OverlongLineFailsWithoutReadingOn) {
     unlink(path.c_str());
 }
 
+// Each edge is due at the start plus the sum of the times so far; the edge before a first pulse
+// line at the start itself. The upper bound is loose: it only tells "at once" from "after".
 TEST(RecordingSource, RealTimePlaybackKeepsTheSpacing) {
-    const std::string path = WriteFile("spacing.txt", "space 30000\npulse 20000\nspace 40000\n");
-    HookCalls hook;
-    auto source = RecordingSource::Open(path, RecordingSource::Playback::RealTime, hook.Hook());
-    ASSERT_NE(source, nullptr);
-    const auto start = Clock::now();
-    ASSERT_TRUE(source->Start());
-    for (auto due : {30ms, 50ms, 90ms}) {
-        const auto edge = WaitBounded(*source);
-        ASSERT_TRUE(edge.has_value());
-        EXPECT_EQ(edge->kind, Edge::Kind::Change);
-        EXPECT_GE(Clock::now() - start, due);
+    struct Case {
+        std::string text;
+        std::vector<std::uint32_t> edges;
+        std::vector<std::chrono::milliseconds> due;
+        std::vector<std::uint64_t> times;
+    } cases[] = {
+        {"space 30000\npulse 20000\nspace 40000\n",
+         {30000, 20000, 40000},
+         {30ms, 50ms, 90ms},
+         {30000, 50000, 90000}},
+        {"pulse 200000\nspace 10000\n",
+         {0, 200000, 10000},
+         {0ms, 200ms, 210ms},
+         {0, 200000, 210000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = WriteFile("spacing.txt", c.text);
+        HookCalls hook;
+        auto source = RecordingSource::Open(path, RecordingSource::Playback::RealTime, hook.Hook());
+        ASSERT_NE(source, nullptr);
+        const auto start = Clock::now();
+        ASSERT_TRUE(source->Start());
+        for (std::size_t i = 0; i < c.edges.size(); ++i) {
+            const auto edge = WaitBounded(*source);
+            ASSERT_TRUE(edge.has_value());
+            EXPECT_EQ(edge->kind, Edge::Kind::Change);
+            EXPECT_EQ(edge->elapsed, c.edges[i]);
+            EXPECT_GE(Clock::now() - start, c.due[i]);
+            EXPECT_LT(Clock::now() - start, c.due[i] + 150ms);
+        }
+        EXPECT_EQ(WaitBounded(*source)->kind, Edge::Kind::End);
+        EXPECT_EQ(hook.Times(), c.times);
+        unlink(path.c_str());
     }
-    EXPECT_EQ(WaitBounded(*source)->kind, Edge::Kind::End);
-    EXPECT_EQ(hook.Times(), (std::vector<std::uint64_t>{30000, 50000, 90000}));
-    unlink(path.c_str());
 }
 
 TEST(RecordingSource, ReleaseEndsALongRealTimeWait) {
@@ -199,7 +253,8 @@ TEST(RecordingSource, FifoWaitsForItsWriter) {
         ASSERT_EQ(write(writer.Get(), "pulse 7\n", 8), 8);
     }
     ASSERT_EQ(wait.wait_for(kBound), std::future_status::ready);
-    EXPECT_EQ(wait.get().elapsed, 7u);
+    EXPECT_EQ(wait.get().elapsed, 0u);  // the edge before the first pulse line
+    EXPECT_EQ(WaitBounded(*source)->elapsed, 7u);
     EXPECT_EQ(WaitBounded(*source)->kind, Edge::Kind::End);
     unlink(fifo.c_str());
 }
