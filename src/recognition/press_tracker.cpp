@@ -4,6 +4,7 @@
 #include <limits>
 #include <numeric>
 #include <shared_mutex>
+#include <utility>
 #include <vector>
 
 #include "core/host.h"
@@ -48,6 +49,7 @@ std::optional<OpenPress> g_press;
 std::optional<WaitingKey> g_waiting;
 std::size_t g_unmatchedDurations = 0;  // since the last recognised frame or silence
 std::uint64_t g_unmatchedStart = 0;
+bool g_silenceAfterFrame = false;  // the next duration is the silence after a recognised frame
 
 std::uint64_t Sum(std::span<const std::uint32_t> durations) {
     return std::accumulate(durations.begin(), durations.end(), std::uint64_t{0});
@@ -65,6 +67,7 @@ std::uint64_t RepeatDelayUnits() {
 void FrameRecognised() {
     g_recogWindow.Clear();
     g_unmatchedDurations = 0;
+    g_silenceAfterFrame = true;
 }
 
 void StartPress(const KeyMatch& match, std::uint64_t frameEnd, Events& events) {
@@ -196,7 +199,7 @@ void PassQuietTimeLocked(std::uint64_t until, Events& events) {
 }
 
 void CountUnmatched(std::uint32_t duration) {
-    if (duration >= kShortestPressGap) {
+    if (std::exchange(g_silenceAfterFrame, false) || duration >= kShortestPressGap) {
         g_unmatchedDurations = 0;  // the silence before a burst
         return;
     }
@@ -264,4 +267,5 @@ void ResetPresses() {
     g_waiting.reset();
     g_unmatchedDurations = 0;
     g_unmatchedStart = 0;
+    g_silenceAfterFrame = false;
 }
