@@ -8,6 +8,7 @@
 #include "core/debug_trace.h"
 #include "core/host.h"
 #include "keys/key_library.h"
+#include "keys/recovery_set.h"
 #include "parport/port_access.h"
 #include "recognition/key_matcher.h"
 #include "recognition/recognition_worker.h"
@@ -18,6 +19,7 @@ void ResetProgramState() {
     ResetDataFileState();
     ResetDebugMode();
     ResetKeyLibrary();
+    ResetRecoverySet();
     ResetCommandState();
     ResetPortAccess();
     g_bBestOfAgreeingKeys = 1;

@@ -13,7 +13,7 @@ int ImportRemote(const ImportOptions& options) {
     std::vector<LircRemoteConfig> remotes = ReadLircConfigFile(options.file);
     if (remotes.empty())
         return 1;
-    std::optional<LircRemoteConfig> remote = ChooseLircRemote(remotes, options.remote);
+    const LircRemoteConfig* remote = ChooseLircRemote(remotes, options.remote);
     if (!remote) {
         if (options.remote.empty())
             PrintProblem("name the remote to import with --remote NAME");

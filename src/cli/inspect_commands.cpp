@@ -30,6 +30,8 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+constexpr json::error_handler_t kReplace = json::error_handler_t::replace;
+
 void PrintJson(const json& document) {
     std::cout << document.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
 }
@@ -115,6 +117,11 @@ std::string PictureFileName(int k) {
     return name;
 }
 
+int KeyCount() {
+    std::shared_lock lock(g_libraryLock);
+    return g_nKeyCount;
+}
+
 // Draws every key of the library into the folder; says what failed and returns false.
 bool WriteKeyPictures(const std::string& folder) {
     std::error_code error;
@@ -123,14 +130,14 @@ bool WriteKeyPictures(const std::string& folder) {
         PrintProblem(EscapeControls(folder) + ": " + error.message());
         return false;
     }
-    std::vector<std::pair<std::string, std::string>> files;
-    {
-        std::shared_lock lock(g_libraryLock);
-        for (int k = 0; k < g_nKeyCount; ++k)
-            files.emplace_back(TextOfPath(PathFromText(folder) / PictureFileName(k)),
-                               SignalSvg(g_keyNames[k], KeySamples(k), ToggleTwinNote(k)));
-    }
-    for (const auto& [path, svg] : files) {
+    // One picture at a time: together they are far larger than the keys.
+    for (int k = 0; k < KeyCount(); ++k) {
+        const std::string path = TextOfPath(PathFromText(folder) / PictureFileName(k));
+        std::string svg;
+        {
+            std::shared_lock lock(g_libraryLock);
+            svg = SignalSvg(g_keyNames[k], KeySamples(k), ToggleTwinNote(k));
+        }
         std::string reason;
         if (!WriteWholeFile(path, svg, &reason)) {
             PrintProblem(EscapeControls(path) + ": " + reason);
@@ -138,6 +145,40 @@ bool WriteKeyPictures(const std::string& folder) {
         }
     }
     return true;
+}
+
+json KeyJson(int k) {
+    std::shared_lock lock(g_libraryLock);
+    auto samples = KeySamples(k);
+    return {{"index", k},
+            {"name", FileTextAsUtf8(g_keyNames[k])},
+            {"sampleCount", samples.size()},
+            {"durations", std::vector<std::uint32_t>(samples.begin(), samples.end())},
+            {"code", RemoteCodeJson(k)},
+            {"twin", ToggleTwinInUse(k)},
+            {"note", ToggleTwinNote(k)}};
+}
+
+// A key's JSON as an element of the document's "keys" array: every line indented by four.
+std::string Indented(const std::string& text) {
+    std::string out = "    ";
+    for (char c : text) {
+        out += c;
+        if (c == '\n')
+            out += "    ";
+    }
+    return out;
+}
+
+void PrintKey(const json& key) {
+    std::printf("%3d  %-20s %4zu samples:", key["index"].get<int>(),
+                EscapeControls(key["name"].get<std::string>()).c_str(),
+                key["sampleCount"].get<std::size_t>());
+    for (const json& duration : key["durations"])
+        std::printf(" %u", duration.get<std::uint32_t>());
+    std::printf("\n");
+    if (std::string note = key["note"].get<std::string>(); !note.empty())
+        std::printf("     %s\n", EscapeControls(note).c_str());
 }
 
 // Reads the key file to show it. exitCode is 0, or 1 when it was not read cleanly (said on
@@ -158,38 +199,24 @@ int ShowKeys(const std::string& file, bool asJson, const std::string& svgFolder)
     int exitCode = 0;
     if (!ReadKeysToShow(file, exitCode))
         return exitCode;
-    json keys = json::array();
-    {
-        std::shared_lock lock(g_libraryLock);
-        for (int k = 0; k < g_nKeyCount; ++k) {
-            auto samples = KeySamples(k);
-            keys.push_back(
-                {{"index", k},
-                 {"name", FileTextAsUtf8(g_keyNames[k])},
-                 {"sampleCount", samples.size()},
-                 {"durations", std::vector<std::uint32_t>(samples.begin(), samples.end())},
-                 {"code", RemoteCodeJson(k)},
-                 {"twin", ToggleTwinInUse(k)},
-                 {"note", ToggleTwinNote(k)}});
-        }
-    }
     if (!svgFolder.empty() && !WriteKeyPictures(svgFolder))
         exitCode = 1;
-    if (asJson) {
-        PrintJson({{"file", file}, {"keys", keys}});
-        return exitCode;
+    const int count = KeyCount();
+    if (asJson)
+        std::cout << "{\n  \"file\": " << json(file).dump(-1, ' ', false, kReplace)
+                  << ",\n  \"keys\": [";
+    else
+        std::printf("%d keys in %s\n", count, EscapeControls(file).c_str());
+    // One key at a time: the durations of a whole file are never held twice.
+    for (int k = 0; k < count; ++k) {
+        const json key = KeyJson(k);
+        if (asJson)
+            std::cout << (k == 0 ? "\n" : ",\n") << Indented(key.dump(2, ' ', false, kReplace));
+        else
+            PrintKey(key);
     }
-    std::printf("%zu keys in %s\n", keys.size(), EscapeControls(file).c_str());
-    for (const json& key : keys) {
-        std::printf("%3d  %-20s %4zu samples:", key["index"].get<int>(),
-                    EscapeControls(key["name"].get<std::string>()).c_str(),
-                    key["sampleCount"].get<std::size_t>());
-        for (const json& duration : key["durations"])
-            std::printf(" %u", duration.get<std::uint32_t>());
-        std::printf("\n");
-        if (std::string note = key["note"].get<std::string>(); !note.empty())
-            std::printf("     %s\n", EscapeControls(note).c_str());
-    }
+    if (asJson)
+        std::cout << (count == 0 ? "]" : "\n  ]") << "\n}\n";
     return exitCode;
 }
 
@@ -246,6 +273,8 @@ int ShowCommands(const std::string& file, bool asJson) {
         ReportReadProblem(file);
         return 1;
     }
+    if (load == CommandFileLoad::Unreadable)
+        return 1;  // it said why
     json records = json::array();
     int activeGroup = g_nActiveGroup;
     {

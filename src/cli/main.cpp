@@ -4,8 +4,9 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "platform/system_host.h"
 #include "platform/user_data_folder.h"
 #include "recognition/key_matcher.h"
+#include "shared/output_lines.h"
 
 namespace {
 
@@ -90,13 +92,13 @@ std::string FromStartFolder(const std::string& path) {
 }
 
 // Output that could not be written is a failure: a listing cut short must not look complete.
+// What the command did stays done (a save among it); only the exit code says that the output
+// failed.
 int CheckedOutput(int exitCode) {
-    const bool flushed = std::fflush(stdout) == 0;
-    if (flushed && !std::ferror(stdout))
+    const std::optional<std::string> failure = FinishOutput();
+    if (!failure)
         return exitCode;
-    // An earlier write may have failed: its reason is gone by now.
-    PrintProblem(flushed ? std::string("cannot write the output")
-                         : std::string("cannot write the output: ") + std::strerror(errno));
+    PrintProblem("cannot write the output" + (failure->empty() ? "" : ": " + *failure));
     return exitCode == 0 ? 1 : exitCode;
 }
 
@@ -104,6 +106,11 @@ int CheckedOutput(int exitCode) {
 
 int main(int systemArgc, char** systemArgv) {
     PrepareProcess();
+#ifdef SIGPIPE
+    // A reader that went away (`| head`, `| true`) makes the write fail instead of ending the
+    // process, possibly in the middle of a command: CheckedOutput reports it.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::vector<std::string> arguments = ProgramArguments(systemArgc, systemArgv);
     std::vector<char*> argumentPointers;
     for (std::string& argument : arguments)

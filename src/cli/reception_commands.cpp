@@ -97,6 +97,8 @@ bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hoo
         StartCapture(std::move(source), recognition);
         return true;
     }
+    if (!options.device && !g_strReceiverProblem.empty())
+        return false;  // the configured receiver is not known: the settings reader said why
     std::string port = options.device.value_or(g_strPortName);
     if (withRecognition) {
         OpenCapturePort(port);
@@ -113,9 +115,22 @@ bool OpenReceiver(const ReceiverOptions& options, RecordingSource::ClockHook hoo
     return true;
 }
 
-// Waits until capture ends by itself or the user interrupts.
+// Debug mode with its trace; false, after saying why, when the trace cannot be written.
+bool OpenDebugTrace() {
+    const std::string name = "Zorvane_Debug.txt";
+    std::string reason;
+    if (!g_debugFile.Open(name, &reason)) {
+        PrintProblem("the debug trace cannot be written: " + name + ": " + reason);
+        return false;
+    }
+    g_bDebugMode = 1;
+    return true;
+}
+
+// Waits until capture ends by itself, the user interrupts or the info lines cannot be written
+// any more.
 void WaitForEndOrInterrupt() {
-    while (!Interrupted() && !WaitForCaptureThreadEnd(100ms)) {
+    while (!Interrupted() && !OutputFailed() && !WaitForCaptureThreadEnd(100ms)) {
     }
 }
 
@@ -131,6 +146,8 @@ bool RefuseToReplace(const std::string& path) {
 int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace, bool verbose) {
     CatchInterrupts();
     ReadInstallation();
+    if (debugTrace && !OpenDebugTrace())
+        return 1;
     bool fastReplay = receiver.replay && receiver.fast;
     FlushEachLine(!fastReplay || isatty(STDOUT_FILENO));
     RepeatDelayTimer timer(fastReplay);
@@ -153,10 +170,6 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace, b
     }
     SetHost(host);
 
-    if (debugTrace) {
-        g_debugFile.Open("Zorvane_Debug.txt");
-        g_bDebugMode = 1;
-    }
     RecordingSource::ClockHook hook;
     if (fastReplay)
         hook = FastPacing(timer);
@@ -305,6 +318,8 @@ int RecordEdges(const ReceiverOptions& receiver, int seconds) {
         }
         std::printf("%s\n", FormatRecordingLine(index, micros).c_str());
         FinishOutputLine();
+        if (OutputFailed())
+            break;  // nobody reads the recording any more
     }
     done = true;
     stopper.join();

@@ -21,6 +21,7 @@ namespace {
 
 const char kWriteFailed[] = "Unable to write Zorvane.bin file";
 const char kLoadCorrupted[] = "Unable to load Zorvane.bin, file is corrupted! ";
+const char kLoadFailed[] = "Unable to load Zorvane.bin";
 
 bool IsSaved(const CommandEntry& entry) {
     return entry.commandInUse == 1 || entry.portInUse == 1;
@@ -182,10 +183,11 @@ CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews*
             RememberDataFile(path, DataFileCondition::Unreadable, file.reason);
             return CommandFileLoad::Unopenable;
         case FileRead::Status::Unusable:
-            // Not a file this program could have written: as corrupted as a cut one.
-            RememberDataFile(path, DataFileCondition::LoadedWithMessage, file.reason);
-            ShowMessage(kLoadCorrupted);
-            return CommandFileLoad::Corrupted;
+            // Nothing was read, so nothing says the contents are corrupted: the reason says what
+            // the file is.
+            RememberDataFile(path, DataFileCondition::Unreadable, file.reason);
+            ShowMessage(WithReason(kLoadFailed, file.reason));
+            return CommandFileLoad::Unreadable;
         case FileRead::Status::Read:
             break;
     }

@@ -28,9 +28,11 @@ enum class CommandFileLoad {
     Loaded,      // every record read
     Missing,     // no file: nothing read, nothing shown
     Unopenable,  // it exists but could not be opened: nothing read, nothing shown
-    Corrupted,   // the data ended early, broke the format or went on after the counted records,
-                 // or it is not a regular file of at most 16 MiB; the records before the fault
-                 // stay
+    Unreadable,  // it is not a regular file of at most 16 MiB, or reading it failed: nothing
+                 // read, "Unable to load Zorvane.bin" shown with the reason on its second line
+                 // ("not a regular file", "Is a directory")
+    Corrupted,   // the data ended early, broke the format or went on after the counted records;
+                 // the records before the fault stay
 };
 
 // Loads the file into the table as it is: the table is not cleared first, each record replaces
@@ -46,5 +48,6 @@ enum class CommandFileLoad {
 CommandFileLoad LoadCommandTable(std::string_view bytes, CommandTableViews* views);
 
 // Reads the file and loads it as LoadCommandTable does; remembers what the file was found to be
-// for later saves. A missing or unopenable file loads nothing and shows nothing.
+// for later saves. A missing or unopenable file loads nothing and shows nothing; an unreadable
+// one loads nothing and says why.
 CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews* views);

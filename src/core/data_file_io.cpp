@@ -86,6 +86,12 @@ void RememberDataFile(const std::string& path, DataFileCondition condition, std:
     g_remembered[path] = std::move(file);
 }
 
+std::optional<FileIdentity> RememberedIdentity(const std::string& path) {
+    std::lock_guard lock(g_rememberedMutex);
+    auto found = g_remembered.find(path);
+    return found == g_remembered.end() ? std::nullopt : found->second.identity;
+}
+
 std::optional<std::string> ReplacementConcern(const std::string& path) {
     RememberedFile file;
     {

@@ -58,6 +58,10 @@ enum class DataFileCondition {
 void RememberDataFile(const std::string& path, DataFileCondition condition,
                       std::string reason = {});
 
+// The identity the file had when this run last read or saved it; none when it was missing then
+// or was never read.
+std::optional<FileIdentity> RememberedIdentity(const std::string& path);
+
 // Why replacing the file needs the user's consent ("it could not be read (Permission denied)",
 // "it changed since it was read", ...); none when it may be replaced. A file that was never read
 // needs no consent.

@@ -1,5 +1,7 @@
 #include "core/debug_trace.h"
 
+#include "core/host.h"
+
 std::atomic<int> g_bDebugMode{0};
 DebugTrace g_debugFile;
 
@@ -12,11 +14,15 @@ DebugTrace::~DebugTrace() {
     Close();
 }
 
-bool DebugTrace::Open(const std::string& path) {
+bool DebugTrace::Open(const std::string& path, std::string* reason) {
     std::lock_guard lock(mutex_);
     if (file_)
         std::fclose(file_);
-    file_ = std::fopen(path.c_str(), "wb");
+    std::string why = "no file store";
+    FileStore* files = GetHost().files;
+    file_ = files ? files->OpenForWriting(path, why) : nullptr;
+    if (!file_ && reason)
+        *reason = why;
     return file_ != nullptr;
 }
 

@@ -15,8 +15,9 @@ class DebugTrace {
     DebugTrace& operator=(const DebugTrace&) = delete;
     ~DebugTrace();
 
-    // Creates or empties the file. False when it cannot be created (the trace is then lost).
-    bool Open(const std::string& path);
+    // Creates or empties the file through the host's file store, never through a symbolic link.
+    // False when it cannot be (the trace is then lost), with the reason when asked for.
+    bool Open(const std::string& path, std::string* reason = nullptr);
     void Close();
     void Write(std::string_view text);
 

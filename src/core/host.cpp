@@ -17,6 +17,7 @@ const Host& GetHost() {
 MessageAnswer DefaultAnswer(MessageButtons buttons) {
     switch (buttons) {
         case MessageButtons::YesNo:
+        case MessageButtons::YesNoYesFirst:
             return MessageAnswer::No;
         case MessageButtons::YesNoCancel:
             return MessageAnswer::Cancel;
@@ -37,13 +38,19 @@ MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, Messa
     return DefaultAnswer(buttons);
 }
 
-bool FileStore::ReplaceWhole(const std::string& path, std::string_view bytes, std::string& reason) {
+bool FileStore::ReplaceWhole(const std::string& path, std::string_view bytes, std::string& reason,
+                             const std::string& permissionsOf) {
     StagedFile staged;
-    if (!StageFile(path, bytes, staged, reason))
+    if (!StageFile(path, bytes, staged, reason, permissionsOf))
         return false;
     if (RenameOver(staged.temporary, staged.target, reason))
         return true;
     std::string ignored;
     RemoveFile(staged.temporary, ignored);
     return false;
+}
+
+std::FILE* FileStore::OpenForWriting(const std::string& /*path*/, std::string& reason) {
+    reason = "this file store writes the data files only";
+    return nullptr;
 }

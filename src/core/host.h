@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +11,9 @@
 // The engine reaches the user and the system only through these interfaces. Each program sets
 // its implementations once at start-up (SetHost); tests set recording ones.
 
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+// YesNoYesFirst: Yes and No with Yes on Return, for a question whose likely answer is Yes; nobody
+// answering still gives No.
+enum class MessageButtons { Ok, YesNo, YesNoCancel, YesNoYesFirst };
 enum class MessageIcon { None, Information, Question, Warning, Error };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
@@ -170,10 +173,15 @@ class FileStore {
     // Reads a regular file of at most maxBytes bytes.
     virtual FileRead ReadFile(const std::string& path, std::size_t maxBytes) = 0;
     // Writes the bytes in full to a new file in the folder of the file at path (a symbolic link
-    // is followed) and syncs it; it gets the permissions of the file it is to replace. The file at
-    // path is untouched. False, with the system's reason, when nothing was left behind.
+    // is followed) and syncs it, named ".NAME.zvtmp-XXXXXX"; it gets the permissions of the file
+    // it is to replace, or, where there is none and permissionsOf names a file, that file's. The
+    // file at path is untouched. False, with the system's reason, when nothing was left behind.
     virtual bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
-                           std::string& reason) = 0;
+                           std::string& reason, const std::string& permissionsOf) = 0;
+    bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
+                   std::string& reason) {
+        return StageFile(path, bytes, staged, reason, {});
+    }
     // Renames from over to in one step, and makes the rename reach the disk.
     virtual bool RenameOver(const std::string& from, const std::string& to,
                             std::string& reason) = 0;
@@ -184,6 +192,13 @@ class FileStore {
     virtual bool RemoveFile(const std::string& path, std::string& reason) = 0;
     // The identity of the file as it is now; none when nothing is at the path.
     virtual std::optional<FileIdentity> Identify(const std::string& path) = 0;
+    // Opens the file at path for writing from its start, made when it is missing and emptied
+    // otherwise (the debug trace); never through a symbolic link, and only a regular file. Null,
+    // with the reason, when it cannot be; the caller closes the file with fclose. A store that
+    // keeps the data files only opens nothing.
+    virtual std::FILE* OpenForWriting(const std::string& path, std::string& reason);
+    // Whether the path itself is a symbolic link (on Windows: a reparse point).
+    virtual bool IsSymbolicLink(const std::string& /*path*/) { return false; }
     // The installation's lock on the data folder, for a whole read-modify-write of its files.
     // Taking it again in a process that holds it succeeds at once. Null, with the reason, when it
     // could not be taken (the lock file cannot be opened, another Zorvane held it too long, the
@@ -192,9 +207,11 @@ class FileStore {
                                                    std::string& reason) = 0;
 
     // Replaces the file with the bytes so that it holds either its old or its new contents
-    // whatever happens meanwhile: staged, then moved over it. False, with the system's reason,
-    // when the file was left as it was.
-    bool ReplaceWhole(const std::string& path, std::string_view bytes, std::string& reason);
+    // whatever happens meanwhile: staged, then moved over it. A new file gets the permissions of
+    // the file permissionsOf names, where there is one. False, with the system's reason, when the
+    // file was left as it was.
+    bool ReplaceWhole(const std::string& path, std::string_view bytes, std::string& reason,
+                      const std::string& permissionsOf = {});
 };
 
 class ReceiverOpener;

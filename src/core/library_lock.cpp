@@ -1,3 +1,3 @@
 #include "core/library_lock.h"
 
-std::shared_mutex g_libraryLock;
+LibraryLock g_libraryLock;

@@ -168,8 +168,10 @@ std::string FileTextAsUtf8(std::string_view text) {
         return std::string(text);
     std::string converted;
     for (char c : text) {
-        const char32_t codePoint = Cp1252CodePoint(static_cast<unsigned char>(c));
-        AppendUtf8(converted, codePoint == 0 ? U'\uFFFD' : codePoint);
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const char32_t codePoint = Cp1252CodePoint(byte);
+        // 0 is also what a byte that stands for nothing gives; the byte 0 stays NUL.
+        AppendUtf8(converted, codePoint == 0 && byte != 0 ? U'\uFFFD' : codePoint);
     }
     return converted;
 }

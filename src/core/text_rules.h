@@ -35,8 +35,9 @@ std::string FormatHexByte(unsigned value);
 bool IsUtf8(std::string_view text);
 
 // Text of a data file as UTF-8: UTF-8 stays as it is; other text is read as Windows-1252, the
-// single-byte code page of files written on Windows ("K\xFCche" is "Küche"), bytes that stand
-// for nothing there becoming U+FFFD.
+// single-byte code page of files written on Windows ("K\xFCche" is "Küche"), the five bytes that
+// stand for nothing there (0x81, 0x8D, 0x8F, 0x90, 0x9D) becoming U+FFFD. ASCII stays as it is,
+// NUL and the other control characters included.
 std::string FileTextAsUtf8(std::string_view text);
 
 // A name the user typed (UTF-8) as the data files keep names: the bytes of an existing name that

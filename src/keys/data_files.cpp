@@ -9,6 +9,18 @@
 #include "core/library_lock.h"
 #include "core/path_names.h"
 #include "keys/learned_presses.h"
+#include "keys/recovery_set.h"
+
+namespace {
+
+// Whether the two paths name one file (a save dialog may spell the data folder otherwise).
+bool SameFile(const std::string& path, const std::string& other) {
+    FileStore* files = GetHost().files;
+    const std::optional<FileIdentity> identity = files ? files->Identify(path) : std::nullopt;
+    return identity && identity == files->Identify(other);
+}
+
+}  // namespace
 
 DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     DataFilesLoad result;
@@ -17,20 +29,24 @@ DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     return result;
 }
 
-std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
-    const std::string keysPath = DataFilePath("Remote.dat");
-    std::vector<FileReplacement> files(2);
-    files[0].path = commandsPath;
-    files[1].path = keysPath;
+DataFileBytes DataFileBytesNow() {
+    DataFileBytes bytes;
     {
         std::shared_lock lock(g_libraryLock);
-        files[0].bytes = SerializeCommandTable();
+        bytes.table = SerializeCommandTable();
     }
-    files[1].bytes = KeyFileText();
+    bytes.keys = KeyFileText();
+    bytes.presses = LearnedPressesText();
+    return bytes;
+}
+
+std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
+    const std::string keysPath = DataFilePath("Remote.dat");
+    const DataFileBytes bytes = DataFileBytesNow();
+    std::vector<FileReplacement> files{{commandsPath, bytes.table}, {keysPath, bytes.keys}};
     // How the keys repeat changes with the keys.
-    const std::optional<std::string> presses = LearnedPressesText();
-    if (presses)
-        files.push_back({DataFilePath(kLearnedPressesFile), *presses});
+    if (bytes.presses)
+        files.push_back({DataFilePath(kLearnedPressesFile), *bytes.presses});
     for (const FileReplacement& file : files)
         if (std::optional<std::string> oversize = OversizeReason(file.bytes))
             return file.path == keysPath ? KeyFileWriteFailed(keysPath, *oversize)
@@ -39,8 +55,9 @@ std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
     if (!failed) {
         RememberDataFileSaved(commandsPath);
         RememberDataFileSaved(keysPath);
-        if (presses)
+        if (bytes.presses)
             LearnedPressesSaved();
+        RecoverySetAfterSave(bytes, SameFile(commandsPath, DataFilePath("Zorvane.bin")));
         return std::nullopt;
     }
     // The marker that names the pair while it is renamed is named in the reason.
@@ -62,8 +79,14 @@ bool SaveDataFiles(const std::string& commandTablePath) {
 }
 
 bool ExportKeyFile(const std::string& path) {
-    return SaveWithConsent({path}, KeyFileWriteFailed(path, {}),
-                           [&] { return ReplaceKeyFile(path); });
+    return SaveWithConsent({path}, KeyFileWriteFailed(path, {}), [&] {
+        std::optional<std::string> failure = ReplaceKeyFile(path);
+        if (!failure && SameFile(path, DataFilePath("Remote.dat"))) {
+            RememberDataFileSaved(DataFilePath("Remote.dat"));
+            RecoverySetAfterSave(DataFileBytesNow(), false);
+        }
+        return failure;
+    });
 }
 
 namespace {
@@ -80,25 +103,42 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-bool KeepUnsavedChanges(std::string& message) {
-    const std::string commands = DataFilePath("Zorvane.bin");
-    const std::string keys = DataFilePath("Remote.dat");
+std::string NextUnsavedSuffix() {
     int number = 1;
-    while (Exists(commands + UnsavedSuffix(number)) || Exists(keys + UnsavedSuffix(number)))
+    auto taken = [&](const char* name) {
+        return Exists(DataFilePath(name) + UnsavedSuffix(number));
+    };
+    while (taken("Zorvane.bin") || taken("Remote.dat") || taken(kLearnedPressesFile))
         ++number;
-    const std::string suffix = UnsavedSuffix(number);
-    std::string table;
-    {
-        std::shared_lock lock(g_libraryLock);
-        table = SerializeCommandTable();
+    return UnsavedSuffix(number);
+}
+
+bool WriteBesideDataFile(const std::string& dataName, const std::string& suffix,
+                         std::string_view bytes, std::string& reason) {
+    const std::string dataFile = DataFilePath(dataName);
+    FileStore* files = GetHost().files;
+    if (!files) {
+        reason = "no file store";
+        return false;
     }
+    if (std::optional<std::string> oversize = OversizeReason(bytes)) {
+        reason = *oversize;
+        return false;
+    }
+    return files->ReplaceWhole(dataFile + suffix, bytes, reason, dataFile);
+}
+
+bool KeepUnsavedChanges(std::string& message) {
+    const std::string suffix = NextUnsavedSuffix();
+    const DataFileBytes bytes = DataFileBytesNow();
     std::string reason;
-    if (!WriteWholeFile(commands + suffix, table, &reason) ||
-        !WriteWholeFile(keys + suffix, KeyFileText(), &reason)) {
+    if (!WriteBesideDataFile("Zorvane.bin", suffix, bytes.table, reason) ||
+        !WriteBesideDataFile("Remote.dat", suffix, bytes.keys, reason)) {
         message = WithReason("The changes could not be kept", reason);
         return false;
     }
     message = "The changes were kept in Remote.dat" + suffix + " and Zorvane.bin" + suffix;
+    RecoverySetKeptElsewhere();
     return true;
 }
 
@@ -108,7 +148,8 @@ std::optional<std::string> UnsavedChangesNote() {
     for (const auto& entry :
          std::filesystem::directory_iterator(PathFromText(g_strWorkDir), error)) {
         const std::string name = TextOfPath(entry.path().filename());
-        if (name.starts_with("Remote.dat.unsaved") || name.starts_with("Zorvane.bin.unsaved"))
+        if (name.starts_with("Remote.dat.unsaved") || name.starts_with("Zorvane.bin.unsaved") ||
+            name.starts_with(std::string(kLearnedPressesFile) + ".unsaved"))
             names.push_back(name);
     }
     if (names.empty())
@@ -120,6 +161,7 @@ std::optional<std::string> UnsavedChangesNote() {
     return "Changes that could not be saved when an earlier session ended are kept in " +
            g_strWorkDir + ":" + list +
            "\nThey are ordinary data files. To use a pair, quit Zorvane and copy them over "
-           "Zorvane.bin and Remote.dat, or load the keys alone with Load From File on the Keys "
-           "page. Delete them when they are no longer needed.";
+           "Zorvane.bin and Remote.dat (and Zorvane.presses, where one was kept with them), or "
+           "load the keys alone with Load From File on the Keys page. Delete them when they are "
+           "no longer needed.";
 }

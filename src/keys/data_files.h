@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/command_file.h"
 #include "keys/key_file.h"
@@ -10,6 +11,17 @@ class CommandTableViews;
 
 // The two data files that travel together: Remote.dat (the key library) and Zorvane.bin (the
 // command table), both in the data directory.
+
+// The data files' bytes for what the program holds.
+struct DataFileBytes {
+    std::string table;                   // Zorvane.bin
+    std::string keys;                    // Remote.dat
+    std::optional<std::string> presses;  // Zorvane.presses, when it is to be written
+    bool operator==(const DataFileBytes&) const = default;
+};
+
+// The bytes as the program holds them now; takes g_libraryLock shared while it reads.
+DataFileBytes DataFileBytesNow();
 
 struct DataFilesLoad {
     KeyFileRead keyFile = KeyFileRead::Missing;
@@ -46,6 +58,17 @@ bool ExportKeyFile(const std::string& path);
 // (Zorvane.bin.unsaved-2, ...), so that no earlier pair is lost. The message says where, or why
 // they could not be kept; returns whether they were.
 bool KeepUnsavedChanges(std::string& message);
+
+// The suffix that the next set of unsaved changes gets: ".unsaved", or when earlier ones are
+// there ".unsaved-2", ..., the first number that none of Zorvane.bin, Remote.dat and
+// Zorvane.presses has yet.
+std::string NextUnsavedSuffix();
+
+// Writes the bytes beside the data file dataName (in the data directory), named dataName with the
+// suffix, atomically and with the data file's permissions where it exists. False, with the
+// system's reason, when nothing was written.
+bool WriteBesideDataFile(const std::string& dataName, const std::string& suffix,
+                         std::string_view bytes, std::string& reason);
 
 // The pairs of unsaved changes that earlier sessions left in the data directory, named, with
 // how to use them; none when there are none.

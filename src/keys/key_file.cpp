@@ -4,16 +4,18 @@
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
-#include <sstream>
 #include <vector>
 
 #include "core/data_file_io.h"
 #include "core/files_together.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "core/recognition_window.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 #include "keys/learned_presses.h"
+
+static_assert(kMaxKeyFileDurations == kMaxKeys * RecognitionWindow::kCapacity);
 
 namespace {
 
@@ -34,15 +36,7 @@ constexpr std::string_view kBlockBegins = "REMOTE_BEGINS";
 constexpr std::string_view kKeyName = "KEY_NAME";
 constexpr std::string_view kBlockEnds = "REMOTE_ENDS";
 
-// The next character, a CR directly before an LF dropped; EOF at the end of the stream.
-int NextChar(std::istream& in) {
-    int c = in.get();
-    if (c == '\r' && in.peek() == '\n')
-        c = in.get();
-    return c;
-}
-
-bool IsSeparator(int c) {
+bool IsSeparator(char c) {
     return c == ' ' || c == '\n';
 }
 
@@ -71,16 +65,24 @@ std::uint32_t DurationFromToken(std::string_view token) {
 struct FileKey {
     std::string name;
     std::vector<std::uint32_t> durations;
+    int line = 0;  // of its name
+};
+
+struct ParsedKeyFile {
+    std::vector<FileKey> keys;
+    bool sawBlock = false;
+    std::optional<std::string> problem;  // the bound the file passed, and where
 };
 
 // Takes the tokens of a key file one by one. A key is complete as soon as its name is read, so
-// a file that ends while a key is open keeps that key with the durations read so far.
+// a file that ends while a key is open keeps that key with the durations read so far. Each
+// token that passes a bound of the reader gives the problem, and nothing more is read.
 class KeyFileParser {
   public:
-    void Take(const std::string& token) {
+    std::optional<std::string> Take(std::string_view token, int line) {
         if (token == kBlockBegins) {
             inBlock_ = true;
-            sawBlock_ = true;
+            parsed_.sawBlock = true;
         } else if (!inBlock_) {
             // Outside the block: the header and anything after REMOTE_ENDS.
         } else if (token == kKeyName) {
@@ -90,39 +92,79 @@ class KeyFileParser {
             keyOpen_ = false;
             inBlock_ = false;
         } else if (expectName_ && !keyOpen_) {
-            keys_.push_back({token, {}});
-            keyOpen_ = true;
+            return OpenKey(token, line);
         } else if (keyOpen_) {
             expectName_ = false;
-            keys_.back().durations.push_back(DurationFromToken(token));
+            return AddDuration(token);
         }
+        return std::nullopt;
     }
 
-    std::vector<FileKey>& Keys() { return keys_; }
-    bool SawBlock() const { return sawBlock_; }
+    ParsedKeyFile& Parsed() { return parsed_; }
 
   private:
-    bool sawBlock_ = false;
+    std::optional<std::string> OpenKey(std::string_view name, int line) {
+        std::vector<FileKey>& keys = parsed_.keys;
+        if (keys.size() == kMaxKeyFileKeys)
+            return Problem(keys.size() + 1, line,
+                           "more than " + std::to_string(kMaxKeyFileKeys) + " keys");
+        if (name.size() > kMaxKeyNameBytes)
+            return Problem(keys.size() + 1, line,
+                           "a name longer than " + std::to_string(kMaxKeyNameBytes) + " bytes");
+        keys.push_back({std::string(name), {}, line});
+        keyOpen_ = true;
+        return std::nullopt;
+    }
+
+    // Durations beyond what the recognition window holds could never be matched.
+    std::optional<std::string> AddDuration(std::string_view token) {
+        FileKey& key = parsed_.keys.back();
+        if (key.durations.size() == RecognitionWindow::kCapacity)
+            return Problem(
+                parsed_.keys.size(), key.line,
+                "more than " + std::to_string(RecognitionWindow::kCapacity) + " durations");
+        if (durations_ == kMaxKeyFileDurations)
+            return Problem(
+                parsed_.keys.size(), key.line,
+                "more than " + std::to_string(kMaxKeyFileDurations) + " durations in all");
+        key.durations.push_back(DurationFromToken(token));
+        ++durations_;
+        return std::nullopt;
+    }
+
+    static std::string Problem(std::size_t keyNumber, int line, const std::string& text) {
+        return "key " + std::to_string(keyNumber) + ", line " + std::to_string(line) + ": " + text;
+    }
+
+    ParsedKeyFile parsed_;
+    std::size_t durations_ = 0;  // of all keys
     bool inBlock_ = false;
     bool expectName_ = false;
     bool keyOpen_ = false;
-    std::vector<FileKey> keys_;
 };
 
-void ParseKeyFile(std::istream& in, KeyFileParser& parser) {
-    for (std::string token = NextKeyFileToken(in); token != kKeyFileEndToken;
-         token = NextKeyFileToken(in)) {
-        // The empty token only comes when the file ends among separators.
-        if (token.empty())
+ParsedKeyFile ParseKeyFile(std::string_view bytes) {
+    KeyFileTokens tokens(bytes);
+    KeyFileParser parser;
+    for (std::optional<std::string_view> token = tokens.Next(); token && *token != kKeyFileEndToken;
+         token = tokens.Next()) {
+        if (std::optional<std::string> problem = parser.Take(*token, tokens.Line())) {
+            parser.Parsed().keys.clear();
+            parser.Parsed().problem = std::move(problem);
             break;
-        parser.Take(token);
+        }
     }
+    return std::move(parser.Parsed());
 }
 
 void ReplaceLibrary(const std::vector<FileKey>& keys) {
     {
         std::unique_lock lock(g_libraryLock);
         ClearKeyLibrary();
+        std::size_t durations = 0;
+        for (const FileKey& key : keys)
+            durations += key.durations.size();
+        g_samplePool.reserve(durations);
         for (const FileKey& key : keys)
             AppendKey(key.name, key.durations);
         RebuildSampleOffsets();
@@ -133,6 +175,16 @@ void ReplaceLibrary(const std::vector<FileKey>& keys) {
     views->ClearKeys();
     for (const FileKey& key : keys)
         views->AppendKey(key.name, static_cast<std::uint32_t>(key.durations.size()) + 1);
+}
+
+KeyFileRead LoadParsedKeys(const ParsedKeyFile& parsed, std::string* problem) {
+    ReplaceLibrary(parsed.keys);
+    if (parsed.problem) {
+        if (problem)
+            *problem = *parsed.problem;
+        return KeyFileRead::Unreadable;
+    }
+    return parsed.sawBlock ? KeyFileRead::Read : KeyFileRead::NoKeyBlock;
 }
 
 }  // namespace
@@ -193,26 +245,27 @@ bool WriteKeyFile(const std::string& path) {
     return ShowWriteFailure(ReplaceKeyFile(path));
 }
 
-std::string NextKeyFileToken(std::istream& in) {
-    if (!in.good())
-        return std::string(kKeyFileEndToken);
-    int c = NextChar(in);
-    while (IsSeparator(c))
-        c = NextChar(in);
-    std::string token;
-    while (c != std::char_traits<char>::eof() && !IsSeparator(c)) {
-        token += static_cast<char>(c);
-        c = NextChar(in);
+std::optional<std::string_view> KeyFileTokens::Next() {
+    for (;;) {
+        std::size_t start = 0;
+        for (; start < rest_.size() && IsSeparator(rest_[start]); ++start)
+            if (rest_[start] == '\n')
+                ++line_;
+        rest_.remove_prefix(start);
+        if (rest_.empty())
+            return std::nullopt;
+        std::string_view token = rest_.substr(0, rest_.find_first_of(" \n"));
+        rest_.remove_prefix(token.size());
+        // A CR directly before a line feed belongs to the line end.
+        if (rest_.starts_with('\n') && token.ends_with('\r'))
+            token.remove_suffix(1);
+        if (!token.empty())
+            return token;
     }
-    return token;
 }
 
-bool LoadKeyFileBytes(std::string_view bytes) {
-    std::istringstream in{std::string(bytes)};
-    KeyFileParser parser;
-    ParseKeyFile(in, parser);
-    ReplaceLibrary(parser.Keys());
-    return parser.SawBlock();
+KeyFileRead LoadKeyFileBytes(std::string_view bytes, std::string* problem) {
+    return LoadParsedKeys(ParseKeyFile(bytes), problem);
 }
 
 std::optional<std::string> ImportKeyFile(const std::string& path) {
@@ -221,12 +274,12 @@ std::optional<std::string> ImportKeyFile(const std::string& path) {
         return "it does not exist";
     if (file.status != FileRead::Status::Read)
         return "it could not be read (" + file.reason + ")";
-    std::istringstream in{std::string(file.bytes)};
-    KeyFileParser parser;
-    ParseKeyFile(in, parser);
-    if (!parser.SawBlock())
+    ParsedKeyFile parsed = ParseKeyFile(file.bytes);
+    if (parsed.problem)
+        return "it could not be read (" + *parsed.problem + ")";
+    if (!parsed.sawBlock)
         return "it holds no key block (no REMOTE_BEGINS line)";
-    ReplaceLibrary(parser.Keys());
+    ReplaceLibrary(parsed.keys);
     return std::nullopt;
 }
 
@@ -243,10 +296,15 @@ KeyFileRead ReadKeyFile(const std::string& path) {
         RememberDataFile(path, DataFileCondition::Unreadable, file.reason);
         return KeyFileRead::Unreadable;
     }
-    if (!LoadKeyFileBytes(file.bytes)) {
+    const ParsedKeyFile parsed = ParseKeyFile(file.bytes);
+    file.bytes = std::string();  // not kept beside the library
+    std::string problem;
+    const KeyFileRead read = LoadParsedKeys(parsed, &problem);
+    if (read == KeyFileRead::Unreadable)
+        RememberDataFile(path, DataFileCondition::Unreadable, problem);
+    else if (read == KeyFileRead::NoKeyBlock)
         RememberDataFile(path, DataFileCondition::NothingRead, "it holds no key block");
-        return KeyFileRead::NoKeyBlock;
-    }
-    RememberDataFile(path, DataFileCondition::Read);
-    return KeyFileRead::Read;
+    else
+        RememberDataFile(path, DataFileCondition::Read);
+    return read;
 }

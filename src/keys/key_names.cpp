@@ -36,6 +36,8 @@ std::string CheckNewKeyName(const std::string& name) {
         return "Key Name cannot contain spaces";
     if (IsKeyFileKeyword(name))
         return "Key Name is a reserved word";
+    if (name.size() > kMaxKeyNameBytes)
+        return "Key Name cannot be longer than " + std::to_string(kMaxKeyNameBytes) + " bytes";
     return {};
 }
 

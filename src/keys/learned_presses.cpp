@@ -84,6 +84,12 @@ void ReadLearnedPresses() {
         g_fileLeftAlone = true;
 }
 
+void LoadLearnedPresses(std::string_view bytes) {
+    std::unique_lock lock(g_libraryLock);
+    g_records.clear();
+    ParseFile(bytes);
+}
+
 std::optional<std::string> LearnedPressesText() {
     std::shared_lock lock(g_libraryLock);
     if (g_fileLeftAlone)

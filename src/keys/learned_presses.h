@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The presses keys were learned from, when a press held more than the key keeps (the repeats of
@@ -31,6 +32,10 @@ void RecordLearnedPress(const std::string& name, std::span<const std::uint32_t> 
 // gives none; one that cannot be read, or holds a line this program does not write, gives the
 // lines it could read and is never written over in this run.
 void ReadLearnedPresses();
+
+// The presses of a file in this format kept elsewhere (the recovery set), in place of every press
+// on record; whether the data folder's file may be written over stays as it was found.
+void LoadLearnedPresses(std::string_view bytes);
 
 // The file for the keys of the library that have a press on record; none when it need not be
 // written (no key has one and there is no file, or the file must not be written over). Takes

@@ -5,11 +5,22 @@
 #include <map>
 #include <optional>
 
+#include "core/recognition_window.h"
+
 namespace {
 
 // Far beyond any pulse or gap (LIRC itself keeps durations in 24 bits).
 constexpr std::uint64_t kMaxDuration = 0xFFFFFF;
 constexpr std::uint64_t kMaxRepeats = 100;
+// The codes or raw durations one button may bring: one press holds no more durations than the
+// matcher compares.
+constexpr std::size_t kMaxButtonValues = RecognitionWindow::kCapacity;
+// A button's name and its codes; no line this reader takes holds more words.
+constexpr std::size_t kMaxLineWords = kMaxButtonValues + 1;
+// Far more than any file of remotes holds (LIRC's remote of every Linux key code has about 500
+// buttons); each costs memory that a file of short lines could otherwise multiply.
+constexpr std::size_t kMaxRemotes = 1000;
+constexpr std::size_t kMaxButtons = 10000;
 
 struct Failure {
     std::string text;
@@ -21,11 +32,12 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The words of a line up to a word that starts a comment.
+// The words of a line up to a word that starts a comment; of a longer line, kMaxLineWords + 1,
+// enough to tell that it is too long.
 Words SplitLine(std::string_view line) {
     Words words;
     std::size_t pos = 0;
-    while (pos < line.size()) {
+    while (pos < line.size() && words.size() <= kMaxLineWords) {
         while (pos < line.size() && IsBlank(line[pos]))
             ++pos;
         std::size_t end = pos;
@@ -100,6 +112,7 @@ class RemoteReader {
     std::optional<Failure> Finish();
     LircRemoteConfig Take() { return std::move(remote_); }
     const std::string& Name() const { return remote_.name; }
+    std::size_t Buttons() const { return remote_.codes.size(); }
 
   private:
     Failure At(int line, std::string_view field, const std::string& text) const {
@@ -163,6 +176,8 @@ std::optional<Failure> RemoteReader::Flags(const Words& words, int line) {
 
 std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
     const std::string_view field = words[0];
+    if (words.size() > kMaxLineWords)
+        return At(line, field, "more than " + std::to_string(kMaxLineWords) + " words");
     fieldLines_[std::string(field)] = line;
     if (field == "name") {
         if (words.size() < 2)
@@ -265,6 +280,8 @@ std::optional<Failure> RemoteReader::Code(const Words& words, int line) {
     LircCode code{std::string(words[0]), line, {}, {}};
     if (words.size() < 2)
         return At(line, words[0], "the button has no code");
+    if (words.size() - 1 > kMaxButtonValues)
+        return At(line, words[0], "more than " + std::to_string(kMaxButtonValues) + " codes");
     for (std::size_t i = 1; i < words.size(); ++i) {
         std::optional<std::uint64_t> value = ParseNumber(words[i]);
         if (!value)
@@ -285,6 +302,8 @@ std::optional<Failure> RemoteReader::RawLine(const Words& words, int line) {
     if (remote_.codes.empty() || !remote_.codes.back().IsRaw())
         return At(line, "raw_codes", "durations before the first \"name\"");
     LircCode& code = remote_.codes.back();
+    if (code.raw.size() + words.size() > kMaxButtonValues)
+        return At(line, code.name, "more than " + std::to_string(kMaxButtonValues) + " durations");
     for (std::string_view word : words) {
         std::optional<std::uint64_t> value = ParseNumber(word);
         if (!value || *value == 0 || *value > kMaxDuration)
@@ -342,6 +361,7 @@ LircConfig ParseLircConfig(std::string_view text) {
     LircConfig config;
     Section section = Section::Outside;
     std::optional<RemoteReader> reader;
+    std::size_t buttons = 0;  // of the remotes read
     int line = 0;
     auto fail = [&](const Failure& failure) {
         config.remotes.clear();
@@ -364,7 +384,10 @@ LircConfig ParseLircConfig(std::string_view text) {
         std::optional<Failure> failure;
         switch (section) {
             case Section::Outside:
-                if (begins && words[1] == "remote") {
+                if (begins && words[1] == "remote" && config.remotes.size() == kMaxRemotes) {
+                    failure = Failure{where + "more than " + std::to_string(kMaxRemotes) +
+                                      " remotes in the file"};
+                } else if (begins && words[1] == "remote") {
                     reader.emplace(line);
                     section = Section::Remote;
                 }
@@ -379,8 +402,11 @@ LircConfig ParseLircConfig(std::string_view text) {
                         Failure{where + "\"begin " + std::string(words[1]) + "\" inside a remote"};
                 else if (ends && words[1] == "remote") {
                     failure = reader->Finish();
-                    if (!failure)
+                    if (!failure) {
+                        buttons += reader->Buttons();
                         config.remotes.push_back(reader->Take());
+                        reader.reset();
+                    }
                     section = Section::Outside;
                 } else if (ends)
                     failure =
@@ -401,6 +427,9 @@ LircConfig ParseLircConfig(std::string_view text) {
                     failure = reader->RawLine(words, line);
                 break;
         }
+        if (!failure && reader && buttons + reader->Buttons() > kMaxButtons)
+            failure = Failure{where + "more than " + std::to_string(kMaxButtons) +
+                              " buttons in the file"};
         if (failure)
             return fail(*failure);
     }

@@ -162,9 +162,16 @@ std::string Where(const LircCode& code) {
 }  // namespace
 
 LircPress EncodeLircPress(const LircRemoteConfig& remote, const LircCode& code) {
+    const std::size_t values = code.values.size();
+    // Frames that send nothing (or run into each other without a gap) never make a press too
+    // long, but each one costs its bits.
+    const std::size_t frames = std::max<std::size_t>(values, 1) * (remote.minRepeat + 1);
+    if (frames > RecognitionWindow::kCapacity)
+        return {{},
+                Where(code) + "a press sends " + std::to_string(frames) + " frames, more than " +
+                    std::to_string(RecognitionWindow::kCapacity)};
     SignalBuffer buffer;
     FrameWriter writer(remote, buffer);
-    const std::size_t values = code.values.size();
     const bool repeatCode = remote.repeat.Present();
     std::uint32_t repeatsLeft = remote.minRepeat;
     std::size_t next = 0;  // the value the next frame sends

@@ -38,6 +38,41 @@ std::optional<std::vector<const LircCode*>> SelectButtons(const LircRemoteConfig
     return buttons;
 }
 
+std::string Unable(const LircRemoteConfig& remote) {
+    return "Unable to import remote " + Quoted(remote.name) + ": ";
+}
+
+struct NewKey {
+    const LircCode* code;
+    std::string name;
+};
+
+// The buttons that become keys, in the order of the file, with their key names; the names of
+// the others, already present, go to `present`. None, with a message, when a button's name is
+// longer than the key file takes.
+std::optional<std::vector<NewKey>> NewKeys(const LircRemoteConfig& remote,
+                                           const std::vector<const LircCode*>& buttons,
+                                           std::vector<std::string>& present) {
+    std::vector<NewKey> fresh;
+    std::set<std::string> taken;
+    for (const LircCode* code : buttons) {
+        std::string name = KeyNameForLircButton(code->name);
+        if (name.size() > kMaxKeyNameBytes) {
+            ShowMessage(Unable(remote) + "line " + std::to_string(code->line) +
+                        ": a button name longer than " + std::to_string(kMaxKeyNameBytes) +
+                        " bytes");
+            return std::nullopt;
+        }
+        if (taken.contains(name) || NameAlreadyPresent(name)) {
+            present.push_back(std::move(name));
+            continue;
+        }
+        taken.insert(name);
+        fresh.push_back({code, std::move(name)});
+    }
+    return fresh;
+}
+
 int KeyCount() {
     std::shared_lock lock(g_libraryLock);
     return g_nKeyCount;
@@ -77,21 +112,21 @@ std::vector<LircRemoteConfig> ReadLircConfigFile(const std::string& path) {
     return std::move(config.remotes);
 }
 
-std::optional<LircRemoteConfig> ChooseLircRemote(const std::vector<LircRemoteConfig>& remotes,
-                                                 const std::string& name) {
+const LircRemoteConfig* ChooseLircRemote(const std::vector<LircRemoteConfig>& remotes,
+                                         const std::string& name) {
     if (name.empty() && remotes.size() == 1)
-        return remotes.front();
+        return &remotes.front();
     auto named = std::find_if(remotes.begin(), remotes.end(),
                               [&](const LircRemoteConfig& remote) { return remote.name == name; });
     if (!name.empty() && named != remotes.end())
-        return *named;
+        return &*named;
     std::string names;
     for (const LircRemoteConfig& remote : remotes)
         names += (names.empty() ? "" : ", ") + Quoted(remote.name);
     ShowMessage(name.empty()
                     ? "The file holds several remotes: " + names + "; choose one"
                     : "No remote " + Quoted(name) + " in the file (it holds " + names + ")");
-    return std::nullopt;
+    return nullptr;
 }
 
 std::string KeyNameForLircButton(const std::string& buttonName) {
@@ -108,27 +143,24 @@ std::optional<LircImport> ImportLircRemote(const LircRemoteConfig& remote,
     if (!buttons)
         return std::nullopt;
     LircImport import;
-    std::set<std::string> taken;  // the names this import adds
-    for (const LircCode* code : *buttons) {
-        std::string keyName = KeyNameForLircButton(code->name);
-        if (taken.contains(keyName) || NameAlreadyPresent(keyName)) {
-            import.alreadyPresent.push_back(keyName);
-            continue;
-        }
-        LircPress press = EncodeLircPress(remote, *code);
+    std::optional<std::vector<NewKey>> fresh = NewKeys(remote, *buttons, import.alreadyPresent);
+    if (!fresh)
+        return std::nullopt;
+    // The room is known before any press is encoded.
+    const int room = std::max(0, kMaxKeys - KeyCount());
+    if (static_cast<int>(fresh->size()) > room) {
+        ShowMessage("MAX 100 Keys supported: remote " + Quoted(remote.name) + " has " +
+                    std::to_string(fresh->size()) + " new buttons and " + std::to_string(room) +
+                    " more keys fit; nothing was added");
+        return std::nullopt;
+    }
+    for (NewKey& key : *fresh) {
+        LircPress press = EncodeLircPress(remote, *key.code);
         if (!press.problem.empty()) {
-            ShowMessage("Unable to import remote " + Quoted(remote.name) + ": " + press.problem);
+            ShowMessage(Unable(remote) + press.problem);
             return std::nullopt;
         }
-        taken.insert(keyName);
-        import.added.push_back({code->name, keyName, std::move(press.durations)});
-    }
-    const int room = std::max(0, kMaxKeys - KeyCount());
-    if (static_cast<int>(import.added.size()) > room) {
-        ShowMessage("MAX 100 Keys supported: remote " + Quoted(remote.name) + " has " +
-                    std::to_string(import.added.size()) + " new buttons and " +
-                    std::to_string(room) + " more keys fit; nothing was added");
-        return std::nullopt;
+        import.added.push_back({key.code->name, std::move(key.name), std::move(press.durations)});
     }
     if (!dryRun)
         AppendKeys(import);

@@ -17,9 +17,9 @@
 std::vector<LircRemoteConfig> ReadLircConfigFile(const std::string& path);
 
 // The remote named `name`, or the only one when `name` is empty. Shows a message and returns
-// none when there is no such remote, or several and no name.
-std::optional<LircRemoteConfig> ChooseLircRemote(const std::vector<LircRemoteConfig>& remotes,
-                                                 const std::string& name);
+// null when there is no such remote, or several and no name.
+const LircRemoteConfig* ChooseLircRemote(const std::vector<LircRemoteConfig>& remotes,
+                                         const std::string& name);
 
 struct LircImport {
     struct Key {

@@ -27,6 +27,7 @@ const char* YesNo(bool on) {
 
 void ApplyPortAndLineDefaults() {
     g_strPortName = PortNameForIndex(0);
+    g_strReceiverProblem.clear();
     g_dwCommMask = CommMaskForIndex(0);
     g_settingsPage.m_nPortIndex = 0;
     g_settingsPage.m_nSignalIndex = 0;
@@ -185,6 +186,10 @@ SettingsFileRead ReadSettingsFile(std::istream& in) {
 }
 
 std::string SettingsFileText() {
+    return SettingsFileText(g_nErrorTolerance, g_nRepeatDelay);
+}
+
+std::string SettingsFileText(int errorTolerance, int repeatDelay) {
     const SettingsPageValues& page = g_settingsPage;
     std::string title(kBannerTitle);
     title.resize(kBannerEdge.size() - 1, ' ');
@@ -205,11 +210,11 @@ std::string SettingsFileText() {
         "",
         std::string("SIGNAL = ") + SignalNameForIndex(page.m_nSignalIndex),
         "",
-        "ERROR_TOLERANCE  = " + std::to_string(g_nErrorTolerance),
+        "ERROR_TOLERANCE  = " + std::to_string(errorTolerance),
         "",
         "PARALLEL_PORT_ADDRESS   = " + page.m_strPortAddress,
         "",
-        "REPEAT_DELAY   = " + std::to_string(g_nRepeatDelay),
+        "REPEAT_DELAY   = " + std::to_string(repeatDelay),
         "",
         std::string("ALLOW_TO_ENTER_SYSTEM_KEY = ") + YesNo(page.m_chkAllowSystemKey),
         "",

@@ -29,7 +29,8 @@ void InitSettingsPageValues();
 // COM1 and DCD; a missing file leaves the defaults without a message. A setting line without an
 // equals sign shows "ini file has error at line no N" once and ends reading. Opens no port. A
 // file read by path is remembered for later saves as what it was found to be; the receiver file
-// beside it is read after it (a device it names replaces the COM port).
+// beside it is read after it (a device it names replaces the COM port; one not read cleanly
+// leaves the receiver unknown, see settings/receiver_file.h).
 enum class SettingsFileRead {
     Read,         // the section and the version line were found: the settings were read
     NoSettings,   // no "[STARTUP]" section or no "VERSION = 1.0": nothing was read
@@ -43,8 +44,9 @@ SettingsFileRead ReadSettingsFile(const std::string& path);
 SettingsFileRead ReadSettingsFile(std::istream& in);
 
 // The whole file as Save writes it: port, line, address text and the four switches from the
-// page values, tolerance and repeat delay from the values in force.
+// page values, tolerance and repeat delay from the values in force or as given.
 std::string SettingsFileText();
+std::string SettingsFileText(int errorTolerance, int repeatDelay);
 
 inline constexpr const char* kSettingsWriteFailed = "Unable to save settings to the ini file";
 

@@ -3,6 +3,7 @@
 std::atomic<int> g_nErrorTolerance{35};
 std::atomic<int> g_nRepeatDelay{500};
 std::string g_strPortName = "COM1";
+std::string g_strReceiverProblem;
 std::atomic<std::uint32_t> g_dwCommMask{0};
 std::atomic<std::uint16_t> g_wParallelPortAddress{0x378};
 
@@ -13,6 +14,7 @@ void ResetSettingsState() {
     g_nErrorTolerance = 35;
     g_nRepeatDelay = 500;
     g_strPortName = "COM1";
+    g_strReceiverProblem.clear();
     g_dwCommMask = 0;
     g_wParallelPortAddress = 0x378;
 

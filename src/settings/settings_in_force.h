@@ -11,6 +11,10 @@
 extern std::atomic<int> g_nErrorTolerance;  // percent; read by the matcher
 extern std::atomic<int> g_nRepeatDelay;     // milliseconds; read by the recognition worker
 extern std::string g_strPortName;  // "COM1".."COM4" or a device path; read once by start-up
+// Why the receiver is not known: the receiver file (Zorvane.receiver) is there but was not read
+// cleanly, and g_strPortName is then empty rather than the settings file's COM port, so that
+// nothing opens that port in its place. "" while the receiver is known.
+extern std::string g_strReceiverProblem;
 extern std::atomic<std::uint32_t> g_dwCommMask;  // 0x20 DCD, 0x10 DSR, 0x08 CTS; read by capture
 extern std::atomic<std::uint16_t> g_wParallelPortAddress;  // base address; read by port access
 

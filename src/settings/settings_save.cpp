@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/data_file_io.h"
 #include "core/debug_trace.h"
+#include "core/files_together.h"
 #include "core/host.h"
+#include "core/path_names.h"
 #include "core/text_rules.h"
 #include "settings/receiver_file.h"
 #include "settings/settings_choices.h"
@@ -50,23 +53,66 @@ bool IsDebugTriggerPair() {
            g_settingsPage.m_nRepeatDelay == kDebugTriggerRepeatDelay;
 }
 
-void SwitchDebugModeOn() {
+// What a save puts in force once the files hold it.
+struct SavedValues {
+    std::uint16_t address = 0;
+    int tolerance = 0;
+    int repeatDelay = 0;
+    bool debugModeOn = false;  // the trigger pair: debug mode on, 35 and 500 in force
+};
+
+SavedValues ValuesToSave(DebugTrigger trigger) {
+    const SettingsPageValues& page = g_settingsPage;
+    const auto address = static_cast<std::uint16_t>(ParseHexNumber(page.m_strPortAddress));
+    if (trigger == DebugTrigger::Honoured && !g_bDebugMode && IsDebugTriggerPair())
+        return {address, 35, 500, true};
+    return {address, page.m_nErrorTolerance, page.m_nRepeatDelay, false};
+}
+
+void PutValuesInForce(const SavedValues& values) {
+    g_wParallelPortAddress = values.address;
+    g_nErrorTolerance = values.tolerance;
+    g_nRepeatDelay = values.repeatDelay;
+    if (!values.debugModeOn)
+        return;
     g_debugFile.Open("Zorvane_Debug.txt");  // a trace that cannot be made is lost, silently
-    g_nErrorTolerance = 35;
-    g_nRepeatDelay = 500;
     g_bDebugMode = 1;
     ShowMessage("Debug mode enabled");
 }
 
-void PutValuesInForce(DebugTrigger trigger) {
-    g_wParallelPortAddress =
-        static_cast<std::uint16_t>(ParseHexNumber(g_settingsPage.m_strPortAddress));
-    if (trigger == DebugTrigger::Honoured && !g_bDebugMode && IsDebugTriggerPair()) {
-        SwitchDebugModeOn();
-        return;
-    }
-    g_nErrorTolerance = g_settingsPage.m_nErrorTolerance;
-    g_nRepeatDelay = g_settingsPage.m_nRepeatDelay;
+// What the user is told of a save that failed: the file and the system's reason.
+std::string SaveFailedMessage(const FailedFile& failed, const std::string& file,
+                              const std::string& receiverFile, bool pair) {
+    const bool ours = failed.path == file || failed.path == receiverFile;
+    const std::string message =
+        WithReason(failed.path == receiverFile ? kReceiverWriteFailed : kSettingsWriteFailed,
+                   ours ? failed.reason : FileNameOf(failed.path) + ": " + failed.reason);
+    if (!pair)
+        return message;
+    return message + "\nNeither " + FileNameOf(file) + " nor " + kReceiverFileName +
+           " was changed.";
+}
+
+// The settings file and, when the page names a device or the receiver file is there, the
+// receiver file, replaced together.
+std::optional<std::string> ReplaceSettingsFiles(const std::string& file,
+                                                const std::string& receiverFile,
+                                                const SavedValues& values) {
+    const std::string& device = g_settingsPage.m_strReceiverDevice;
+    std::vector<FileReplacement> files{
+        {file, SettingsFileText(values.tolerance, values.repeatDelay)}};
+    if (!device.empty() || GetHost().files->Identify(receiverFile))
+        files.push_back({receiverFile, ReceiverFileText(device)});
+    const bool pair = files.size() > 1;
+    for (const FileReplacement& replacement : files)
+        if (std::optional<std::string> oversize = OversizeReason(replacement.bytes))
+            return SaveFailedMessage({replacement.path, *oversize}, file, receiverFile, pair);
+    if (std::optional<FailedFile> failed = ReplaceFilesTogether(g_strWorkDir, files))
+        return SaveFailedMessage(*failed, file, receiverFile, pair);
+    RememberDataFileSaved(file);
+    if (pair)
+        RememberDataFileSaved(receiverFile);
+    return std::nullopt;
 }
 
 bool PortOrLineChanged() {
@@ -118,15 +164,13 @@ SettingsSave SaveSettings(const SettingsControls& controls, DebugTrigger trigger
                           const std::string& path) {
     if (!ReadSettingsControls(controls))
         return SettingsSave::Refused;
-    PutValuesInForce(trigger);
+    const SavedValues values = ValuesToSave(trigger);
     const std::string file = path.empty() ? DataFilePath("Zorvane.ini") : path;
     const std::string receiverFile = ReceiverFileBeside(file);
-    auto write = [&] {
-        std::optional<std::string> failure = ReplaceSettingsFile(file);
-        return failure ? failure : ReplaceReceiverFile(receiverFile);
-    };
-    if (!SaveWithConsent({file, receiverFile}, kSettingsWriteFailed, write))
+    if (!SaveWithConsent({file, receiverFile}, kSettingsWriteFailed,
+                         [&] { return ReplaceSettingsFiles(file, receiverFile, values); }))
         return SettingsSave::NotWritten;
+    PutValuesInForce(values);
     if (PortOrLineChanged()) {
         ShowMessage(kSettingsSavedRestart);
         return SettingsSave::RestartNeeded;

@@ -3,8 +3,8 @@
 #include <string>
 
 // The Settings page's exchange and its Save, shared by the page and zorvane-cli: the page hands
-// over what its controls hold, the engine checks it, puts it in force, writes Zorvane.ini and
-// says what happened, each message through the host.
+// over what its controls hold, the engine checks it, writes Zorvane.ini (with Zorvane.receiver,
+// all or none), puts it in force and says what happened, each message through the host.
 
 // Save with this tolerance and repeat delay switches the debug trace on instead of putting them
 // in force (the desktop program only).
@@ -47,18 +47,22 @@ enum class DebugTrigger { Honoured, Ignored };
 
 enum class SettingsSave {
     Refused,        // a control failed the exchange: nothing was put in force or written
-    NotWritten,     // the values are in force; the file was left as it was (refused or failed)
+    NotWritten,     // refused or failed: the files and the values in force are as they were
     Saved,          // "Configurations Saved!"
     RestartNeeded,  // saved; the port or the line changes at the next start
 };
 
-// Save: the exchange, then the address, tolerance and repeat delay put in force (or, when the
-// trigger is honoured, debug mode is off and the page holds the trigger pair: Zorvane_Debug.txt
-// opened in the current directory, 35 and 500 put in force, "Debug mode enabled" shown), then
-// the file at `path` (the data directory's Zorvane.ini when empty) and the receiver file beside
-// it replaced, with the user's consent where a file that was not read cleanly needs it, and
-// "Configurations Saved!" or the restart text shown. g_strPortName and g_dwCommMask never change
-// here: the receiver and its line change at the next start.
+// Save: the exchange, then, under the installation's lock and with the user's consent where a
+// file that was not read cleanly needs it, the file at `path` (the data directory's Zorvane.ini
+// when empty) and the receiver file beside it replaced together in the data folder (see
+// core/files_together.h): the receiver file when the page names a device or the file is there,
+// with the device or kComPortLine (so that a device chosen before no longer overrides the COM
+// port chosen now). Only then are the address, tolerance and repeat delay put in force (or,
+// when the trigger is honoured, debug mode is off and the page holds the trigger pair: 35 and
+// 500 are saved and put in force, Zorvane_Debug.txt opened in the current directory, "Debug
+// mode enabled" shown) and "Configurations Saved!" or the restart text shown. A save that fails
+// puts nothing in force. g_strPortName and g_dwCommMask never change here: the receiver and its
+// line change at the next start.
 SettingsSave SaveSettings(const SettingsControls& controls, DebugTrigger trigger,
                           const std::string& path = {});
 

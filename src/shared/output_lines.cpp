@@ -1,10 +1,26 @@
 #include "shared/output_lines.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 
 namespace {
 
 bool g_flushEachLine = true;  // set once by the program before it prints
+
+// The reason the first failed flush gave; lines are flushed on the recognition thread too.
+std::mutex g_failureMutex;
+std::string g_failure;  // guarded by g_failureMutex
+
+void Flush() {
+    if (std::fflush(stdout) == 0)
+        return;
+    const int error = errno;
+    std::lock_guard lock(g_failureMutex);
+    if (g_failure.empty())
+        g_failure = std::strerror(error);
+}
 
 }  // namespace
 
@@ -14,5 +30,17 @@ void FlushEachLine(bool on) {
 
 void FinishOutputLine() {
     if (g_flushEachLine)
-        std::fflush(stdout);
+        Flush();
+}
+
+bool OutputFailed() {
+    return std::ferror(stdout) != 0;
+}
+
+std::optional<std::string> FinishOutput() {
+    Flush();
+    if (!OutputFailed())
+        return std::nullopt;
+    std::lock_guard lock(g_failureMutex);
+    return g_failure;
 }

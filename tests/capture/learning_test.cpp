@@ -84,6 +84,8 @@ TEST_F(LearningTest, NameChecksInOrder) {
         {"Vol\x7FUp", "Key Name cannot contain spaces"},
         {"KEY_NAME", "Key Name is a reserved word"},
         {"END_OF_FILE_ENCOUNTERED_PLEASE_TERMINATE_READ", "Key Name is a reserved word"},
+        // The key file reader takes no longer name.
+        {std::string(256, 'n'), "Key Name cannot be longer than 255 bytes"},
     };
     for (const Case& c : cases) {
         host.messages.Clear();
@@ -96,7 +98,10 @@ TEST_F(LearningTest, NameChecksInOrder) {
     OnNewKey();
     Changes({90000, 1500});
     EXPECT_TRUE(OnAddKey("Lautst\xC3\xA4rke"));  // UTF-8 names stay allowed
-    EXPECT_EQ(g_nKeyCount, 3);
+    OnNewKey();
+    Changes({90000, 6000});
+    EXPECT_TRUE(OnAddKey(std::string(255, 'n')));
+    EXPECT_EQ(g_nKeyCount, 4);
 }
 
 TEST_F(LearningTest, HundredAndFirstKeyIsRefused) {

@@ -461,6 +461,9 @@ TEST_F(CliTest, PrintedNamesEscapeC1Controls) {
          "F",
          "E\xEF\xBF\xBD"
          "F"},  // a byte that stands for nothing there: U+FFFD
+        {std::string("K\xFC") + '\0' + "che",
+         "K\xC3\xBC\\x00"
+         "che"},  // a control character is escaped in Windows-1252 text too
     };
     CopyDemo();
     std::string file = "REMOTE_BEGINS\r\n";
@@ -474,6 +477,10 @@ TEST_F(CliTest, PrintedNamesEscapeC1Controls) {
     // JSON is UTF-8 too; the key file keeps the bytes as they were.
     Result json = Cli("keys --json");
     EXPECT_NE(json.out.find("\"name\": \"K\xC3\xBC"
+                            "che\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"name\": \"K\xC3\xBC\\u0000"
                             "che\""),
               std::string::npos)
         << json.out;
@@ -502,4 +509,101 @@ TEST_F(CliTest, PrintedNamesEscapeC1Controls) {
                   .find("KEY_NAME Gr\xFC\xDF"
                         "e\r\n"),
               std::string::npos);
+}
+
+// A file planted under a name Zorvane writes in place is not written through: a link is named as
+// one and what it points to stays as it was; a command file that is no regular file says what it
+// is. Each command exits 1.
+TEST_F(CliTest, PlantedFilesAreNamedAndLeftAsTheyAre) {
+    const std::string cli = ZORVANE_CLI;
+    const fs::path elsewhere = folder_ / "elsewhere";
+    const fs::path secret = elsewhere / "secret.txt";
+    const fs::path missing = elsewhere / "missing.txt";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        std::string command;
+        std::string message;
+    } cases[] = {
+        {"trace linked to another folder's file",
+         [&] { fs::create_symlink(secret, folder_ / "Zorvane_Debug.txt"); },
+         "run --replay k.rec --fast --dry-run --debug-trace",
+         "zorvane-cli: the debug trace cannot be written: Zorvane_Debug.txt: a symbolic link (not "
+         "followed)\n"},
+        {"trace linked to a missing path",
+         [&] { fs::create_symlink(missing, folder_ / "Zorvane_Debug.txt"); },
+         "run --replay k.rec --fast --dry-run --debug-trace", "Zorvane_Debug.txt: a symbolic link"},
+        {"lock file linked to another folder's file",
+         [&] { fs::create_symlink(secret, folder_ / "Zorvane.lock"); }, "group select '#1'",
+         "zorvane-cli: the data files cannot be changed: " + (folder_ / "Zorvane.lock").string() +
+             ": a symbolic link (not followed)\n"},
+        {"lock file linked to a missing path",
+         [&] { fs::create_symlink(missing, folder_ / "Zorvane.lock"); }, "group select '#1'",
+         "Zorvane.lock: a symbolic link (not followed)"},
+        {"command file that is a FIFO",
+         [&] {
+             fs::remove(folder_ / "Zorvane.bin");
+             ASSERT_EQ(mkfifo((folder_ / "Zorvane.bin").c_str(), 0644), 0);
+         },
+         "commands", "Unable to load Zorvane.bin\nnot a regular file\n"},
+        {"command file that is a folder",
+         [&] {
+             fs::remove(folder_ / "Zorvane.bin");
+             fs::create_directory(folder_ / "Zorvane.bin");
+         },
+         "commands", "Unable to load Zorvane.bin\nIs a directory\n"},
+        {"command file linked to /dev/zero",
+         [&] {
+             fs::remove(folder_ / "Zorvane.bin");
+             fs::create_symlink("/dev/zero", folder_ / "Zorvane.bin");
+         },
+         "group select '#1'", "Zorvane.bin left alone: it could not be read (not a regular file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(elsewhere);
+        CopyDemo();
+        Encode("0x40", "k.rec");
+        WriteFile(secret, "secret");
+        c.plant();
+        Result result = Cli(c.command);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFile(secret), "secret");
+        EXPECT_FALSE(fs::exists(missing));
+        EXPECT_EQ(result.err.find("file is corrupted"), std::string::npos) << result.err;
+    }
+}
+
+// Output that cannot be written (a reader that went away, a full disk) makes the command exit 1
+// with the reason; what it did stays done.
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailureAfterTheWork) {
+    CopyDemo();
+    Encode("0x11", "louder.rec");
+    const std::string cli = ZORVANE_CLI;
+    // A pipe whose only reader is closed before the command starts, as after `| true`.
+    const std::string closedPipe = "rm -f pipe && mkfifo pipe && exec 3<>pipe 4>pipe 3<&- && ";
+    const struct {
+        const char* what;
+        std::string command;
+        std::string message;
+        int activeGroup;  // after the command
+    } cases[] = {
+        {"closed pipe", closedPipe + cli + " group select Slides >&4",
+         "zorvane-cli: cannot write the output: Broken pipe\n", 1},
+        {"full disk", cli + " group select Slides >/dev/full",
+         "zorvane-cli: cannot write the output: No space left on device\n", 1},
+        {"closed pipe while running", closedPipe + cli + " run --replay louder.rec --dry-run >&4",
+         "zorvane-cli: cannot write the output: Broken pipe\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Cli("group select '#0'").exitCode, 0);
+        Result result = Run(c.command);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_NE(Cli("commands").out.find("active group " + std::to_string(c.activeGroup) + ","),
+                  std::string::npos);
+    }
 }

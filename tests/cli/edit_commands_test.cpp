@@ -298,15 +298,27 @@ TEST_F(EditCommandsTest, ASaveKilledHalfwayIsFinishedByTheNextCommand) {
     ASSERT_EQ(Cli({"delete-key", "VolumeUp"}).exitCode, 0);
     const std::string newKeys = Read("Remote.dat");
 
+    // Killed after Zorvane.bin was renamed, before Remote.dat was: the marker names each file
+    // of the folder with its staged copy, its second name and the size and hash of its new
+    // contents.
+    auto hash = [](const std::string& bytes) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : bytes)
+            h = (h ^ c) * 1099511628211ull;
+        return std::to_string(h);
+    };
+    const std::string newCommands = Read("Zorvane.bin");
     Write("Remote.dat", oldKeys);
-    Write(".Remote.dat.Kill01", newKeys);
-    Write(".Zorvane.bin.Kill02.old", oldCommands);
-    Write(".Remote.dat.Kill01.old", oldKeys);
-    std::string marker = "Zorvane save 1\n";
+    Write(".Remote.dat.zvtmp-Kill01", newKeys);
+    Write(".Zorvane.bin.zvtmp-Kill02.old", oldCommands);
+    Write(".Remote.dat.zvtmp-Kill01.old", oldKeys);
+    std::string marker = "Zorvane save 2\n";
     for (const std::string& field :
-         {File("Zorvane.bin").string(), File(".Zorvane.bin.Kill02").string(),
-          File(".Zorvane.bin.Kill02.old").string(), File("Remote.dat").string(),
-          File(".Remote.dat.Kill01").string(), File(".Remote.dat.Kill01.old").string()})
+         {std::string("Zorvane.bin"), std::string(".Zorvane.bin.zvtmp-Kill02"),
+          std::string(".Zorvane.bin.zvtmp-Kill02.old"), std::to_string(newCommands.size()),
+          hash(newCommands), std::string("Remote.dat"), std::string(".Remote.dat.zvtmp-Kill01"),
+          std::string(".Remote.dat.zvtmp-Kill01.old"), std::to_string(newKeys.size()),
+          hash(newKeys)})
         marker += field + std::string(1, '\0');
     Write("Zorvane.saving", marker);
 
@@ -317,9 +329,30 @@ TEST_F(EditCommandsTest, ASaveKilledHalfwayIsFinishedByTheNextCommand) {
               "they are in step.\n");
     EXPECT_EQ(Read("Remote.dat"), newKeys);
     EXPECT_EQ(EntriesRun("three.rec"), (Texts{"Softer", "Silence"}));
-    for (const char* gone : {"Zorvane.saving", ".Remote.dat.Kill01", ".Remote.dat.Kill01.old",
-                             ".Zorvane.bin.Kill02.old"})
+    for (const char* gone : {"Zorvane.saving", ".Remote.dat.zvtmp-Kill01",
+                             ".Remote.dat.zvtmp-Kill01.old", ".Zorvane.bin.zvtmp-Kill02.old"})
         EXPECT_FALSE(fs::exists(File(gone))) << gone;
+}
+
+// A folder someone else prepared, with a marker that names a file of the user's as the target,
+// a file of theirs as its new contents and a third file of the user's as the old copy: nothing
+// outside the folder is written or removed, and the data files stay as they are.
+TEST_F(EditCommandsTest, APlantedMarkerTouchesNothingOutsideTheFolder) {
+    CopyDemo();
+    TempFolder home;
+    const fs::path keys = home.Path() / "authorized_keys", precious = home.Path() / "precious.txt";
+    std::ofstream(keys) << "ssh-ed25519 mine";
+    std::ofstream(precious) << "mine";
+    Write("payload", "ssh-ed25519 theirs");
+    const std::string before = Read("Remote.dat");
+    Write("Zorvane.saving", "Zorvane save 1\n" + keys.string() + '\0' + File("payload").string() +
+                                '\0' + precious.string() + '\0');
+    ProgramRun run = Cli({"keys"});
+    EXPECT_NE(run.err.find("cannot be used"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadWholeFile(keys), "ssh-ed25519 mine");
+    EXPECT_EQ(ReadWholeFile(precious), "mine");
+    EXPECT_EQ(Read("payload"), "ssh-ed25519 theirs");
+    EXPECT_EQ(Read("Remote.dat"), before);
 }
 
 // A header count smaller than the records that follow: the file is not read cleanly, so it is

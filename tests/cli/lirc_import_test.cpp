@@ -212,11 +212,27 @@ TEST_F(LircImportCliTest, NothingIsAddedOnBadInput) {
         EXPECT_EQ(ReadWholeFile(folder_.Path() / "Remote.dat"), keyFile);
     }
 
-    folder_.Write("Remote.dat", "a key file without its block\n");
-    ProgramRun refused = Cli({"import", "nec.conf"});
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.err.find("Remote.dat left alone"), std::string::npos) << refused.err;
-    EXPECT_EQ(ReadWholeFile(folder_.Path() / "Remote.dat"), "a key file without its block\n");
+    // A key file without its block, and one past the reader's bounds (keys 1001 and on are
+    // never read), say why and stay as they are.
+    std::string tooManyKeys = "REMOTE_BEGINS\n";
+    for (int k = 1; k <= 1001; ++k)
+        tooManyKeys += "KEY_NAME K" + std::to_string(k) + " 560\n";
+    const std::string pastBounds =
+        "it could not be read (key 1001, line 1002: more than 1000 keys)";
+    for (const auto& [bytes, why] : {std::pair<std::string, std::string>{
+                                         "a key file without its block\n", "it holds no key block"},
+                                     {tooManyKeys, pastBounds}}) {
+        folder_.Write("Remote.dat", bytes);
+        ProgramRun refused = Cli({"import", "nec.conf"});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find("Remote.dat left alone: " + why + "\n"), std::string::npos)
+            << refused.err;
+        EXPECT_EQ(ReadWholeFile(folder_.Path() / "Remote.dat"), bytes);
+    }
+    ProgramRun shown = Cli({"keys"});
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_EQ(shown.out, "");
+    EXPECT_NE(shown.err.find("Remote.dat: " + pastBounds + "\n"), std::string::npos) << shown.err;
 }
 
 // irsimsend's own files start with a pulse line: learned from them as they are, the keys are

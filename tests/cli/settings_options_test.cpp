@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "settings/receiver_file.h"
 #include "settings/settings_save.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -19,6 +20,8 @@ class SettingsOptionsTest : public testing::Test {
     }
     std::string File() { return ReadWholeFile(folder.Path() / "Zorvane.ini"); }
     bool FileHas(const std::string& line) { return File().find(line) != std::string::npos; }
+
+    std::filesystem::path ReceiverFile() const { return folder.Path() / kReceiverFileName; }
 
     TempFolder folder;
 };
@@ -108,7 +111,8 @@ TEST_F(SettingsOptionsTest, AccessSwitchedOnWithoutAParallelPortSavesNothing) {
 }
 
 // A device the settings file cannot name is kept beside it; the file keeps its COM port, so a
-// copy of the folder elsewhere still reads it. --port goes back to a COM port.
+// copy of the folder elsewhere still reads it. --port goes back to a COM port: the file beside
+// it says so.
 TEST_F(SettingsOptionsTest, AReceiverDeviceIsKeptBesideTheSettingsFile) {
     ASSERT_EQ(Settings({"--port", "COM3"}).exitCode, 0);
     const std::string withCom3 = File();
@@ -128,15 +132,29 @@ TEST_F(SettingsOptionsTest, AReceiverDeviceIsKeptBesideTheSettingsFile) {
 
     run = Settings({"--port", "COM3"});
     EXPECT_EQ(run.err, std::string(kSettingsSavedRestart) + "\n");
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Zorvane.receiver"));
+    EXPECT_EQ(ReadWholeFile(ReceiverFile()), "COM port of Zorvane.ini\n");
     EXPECT_TRUE(FileHas("PORT = COM3\r\n"));
 
     for (std::vector<std::string> wrong :
          {std::vector<std::string>{"--receiver", "lirc0"},
           std::vector<std::string>{"--receiver", "/dev/lirc0", "--port", "COM1"}}) {
         EXPECT_EQ(Settings(wrong).exitCode, 2) << wrong[1];
-        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Zorvane.receiver"));
+        EXPECT_EQ(ReadWholeFile(ReceiverFile()), "COM port of Zorvane.ini\n");
     }
+}
+
+// A receiver file left from an earlier choice (here written by hand) is rewritten by the save
+// that chooses a COM port: the port chosen is the receiver from then on.
+TEST_F(SettingsOptionsTest, AStaleReceiverFileNoLongerOverridesAComPortChosenLater) {
+    folder.Write(kReceiverFileName, "/dev/lirc7\n");
+    ProgramRun run = Settings({"--port", "COM2", "--error-tolerance", "40"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, std::string(kSettingsSavedRestart) + "\n");
+    EXPECT_EQ(ReadWholeFile(ReceiverFile()), "COM port of Zorvane.ini\n");
+    run = Settings({"--json"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"port\": \"COM2\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"receiverDevice\": \"\""), std::string::npos) << run.out;
 }
 
 }  // namespace

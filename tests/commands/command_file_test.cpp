@@ -15,6 +15,9 @@
 #include "core/host.h"
 #include "support/recording_host.h"
 #include "support/write_failures.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -409,15 +412,31 @@ TEST_F(CommandFile, MissingFileLoadsNothingAndSaysNothing) {
     EXPECT_TRUE(host.messages.Texts().empty());
 }
 
-TEST_F(CommandFile, SomethingOtherThanARegularFileIsCorrupted) {
+// Nothing is read from what is not a regular file, so nothing says it is corrupted: the message
+// says what it is.
+TEST_F(CommandFile, SomethingOtherThanARegularFileSaysWhatItIs) {
     TempDirectory directory;
     StoreEntry(0, 0, Command("TV", "Kept"));
-    for (const std::string& path : {directory.Path(), std::string("/dev/zero")}) {
+    const std::string fifo = directory.File("Zorvane.bin");
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+#endif
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {directory.Path(), "Is a directory"},
+        {"/dev/zero", "not a regular file"},
+#ifndef _WIN32
+        {fifo, "not a regular file"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         host.messages.Clear();
-        EXPECT_EQ(ReadCommandTableFile(path, &views), CommandFileLoad::Corrupted) << path;
-        EXPECT_EQ(host.messages.Texts(),
-                  std::vector<std::string>{"Unable to load Zorvane.bin, file is corrupted! "});
-        EXPECT_EQ(ReplacementConcern(path), "it was read only in part");
+        EXPECT_EQ(ReadCommandTableFile(c.path, &views), CommandFileLoad::Unreadable);
+        EXPECT_EQ(host.messages.Texts(), Lines{"Unable to load Zorvane.bin\n" + c.reason});
+        EXPECT_EQ(ReplacementConcern(c.path), "it could not be read (" + c.reason + ")");
     }
     EXPECT_EQ(g_commandTable[0][0], Command("TV", "Kept"));
     EXPECT_TRUE(views.lines.empty());

@@ -295,12 +295,18 @@ TEST_F(Launcher, OpenerOutcomesMapToResults) {
     }
 }
 
-TEST_F(Launcher, RelativePathStartingWithADashIsNotReadAsAnOption) {
+// A relative path reaches xdg-open as a path: never as an option, never as a URL.
+TEST_F(Launcher, RelativePathIsReadNeitherAsAnOptionNorAsAUrl) {
     UseOpener("exit 0");
-    folder.Write("-n.txt", "text");
     WorkingFolder working(folder.Path());
-    EXPECT_EQ(SystemLauncher(kPatientWait).OpenFile("-n.txt"), LaunchOutcome::Opened);
-    EXPECT_EQ(ReadLines(OpenerFile("opener-args")), (Lines{"1", "./-n.txt"}));
+    for (const std::string name :
+         {"-n.txt", "mailto:x@example.com", "https:notes.txt", "file:notes.txt", "notes.txt"}) {
+        SCOPED_TRACE(name);
+        folder.Write(name, "text");
+        EXPECT_EQ(SystemLauncher(kPatientWait).OpenFile(name), LaunchOutcome::Opened);
+        EXPECT_EQ(ReadLines(OpenerFile("opener-args")), (Lines{"1", "./" + name}));
+        EXPECT_TRUE(OpenerReaped());
+    }
 }
 
 TEST_F(Launcher, OpenerStillRunningAfterTheWaitCountsAsOpenedAndIsReapedLater) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/host.h"
+#include "support/faulty_store.h"
 #include "support/folder_contents.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
@@ -22,62 +23,6 @@ std::vector<std::string> Names(const fs::path& folder) {
     std::erase(names, "Zorvane.lock");
     return names;
 }
-
-// Where a store step ends the save: as a failure the step reports, or as the process killed
-// right before the step (the step and everything after it never happen).
-enum class Ending { Fails, Killed };
-
-struct Killed {};
-
-// The real store, with its n-th changing step (stage, move, link, remove) failing or killing.
-class FaultyStore : public FileStore {
-  public:
-    FaultyStore(int failingStep, Ending ending) : failingStep_(failingStep), ending_(ending) {}
-
-    FileRead ReadFile(const std::string& path, std::size_t maxBytes) override {
-        return real.ReadFile(path, maxBytes);
-    }
-    bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
-                   std::string& reason) override {
-        return Step(reason) && real.StageFile(path, bytes, staged, reason);
-    }
-    bool RenameOver(const std::string& from, const std::string& to, std::string& reason) override {
-        return Step(reason) && real.RenameOver(from, to, reason);
-    }
-    bool LinkFile(const std::string& path, const std::string& link, std::string& reason) override {
-        if (noLinks) {
-            reason = "Operation not permitted";
-            return false;
-        }
-        return Step(reason) && real.LinkFile(path, link, reason);
-    }
-    bool RemoveFile(const std::string& path, std::string& reason) override {
-        return Step(reason) && real.RemoveFile(path, reason);
-    }
-    std::optional<FileIdentity> Identify(const std::string& path) override {
-        return real.Identify(path);
-    }
-    std::unique_ptr<FolderLock> LockFolder(const std::string& folder,
-                                           std::string& reason) override {
-        return real.LockFolder(folder, reason);
-    }
-
-    int steps = 0;
-    bool noLinks = false;  // a file system without hard links
-    SystemFileStore real;
-
-  private:
-    bool Step(std::string& reason) {
-        if (++steps != failingStep_)
-            return true;
-        if (ending_ == Ending::Killed)
-            throw Killed{};
-        reason = "Input/output error";
-        return false;
-    }
-    int failingStep_;
-    Ending ending_;
-};
 
 class FilesTogether : public testing::TestWithParam<bool> {
   protected:
@@ -94,6 +39,20 @@ class FilesTogether : public testing::TestWithParam<bool> {
 
     std::vector<FileReplacement> NewPair() const {
         return {{commands, "new commands"}, {keys, "new keys"}};
+    }
+
+    // Saves the new pair through the store; whether the store killed the save.
+    bool SaveKilled(FaultyStore& store) {
+        store.noLinks = GetParam();
+        UseStore(store);
+        bool killed = false;
+        try {
+            ReplaceFilesTogether(folder.Path().string(), NewPair());
+        } catch (const Killed&) {
+            killed = true;
+        }
+        UseStore(host.files);
+        return killed;
     }
 
     // Both old or both new, and nothing of ours left beside them.
@@ -138,15 +97,7 @@ TEST_P(FilesTogether, AKillAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
     for (int step = 1;; ++step) {
         SetUp();
         FaultyStore store(step, Ending::Killed);
-        store.noLinks = GetParam();
-        UseStore(store);
-        bool killed = false;
-        try {
-            ReplaceFilesTogether(folder.Path().string(), NewPair());
-        } catch (const Killed&) {
-            killed = true;
-        }
-        UseStore(host.files);
+        const bool killed = SaveKilled(store);
         host.messages.Clear();
         // The next start: the marker is handled once, stray files go at the next save.
         FinishInterruptedSave(folder.Path().string());
@@ -154,6 +105,48 @@ TEST_P(FilesTogether, AKillAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
         RemoveStaleTemporaries(folder.Path().string());
         ExpectInStep("killed before step " + std::to_string(step));
         EXPECT_LE(host.messages.Texts().size(), 1u);
+        if (!killed)
+            break;
+    }
+}
+
+// A step fails and the save puts back what it renamed, but the program is killed at a later
+// step of that: the next start still finds the old pair or the new one.
+TEST_P(FilesTogether, AKillWhileAFailureIsPutBack) {
+    for (int failing = 1;; ++failing) {
+        int total = 0;
+        for (int kill = failing + 1;; ++kill) {
+            SetUp();
+            FaultyStore store(failing, Ending::Fails);
+            store.killAtStep = kill;
+            const bool killed = SaveKilled(store);
+            total = store.steps;
+            FinishInterruptedSave(folder.Path().string());
+            RemoveStaleTemporaries(folder.Path().string());
+            ExpectInStep("failing step " + std::to_string(failing) + ", killed at " +
+                         std::to_string(kill));
+            if (!killed)
+                break;
+        }
+        if (total < failing)
+            break;
+    }
+}
+
+// Killed at any step, then the folder moved (or copied to another machine) before the next
+// start: the save is finished or undone where the folder now is.
+TEST_P(FilesTogether, AFolderMovedInTheMiddleOfASave) {
+    for (int step = 1;; ++step) {
+        SetUp();
+        FaultyStore store(step, Ending::Killed);
+        const bool killed = SaveKilled(store);
+        TempFolder elsewhere;
+        const fs::path moved = elsewhere.Path() / "moved";
+        fs::rename(folder.Path(), moved);
+        FinishInterruptedSave(moved.string());
+        RemoveStaleTemporaries(moved.string());
+        fs::rename(moved, folder.Path());
+        ExpectInStep("killed before step " + std::to_string(step) + ", then moved");
         if (!killed)
             break;
     }
@@ -201,17 +194,24 @@ TEST(FilesTogetherRecovery, AFinishedSaveIsSaidOnce) {
 TEST(FilesTogetherRecovery, StaleTemporariesGoButTheMarkersFilesStay) {
     HostFixture host;
     TempFolder folder;
-    const std::string stray = folder.Write(".Remote.dat.Ab12Cd", "half");
-    const std::string strayIni = folder.Write(".Zorvane.ini.Xy34Zw", "half");
-    const std::string foreign = folder.Write(".notes.txt.Ab12Cd", "mine");
-    const std::string marker = folder.Write("Zorvane.saving", "Zorvane save 1\n");
+    const std::string stray = folder.Write(".Remote.dat.zvtmp-Ab12Cd", "half");
+    const std::string strayAside = folder.Write(".Zorvane.bin.zvtmp-Xy34Zw.old", "old");
+    const std::string strayIni = folder.Write(".Zorvane.ini.zvtmp-Xy34Zw", "half");
+    // The user's own hidden files, an editor's swap file, names like ours but not ours.
+    std::vector<std::string> theirs;
+    for (const char* name : {".notes.txt.Ab12Cd", ".Zorvane.ini.swp", ".Remote.dat.Ab12Cd",
+                             ".Remote.dat.zvtmp-Ab12", ".Remote.dat.zvtmp-Ab12Cd.bak"})
+        theirs.push_back(folder.Write(name, "mine"));
+    const std::string marker = folder.Write("Zorvane.saving", "Zorvane save 2\n");
     RemoveStaleTemporaries(folder.Path().string());
     EXPECT_TRUE(fs::exists(stray)) << "kept while a marker names an unfinished save";
     fs::remove(marker);
     RemoveStaleTemporaries(folder.Path().string());
     EXPECT_FALSE(fs::exists(stray));
+    EXPECT_FALSE(fs::exists(strayAside));
     EXPECT_FALSE(fs::exists(strayIni));
-    EXPECT_TRUE(fs::exists(foreign));
+    for (const std::string& file : theirs)
+        EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 TEST(FilesTogetherRecovery, AMarkerThatCannotBeUsedChangesNothing) {
@@ -222,8 +222,65 @@ TEST(FilesTogetherRecovery, AMarkerThatCannotBeUsedChangesNothing) {
     EXPECT_FALSE(FinishInterruptedSave(folder.Path().string()));
     EXPECT_EQ(ReadWholeFile(commands), "commands");
     ASSERT_EQ(host.messages.Texts().size(), 1u);
-    EXPECT_NE(host.messages.Texts()[0].find("cannot be used (not in its format)"),
+    EXPECT_NE(host.messages.Texts()[0].find("cannot be used (not in its format"),
               std::string::npos);
+}
+
+// A marker that someone else planted: it names paths outside the folder, names our writer does
+// not make, or symbolic links. Nothing is renamed or removed, in the folder or outside it.
+TEST(FilesTogetherRecovery, HostileMarkersChangeNothing) {
+    HostFixture host;
+    TempFolder folder, outside;
+    const std::string precious = outside.Write("precious.txt", "precious");
+    const std::string payload = outside.Write("payload", "payload");
+    auto marker = [](std::vector<std::string> fields) {
+        std::string text = "Zorvane save 2\n";
+        for (const std::string& field : fields)
+            text += field + std::string(1, '\0');
+        return text;
+    };
+    const std::string size = "7", hash = "1";
+    const struct {
+        const char* what;
+        std::string marker;
+        const char* link = nullptr;  // a name in the folder made a link to the precious file
+    } cases[] = {
+        {"an absolute target", marker({precious, ".precious.txt.zvtmp-Ab12Cd", "", size, hash})},
+        {"a target above the folder",
+         marker({"../precious.txt", "...precious.txt.zvtmp-Ab12Cd", "", size, hash})},
+        {"an absolute staged file", marker({"Remote.dat", payload, "", size, hash})},
+        {"a staged name not of ours", marker({"Remote.dat", "payload", "", size, hash})},
+        {"an aside name not of ours",
+         marker({"Remote.dat", ".Remote.dat.zvtmp-Ab12Cd", "../precious.txt", size, hash})},
+        {"an old marker of paths",
+         std::string("Zorvane save 1\n") + precious + '\0' + payload + '\0' + precious + '\0'},
+        {"a target that is a link",
+         marker({"Remote.dat", ".Remote.dat.zvtmp-Ab12Cd", "", size, hash}), "Remote.dat"},
+        {"the marker a link", "", "Zorvane.saving"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+            fs::remove(entry.path());
+        folder.Write("Zorvane.bin", "commands");
+        folder.Write(".Remote.dat.zvtmp-Ab12Cd", "payload");
+        std::error_code noLinks;
+        if (c.link)
+            fs::create_symlink(precious, folder.Path() / c.link, noLinks);
+        if (noLinks)
+            continue;  // a file system (or Wine) that cannot make symbolic links
+        if (!c.marker.empty())
+            folder.Write("Zorvane.saving", c.marker);
+        host.messages.Clear();
+        EXPECT_FALSE(FinishInterruptedSave(folder.Path().string()));
+        ASSERT_EQ(host.messages.Texts().size(), 1u);
+        EXPECT_NE(host.messages.Texts()[0].find("cannot be used"), std::string::npos)
+            << host.messages.Texts()[0];
+        EXPECT_EQ(ReadWholeFile(precious), "precious");
+        EXPECT_EQ(ReadWholeFile(payload), "payload");
+        EXPECT_EQ(ReadWholeFile(folder.Path() / "Zorvane.bin"), "commands");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder.Path() / "Zorvane.saving")));
+    }
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 #include "platform/system_file_store.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 
 #include "support/as_nobody.h"
@@ -20,6 +25,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs the body in a child process with mounts of its own (they vanish with it), as RunInChild
+// does; 125 when it cannot have them.
+int RunInOwnMounts(const std::function<int()>& body) {
+    return RunInChild([&] {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return 125;
+        return body();
+    });
+}
 
 class ReplaceWhole : public testing::Test {
   protected:
@@ -101,6 +117,28 @@ TEST_F(ReplaceWhole, PermissionsAndSymbolicLinksSurvive) {
     EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
 }
 
+// A data file that is a link to a file of another user (planted in a shared folder) is neither
+// read nor replaced; the same link to a file of the user's own is followed.
+TEST_F(ReplaceWhole, LinksToAnotherUsersFileAreNotFollowed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of another user";
+    const std::string theirs = folder.Write("other/Remote.dat", oldBytes);
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    const fs::path link = folder.Path() / "Remote.dat";
+    fs::create_symlink(theirs, link);
+    FileRead read = store.ReadFile(link.string(), 1 << 20);
+    EXPECT_EQ(read.status, FileRead::Status::Unusable);
+    EXPECT_EQ(read.reason, "a symbolic link to a file that is not yours");
+    EXPECT_FALSE(store.ReplaceWhole(link.string(), newBytes, reason));
+    EXPECT_EQ(reason, "a symbolic link to a file that is not yours");
+    EXPECT_EQ(ReadWholeFile(theirs), oldBytes);
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    ASSERT_EQ(chown(theirs.c_str(), geteuid(), getegid()), 0);
+    EXPECT_EQ(store.ReadFile(link.string(), 1 << 20).status, FileRead::Status::Read);
+    EXPECT_TRUE(store.ReplaceWhole(link.string(), newBytes, reason)) << reason;
+}
+
 // Forking a process built with AddressSanitizer costs a hundred times more; the plain build runs
 // every round.
 #if defined(__SANITIZE_ADDRESS__)
@@ -171,6 +209,110 @@ TEST(ReadFile, TakesRegularFilesOfBoundedSizeOnly) {
                              : 1;
               }),
               0);
+}
+
+// The files written in place (the debug trace, the lock file) are opened as they are named: a
+// link planted under the name is neither followed nor replaced, and only a regular file is used.
+class InPlaceFiles : public testing::Test {
+  protected:
+    // Opens the trace or takes the lock in the folder: none when it worked, else the reason.
+    std::optional<std::string> OpenTrace() {
+        std::string reason;
+        std::FILE* file = store.OpenForWriting(Trace().string(), reason);
+        if (!file)
+            return reason;
+        std::fputs("trace", file);
+        std::fclose(file);
+        return std::nullopt;
+    }
+    std::optional<std::string> TakeLock() {
+        std::string reason;
+        if (store.LockFolder(folder.Path().string(), reason))
+            return std::nullopt;
+        return reason;
+    }
+    fs::path Trace() const { return folder.Path() / "Zorvane_Debug.txt"; }
+    fs::path Lock() const { return folder.Path() / "Zorvane.lock"; }
+
+    TempFolder folder;
+    TempFolder elsewhere;
+    SystemFileStore store;
+};
+
+TEST_F(InPlaceFiles, PlantedLinksAndOtherFilesAreRefused) {
+    const std::string secret = elsewhere.Write("secret.txt", "secret");
+    const fs::path missing = elsewhere.Path() / "missing.txt";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        std::string reason;
+    } plantings[] = {
+        {"link to another folder's file",
+         [&](const fs::path& at) { fs::create_symlink(secret, at); },
+         "a symbolic link (not followed)"},
+        {"link to a missing path", [&](const fs::path& at) { fs::create_symlink(missing, at); },
+         "a symbolic link (not followed)"},
+        {"link to /dev/null", [](const fs::path& at) { fs::create_symlink("/dev/null", at); },
+         "a symbolic link (not followed)"},
+        {"FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"folder", [](const fs::path& at) { fs::create_directory(at); }, "Is a directory"},
+    };
+    for (const auto& planting : plantings) {
+        SCOPED_TRACE(planting.what);
+        planting.plant(Trace());
+        planting.plant(Lock());
+        EXPECT_EQ(OpenTrace(), planting.reason);
+        EXPECT_EQ(TakeLock(), Lock().string() + ": " + planting.reason);
+        EXPECT_EQ(ReadWholeFile(secret), "secret");
+        EXPECT_FALSE(fs::exists(missing));
+        EXPECT_EQ(FolderNames(elsewhere.Path()), std::vector<std::string>{"secret.txt"});
+        fs::remove_all(Trace());
+        fs::remove_all(Lock());
+    }
+}
+
+TEST_F(InPlaceFiles, RegularFilesAreMadeOrUsed) {
+    EXPECT_EQ(OpenTrace(), std::nullopt);
+    EXPECT_EQ(TakeLock(), std::nullopt);
+    EXPECT_EQ(FolderNames(folder.Path()),
+              (std::vector<std::string>{"Zorvane.lock", "Zorvane_Debug.txt"}));
+    folder.Write("Zorvane_Debug.txt", "an older and longer trace");
+    EXPECT_EQ(OpenTrace(), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(Trace()), "trace");
+}
+
+// The lock file of a folder on a read-only file system: one that is there is locked for reading;
+// without one the reason is the file system's, not the missing file's.
+TEST_F(InPlaceFiles, ReadOnlyFileSystemGivesItsReason) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a file system";
+    for (const bool lockFileThere : {true, false}) {
+        SCOPED_TRACE(lockFileThere ? "with a lock file" : "without a lock file");
+        const fs::path mountPoint = folder.Path() / (lockFileThere ? "with" : "without");
+        fs::create_directory(mountPoint);
+        const int exitCode = RunInOwnMounts([&] {
+            if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, nullptr) != 0)
+                return 125;
+            if (lockFileThere)
+                std::ofstream(mountPoint / "Zorvane.lock").close();
+            if (mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return 125;
+            std::string reason;
+            const bool locked =
+                SystemFileStore().LockFolder(mountPoint.string(), reason) != nullptr;
+            const std::string expected =
+                (mountPoint / "Zorvane.lock").string() + ": Read-only file system";
+            if (locked != lockFileThere || (!locked && reason != expected)) {
+                std::fprintf(stderr, "locked %d, reason %s\n", locked, reason.c_str());
+                return 1;
+            }
+            return 0;
+        });
+        if (exitCode == 125)
+            GTEST_SKIP() << "file systems cannot be mounted here";
+        EXPECT_EQ(exitCode, 0);
+    }
 }
 
 }  // namespace

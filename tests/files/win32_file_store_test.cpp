@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -94,6 +95,31 @@ TEST_F(Win32FileStore, LinkAndRemove) {
     EXPECT_TRUE(store.RemoveFile(Folder() + "/aside.dat", reason)) << reason;
     EXPECT_TRUE(store.RemoveFile(Folder() + "/aside.dat", reason)) << "absent is removed";
     EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"Remote.dat"});
+}
+
+// The debug trace is made or emptied; a symbolic link under its name or the lock file's is
+// neither followed nor replaced.
+TEST_F(Win32FileStore, TraceAndLockAreNeverOpenedThroughALink) {
+    const std::string trace = Folder() + "/Zorvane_Debug.txt";
+    folder.Write("Zorvane_Debug.txt", "an older and longer trace");
+    std::FILE* file = store.OpenForWriting(trace, reason);
+    ASSERT_NE(file, nullptr) << reason;
+    std::fputs("trace", file);
+    std::fclose(file);
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "Zorvane_Debug.txt"), "trace");
+    fs::remove(folder.Path() / "Zorvane_Debug.txt");
+
+    const fs::path secret = folder.Write("elsewhere/secret.txt", "secret");
+    std::error_code error;
+    for (const char* name : {"Zorvane_Debug.txt", "Zorvane.lock"})
+        fs::create_symlink(secret, folder.Path() / name, error);
+    if (error)
+        GTEST_SKIP() << "no symbolic links here: " << error.message();
+    EXPECT_EQ(store.OpenForWriting(trace, reason), nullptr);
+    EXPECT_EQ(reason, "a symbolic link (not followed)");
+    EXPECT_FALSE(store.LockFolder(Folder(), reason));
+    EXPECT_EQ(reason, Folder() + "/Zorvane.lock: a symbolic link (not followed)");
+    EXPECT_EQ(ReadWholeFile(secret), "secret");
 }
 
 // The lock is the process's: a second hold in this process succeeds at once; another process

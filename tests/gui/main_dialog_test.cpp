@@ -85,8 +85,9 @@ class ReadOnlyRespectingStore : public FileStore {
     FileRead ReadFile(const std::string& path, std::size_t maxBytes) override {
         return files_.ReadFile(path, maxBytes);
     }
+    using FileStore::StageFile;
     bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
-                   std::string& reason) override {
+                   std::string& reason, const std::string& permissionsOf) override {
         std::error_code error;
         auto perms = std::filesystem::status(path, error).permissions();
         if (!error &&
@@ -94,7 +95,7 @@ class ReadOnlyRespectingStore : public FileStore {
             reason = "Permission denied";
             return false;
         }
-        return files_.StageFile(path, bytes, staged, reason);
+        return files_.StageFile(path, bytes, staged, reason, permissionsOf);
     }
     bool RenameOver(const std::string& from, const std::string& to, std::string& reason) override {
         return files_.RenameOver(from, to, reason);

@@ -460,6 +460,89 @@ TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
     close(feed);
 }
 
+// A click on the window's close button, then Yes to "Do you want to save changes ? ".
+void CloseAndSave(const Geometry& g) {
+    Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
+          std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
+    if (WaitFor([] { return VisibleZorvaneWindows().size() == 2; }))
+        Shell("xdotool key alt+y");
+}
+
+// The message box of a window that is not shown yet (a start-up question), once its text is on
+// standard error; "" when none came.
+std::string StartUpBox(const Program& program, const std::string& text) {
+    std::string box;
+    WaitFor([&] {
+        const std::vector<std::string> windows = VisibleZorvaneWindows();
+        box = windows.size() == 1 && program.Err().find(text) != std::string::npos ? windows.front()
+                                                                                   : "";
+        return !box.empty();
+    });
+    return box;
+}
+
+// Killed with SIGKILL a moment after an entry was added in the window: the files of the set are
+// no more readable than the data files, which stay as they were. The next start offers the
+// change: Return (Yes) brings it back and the close question saves it; No starts with the data
+// files and keeps the change as the next .unsaved set. Either way no set is left.
+TEST_F(ProgramTest, KilledWindowOffersItsChangesAtTheNextStart) {
+    const char* const setNames[] = {"Remote.dat.recovery", "Zorvane.bin.recovery",
+                                    "Zorvane.recovery"};
+    for (bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "Yes" : "No");
+        fs::remove_all(Installation());
+        fs::create_directory(Installation());
+        Learn("Run", "0x11");
+        for (const char* name : {"Remote.dat", "Zorvane.bin"})
+            if (fs::exists(Installation() / name))
+                fs::permissions(Installation() / name, fs::perms(0600));
+        const std::string keys = ReadFile(Installation() / "Remote.dat");
+        const std::string table = ReadFile(Installation() / "Zorvane.bin");
+        const std::vector<std::string> arguments = {"--replay", Recording("0x12"), "--dry-run"};
+        {
+            Program program(Installation(), arguments);
+            std::string window = WaitForMainWindow();
+            ASSERT_FALSE(window.empty()) << program.Err();
+            AddScriptEntryInTheWindow(WindowGeometry(window));
+            ASSERT_TRUE(WaitFor([&] { return fs::exists(Installation() / "Zorvane.recovery"); }))
+                << program.Err();
+            for (const char* name : setNames)
+                EXPECT_EQ(fs::status(Installation() / name).permissions(), fs::perms(0600)) << name;
+            kill(program.Pid(), SIGKILL);
+            EXPECT_EQ(program.WaitForExit(), -1);
+        }
+        EXPECT_EQ(ReadFile(Installation() / "Remote.dat"), keys);
+        EXPECT_EQ(ReadFile(Installation() / "Zorvane.bin"), table);
+
+        Program program(Installation(), arguments);
+        const std::string question =
+            StartUpBox(program, "Zorvane ended without saving; restore the changes made until ");
+        ASSERT_FALSE(question.empty()) << program.Err();
+        Shell("xdotool windowfocus --sync " + question + " key " + (restore ? "Return" : "alt+n"));
+        if (!restore) {
+            const std::string note = StartUpBox(program, "Zorvane.bin.unsaved");
+            ASSERT_FALSE(note.empty()) << program.Err();
+            Shell("xdotool windowfocus --sync " + note + " key Return");
+        }
+        std::string window = WaitForMainWindow();
+        ASSERT_FALSE(window.empty()) << program.Err();
+        if (restore) {
+            CloseAndSave(WindowGeometry(window));
+            EXPECT_EQ(program.WaitForExit(), 0) << program.Err();
+        } else {
+            EXPECT_EQ(program.Terminate(), 0) << program.Err();  // nothing to save
+            EXPECT_EQ(ReadFile(Installation() / "Zorvane.bin"), table);
+            EXPECT_NE(ReadFile(Installation() / "Zorvane.bin.unsaved").find("Script"),
+                      std::string::npos);
+        }
+        const std::string commands =
+            Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " commands 2>&1");
+        EXPECT_EQ(commands.find("Script") != std::string::npos, restore) << commands;
+        for (const char* name : setNames)
+            EXPECT_FALSE(fs::exists(Installation() / name)) << name;
+    }
+}
+
 // An X server of the test's own, which the test can take away: DISPLAY names it while the
 // object lives.
 class OwnXServer {

@@ -92,7 +92,8 @@ class QtMessageHostTest : public QObject {
     }
 
     // Return (the default button) and Escape give the cautious answer: a question answered in
-    // haste never replaces, deletes or discards anything.
+    // haste never replaces, deletes or discards anything. A question whose Yes loses nothing
+    // (restoring kept changes) has Yes on Return.
     void ReturnAndEscapeGiveTheCautiousAnswer_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<int>("key");
@@ -105,6 +106,10 @@ class QtMessageHostTest : public QObject {
             QTest::addRow("Yes/No/Cancel, %s", name)
                 << int(MessageButtons::YesNoCancel) << int(key) << int(MessageAnswer::Cancel);
         }
+        QTest::addRow("Yes first, Return")
+            << int(MessageButtons::YesNoYesFirst) << int(Qt::Key_Return) << int(MessageAnswer::Yes);
+        QTest::addRow("Yes first, Escape")
+            << int(MessageButtons::YesNoYesFirst) << int(Qt::Key_Escape) << int(MessageAnswer::No);
     }
     void ReturnAndEscapeGiveTheCautiousAnswer() {
         QFETCH(int, buttons);

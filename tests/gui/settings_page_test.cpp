@@ -295,7 +295,7 @@ class SettingsPageTest : public QObject {
         QCOMPARE(messages[1], std::string(agree ? kSettingsSaved
                                                 : "Nothing was saved: Zorvane.ini left as it is."));
         QCOMPARE(ReadFile(fixture_->File("Zorvane.ini")) == before, !agree);
-        QCOMPARE(g_nErrorTolerance.load(), 40);  // in force either way
+        QCOMPARE(g_nErrorTolerance.load(), agree ? 40 : 35);  // in force once saved
     }
 
     void ExportKeyFileWritesTheKeysWhereChosen_data() { ChosenOrCancelled(); }
@@ -387,7 +387,8 @@ class SettingsPageTest : public QObject {
         Choose(0);  // back to the COM port the settings file kept
         QVERIFY(Radio(Page::kCom1 + 1).isChecked());
         Save(CurrentPage());
-        QVERIFY(!std::filesystem::exists(fixture_->File("Zorvane.receiver")));
+        QCOMPARE(ReadFile(fixture_->File("Zorvane.receiver")),
+                 std::string("COM port of Zorvane.ini\n"));
     }
 
     // Without a receiver the window says so for as long as it lasts: the indicator is off and

@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "commands/command_table.h"
+#include "core/data_file_io.h"
 #include "core/host.h"
+#include "core/recognition_window.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 #include "support/recording_host.h"
@@ -208,27 +209,76 @@ TEST_F(KeyFileTest, ReaderCases) {
 }
 
 TEST_F(KeyFileTest, TokenReader) {
-    const std::string end(kKeyFileEndToken);
+    using Token = std::pair<std::string, int>;  // the token and its line
     struct Case {
         std::string bytes;
-        std::vector<std::string> tokens;
+        std::vector<Token> tokens;
     } cases[] = {
-        {"A\r\nB", {"A", "B", end}},
-        {"  A  \n\n", {"A", "", end}},
-        {"", {"", end}},
-        {"\tA\r B\r", {"\tA\r", "B\r", end}},
+        {"A\r\nB", {{"A", 1}, {"B", 2}}},
+        {"  A  \n\n", {{"A", 1}}},
+        {"", {}},
+        {"\tA\r B\r", {{"\tA\r", 1}, {"B\r", 1}}},
+        {"A\r\r\n \r\n\nB C", {{"A\r", 1}, {"B", 4}, {"C", 4}}},
     };
     for (const Case& c : cases) {
-        std::istringstream in(c.bytes);
-        std::vector<std::string> tokens;
-        for (std::size_t i = 0; i < c.tokens.size(); ++i)
-            tokens.push_back(NextKeyFileToken(in));
-        EXPECT_EQ(tokens, c.tokens) << c.bytes;
+        KeyFileTokens reader(c.bytes);
+        std::vector<Token> tokens;
+        while (std::optional<std::string_view> token = reader.Next())
+            tokens.push_back({std::string(*token), reader.Line()});
+        EXPECT_EQ(tokens, c.tokens) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(reader.Next(), std::nullopt);
     }
+}
 
-    std::istringstream failed("KEY_NAME A");
-    failed.setstate(std::ios::failbit);
-    EXPECT_EQ(NextKeyFileToken(failed), end);
+// A file within the reader's bounds reads; one a step past them is not read cleanly: the
+// library is left empty, the file remembered as unreadable (so it is never replaced without
+// consent), and Load From File leaves the keys as they were. Nothing is shown while reading.
+TEST_F(KeyFileTest, ReaderBounds) {
+    const std::string longest(kMaxKeyNameBytes, 'n');
+    constexpr std::size_t kDurations = RecognitionWindow::kCapacity;
+    struct Case {
+        std::size_t keys;
+        std::size_t durations;  // of each key but the last; the others are K1, K2, ...
+        std::string lastName;
+        std::size_t lastDurations;
+        std::string problem;  // none when the file reads
+    } cases[] = {
+        {1000, 1, "K", 1, ""},
+        {1001, 1, "K", 1, "key 1001, line 3012: more than 1000 keys"},
+        {3, 1, longest, 1, ""},
+        {3, 1, longest + "n", 1, "key 3, line 18: a name longer than 255 bytes"},
+        {3, 1, "K", kDurations, ""},
+        {3, 1, "K", kDurations + 1, "key 3, line 18: more than 5000 durations"},
+        {101, kDurations, "K", 0, ""},
+        {101, kDurations, "K", 1, "key 101, line 312: more than 500000 durations in all"},
+    };
+    const std::string path = PathOf("Remote.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem.empty() ? "within the bounds" : c.problem);
+        ClearKeyLibrary();
+        for (std::size_t k = 1; k < c.keys; ++k)
+            AppendKey("K" + std::to_string(k), Durations(c.durations, 100));
+        AppendKey(c.lastName, Durations(c.lastDurations, 500));
+        std::ofstream(path, std::ios::binary) << KeyFileText();
+        const std::optional<std::string> concern =
+            c.problem.empty() ? std::nullopt
+                              : std::optional("it could not be read (" + c.problem + ")");
+
+        EXPECT_EQ(ReadKeyFile(path),
+                  c.problem.empty() ? KeyFileRead::Read : KeyFileRead::Unreadable);
+        EXPECT_EQ(g_nKeyCount, c.problem.empty() ? static_cast<int>(c.keys) : 0);
+        ExpectLibraryConsistent();
+        EXPECT_EQ(ReplacementConcern(path), concern);
+
+        ClearKeyLibrary();
+        AppendKey("Old", Durations{1, 2});
+        EXPECT_EQ(ImportKeyFile(path), concern);
+        if (concern)
+            EXPECT_EQ(g_keyNames, Names{"Old"});
+        else
+            EXPECT_EQ(g_keyNames.back(), c.lastName);
+    }
+    EXPECT_TRUE(host.messages.Texts().empty());
 }
 
 TEST_F(KeyFileTest, MissingFileEmptiesLibraryAndViewsSilently) {

@@ -7,6 +7,7 @@
 #include "commands/command_table.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 #include "keys/lirc_encoder.h"
@@ -58,6 +59,14 @@ end remote
 std::string Remote(const std::string& fields, const std::string& codes) {
     return "begin remote\n  name r\n" + fields + "\n  begin codes\n" + codes +
            "\n  end codes\nend remote\n";
+}
+
+// `count` words " value" one after another.
+std::string Repeated(const std::string& value, std::size_t count) {
+    std::string words;
+    for (std::size_t i = 0; i < count; ++i)
+        words += " " + value;
+    return words;
 }
 
 class LircImportTest : public testing::Test {
@@ -159,11 +168,89 @@ TEST_F(LircImportTest, BadInputNamesTheLineAndTheField) {
          "line 4: raw_codes: durations before the first \"name\""},
         {"begin remote\n bits 8\nend remote\n", "line 1: name: the remote has no name"},
         {"begin remote\n name r\n begin remote\n", "line 3: \"begin remote\" inside a remote"},
+        // What one button may bring: no press holds more durations than the matcher compares.
+        {Remote(timing, "    A" + Repeated("1", 5001)), "line 7: A: more than 5000 codes"},
+        {"begin remote\n name r\n begin raw_codes\n name A\n" + Repeated("100", 2500) + "\n" +
+             Repeated("100", 2501) + "\n end raw_codes\nend remote\n",
+         "line 6: A: more than 5000 durations"},
+        {Remote(timing + "\n  flags" + Repeated("|", 5001), ""),
+         "line 6: flags: more than 5001 words"},
     };
     for (const Case& c : cases) {
         LircConfig config = ParseLircConfig(c.text);
         EXPECT_EQ(config.problem, c.problem) << c.text;
         EXPECT_TRUE(config.remotes.empty()) << c.text;
+    }
+}
+
+// A file holds at most 1000 remotes and 10000 buttons in all; within the bounds it reads.
+TEST_F(LircImportTest, BoundsOfAFile) {
+    auto remotes = [](int count) {
+        std::string text;
+        for (int r = 0; r < count; ++r)
+            text += "begin remote\n name r\nend remote\n";
+        return text;
+    };
+    auto buttons = [](int count) {
+        std::string codes = "  B 1";
+        for (int b = 1; b < count; ++b)
+            codes += "\n  B 1";
+        return Remote("  bits 8\n  one 1 1\n  zero 1 1", codes);
+    };
+    struct Case {
+        std::string text;
+        std::size_t remotes;
+        std::string problem;
+    } cases[] = {
+        {remotes(1000), 1000, ""},
+        {remotes(1001), 0, "line 3001: more than 1000 remotes in the file"},
+        {buttons(5000) + buttons(5000), 2, ""},
+        {buttons(5000) + buttons(5001), 0, "line 10015: more than 10000 buttons in the file"},
+    };
+    for (const Case& c : cases) {
+        LircConfig config = ParseLircConfig(c.text);
+        EXPECT_EQ(config.problem, c.problem);
+        EXPECT_EQ(config.remotes.size(), c.remotes);
+    }
+}
+
+// The room is known before any press is encoded, and no button costs more than a press of
+// RecognitionWindow::kCapacity frames (frames that run together send fewer durations).
+TEST_F(LircImportTest, BoundsOfAnImport) {
+    const std::string together = "  bits 8\n  one 1 0\n  zero 1 0";  // a press is one pulse
+    const std::string tooLong = "  bits 8\n  one 500 1500\n  zero 500 500\n  min_repeat 100";
+    std::string manyTooLong;
+    for (int i = 0; i < 101; ++i)
+        manyTooLong += "  K" + std::to_string(i) + Repeated("1", 50) + "\n";
+    const std::string longest(kMaxKeyNameBytes, 'n');
+    struct Case {
+        std::string config;
+        std::string message;  // none when the button was imported
+    } cases[] = {
+        {Remote(together + "\n  min_repeat 99", "  A" + Repeated("1", 50)), ""},
+        {Remote(together + "\n  min_repeat 100", "  A" + Repeated("1", 50)),
+         "Unable to import remote \"r\": line 8: A: a press sends 5050 frames, more than 5000"},
+        {"begin remote\n name r\n begin raw_codes\n name A\n" + Repeated("100", 4999) +
+             "\n end raw_codes\nend remote\n",
+         ""},
+        {Remote(together, "  " + longest + " 1"), ""},
+        {Remote(together, "  " + longest + "n 1"),
+         "Unable to import remote \"r\": line 7: a button name longer than 255 bytes"},
+        {Remote(tooLong, manyTooLong),
+         "MAX 100 Keys supported: remote \"r\" has 101 new buttons and 100 more keys fit; "
+         "nothing was added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.empty() ? "imported" : c.message);
+        {
+            std::unique_lock lock(g_libraryLock);
+            ClearKeyLibrary();
+        }
+        host.messages.Clear();
+        std::optional<LircImport> import = ImportLircRemote(Parse(c.config), {});
+        EXPECT_EQ(host.messages.Texts(), c.message.empty() ? Texts{} : Texts{c.message});
+        EXPECT_EQ(import.has_value(), c.message.empty());
+        EXPECT_EQ(g_nKeyCount, c.message.empty() ? 1 : 0);
     }
 }
 

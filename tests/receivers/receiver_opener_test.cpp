@@ -4,13 +4,18 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "receiver_test_support.h"
 #include "support/as_nobody.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,19 +29,60 @@ TEST(ReceiverOpener, ComNamesAreTheFirstFourSerialLines) {
     }
 }
 
-TEST(ReceiverOpener, WhatIsNeitherLircNorATerminalGivesNothing) {
-    const std::string file = TempPath("plain.txt");
-    const std::string fifo = TempPath("fifo");
-    UniqueFd(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-
-    LinuxReceiverOpener opener;
-    for (const std::string& path : {std::string("/nonexistent/lirc0"), file, fifo,
-                                    ::testing::TempDir(), std::string("/dev/null")}) {
-        EXPECT_EQ(opener.OpenPort(path, 0x20), nullptr) << path;
+// Whether anything opened the path since the watch began (inotify sees every open of the node).
+class OpenWatch {
+  public:
+    explicit OpenWatch(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_.Get(), path.c_str(), IN_OPEN), 0) << path;
     }
-    unlink(file.c_str());
-    unlink(fifo.c_str());
+    bool Opened() const {
+        char events[4096];
+        return read(fd_.Get(), events, sizeof events) > 0;
+    }
+
+  private:
+    UniqueFd fd_;
+};
+
+// What is not a character device, or is one of another class than a receiver's, is refused
+// with its reason before anything opens it.
+TEST(ReceiverOpener, WhatIsNeitherLircNorATerminalIsRefusedUnopened) {
+    TempFolder folder;
+    const std::string file = folder.Write("plain.txt", "");
+    const std::string fifo = (folder.Path() / "fifo").string();
+    const std::string subfolder = (folder.Path() / "folder").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(subfolder);
+    // A node of its own for /dev/null, which others open all the time (root only).
+    std::string null = (folder.Path() / "null").string();
+    const bool ownNull = mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (!ownNull) {
+        null = "/dev/null";
+    }
+    const struct {
+        std::string path;
+        std::string failure;
+        bool watched;
+    } cases[] = {
+        {"/nonexistent/lirc0", "/nonexistent/lirc0: No such file or directory", false},
+        {file, file + ": not a character device", true},
+        {fifo, fifo + ": not a character device", true},
+        {subfolder, subfolder + ": not a character device", true},
+        {null, null + ": neither a LIRC device nor a serial line", ownNull},
+    };
+    LinuxReceiverOpener opener;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::optional<OpenWatch> watch;
+        if (c.watched) {
+            watch.emplace(c.path);
+        }
+        EXPECT_EQ(opener.OpenPort(c.path, 0x20), nullptr);
+        EXPECT_EQ(opener.LastFailure(), c.failure);
+        if (watch) {
+            EXPECT_FALSE(watch->Opened());
+        }
+    }
 }
 
 TEST(ReceiverOpener, ATerminalPathOpensASerialLineNamedByItsPath) {
@@ -63,8 +109,12 @@ TEST(ReceiverOpener, ARefusedOpenNamesTheGroupThatMayOpenTheNode) {
     if (owner == nullptr) {
         GTEST_SKIP() << "this system has no dialout group";
     }
+    // A node of the first serial line's device number: only a serial line's node is opened.
     const std::string node = TempPath("ttyRefused");
-    UniqueFd(open(node.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    unlink(node.c_str());
+    if (mknod(node.c_str(), S_IFCHR | 0600, makedev(4, 64)) != 0) {
+        GTEST_SKIP() << "device nodes cannot be made here";
+    }
     ASSERT_EQ(chown(node.c_str(), 0, owner->gr_gid), 0);
 
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -16,6 +17,9 @@
 #include "support/recording_host.h"
 #include "support/settings_values.h"
 #include "support/write_failures.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -279,7 +283,7 @@ TEST_F(SettingsFileTest, WriteFailuresAreReported) {
 }
 
 // The receiver file beside the settings file names a device in place of the COM port; the
-// settings file keeps its port for other systems. A file without a device changes nothing.
+// settings file keeps its port for other systems. A file that says the COM port changes nothing.
 TEST_F(SettingsFileTest, ReceiverFileBesideTheSettingsFileNamesTheDevice) {
     const std::string ini = PathOf("Zorvane.ini");
     std::ofstream(ini, std::ios::binary) << SettingsWith("PORT = COM2\r\n");
@@ -290,9 +294,9 @@ TEST_F(SettingsFileTest, ReceiverFileBesideTheSettingsFileNamesTheDevice) {
     const Case cases[] = {
         {nullptr, "COM2"},
         {"/dev/lirc1\n", "/dev/lirc1"},
-        {"  /dev/ttyUSB0 \r\nignored\r\n", "/dev/ttyUSB0"},
-        {"", "COM2"},
-        {" \r\n/dev/lirc0\n", "COM2"},  // the device is on the first line or nowhere
+        {"  /dev/ttyUSB0 \r\n", "/dev/ttyUSB0"},
+        {"/dev/lirc0", "/dev/lirc0"},  // without its line end
+        {"COM port of Zorvane.ini\n", "COM2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content ? c.content : "no file");
@@ -300,14 +304,74 @@ TEST_F(SettingsFileTest, ReceiverFileBesideTheSettingsFileNamesTheDevice) {
         if (c.content)
             std::ofstream(PathOf(kReceiverFileName), std::ios::binary) << c.content;
         ResetProgramState();
-        ForgetDataFiles();
         ReadSettingsFile(ini);
         EXPECT_EQ(g_strPortName, c.port);
         EXPECT_EQ(g_settingsPage.m_nPortIndex, 1);
         EXPECT_EQ(g_settingsPage.m_strReceiverDevice, c.port[0] == '/' ? c.port : "");
+        EXPECT_EQ(g_strReceiverProblem, "");
+        EXPECT_EQ(ReplacementConcern(PathOf(kReceiverFileName)), std::nullopt);
     }
+    EXPECT_TRUE(host.messages.Texts().empty());
     EXPECT_EQ(ReceiverFileBeside("/a/b/Zorvane.ini"), "/a/b/Zorvane.receiver");
     EXPECT_EQ(ReceiverFileBeside("Zorvane.ini"), "Zorvane.receiver");
+    EXPECT_EQ(ReceiverFileText("/dev/lirc1"), "/dev/lirc1\n");
+    EXPECT_EQ(ReceiverFileText(""), "COM port of Zorvane.ini\n");
+}
+
+// A receiver file that is there but was not read cleanly leaves the receiver unknown: no port
+// in force (not the settings file's COM port), a message naming the file and why, the file
+// kept from replacement without consent.
+TEST_F(SettingsFileTest, ReceiverFileNotReadCleanlyLeavesTheReceiverUnknown) {
+    const std::string ini = PathOf("Zorvane.ini");
+    const std::string file = PathOf(kReceiverFileName);
+    std::ofstream(ini, std::ios::binary) << SettingsWith("PORT = COM2\r\n");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string concern;
+    };
+    auto write = [&](std::string bytes) {
+        return [&file, bytes] { std::ofstream(file, std::ios::binary) << bytes; };
+    };
+    const std::string garbage = "it holds something other than one line naming a receiver";
+    const Case cases[] = {
+        {"empty", write(""), "it names no receiver"},
+        {"blank lines", write(" \r\n"), "it names no receiver"},
+        {"two lines", write("/dev/lirc0\n/dev/lirc1\n"), garbage},
+        {"a line after a blank one", write("\n/dev/lirc0\n"), garbage},
+        {"binary", write(std::string("\177ELF\2\1\1\0\0", 9)), garbage},
+        {"oversized",
+         [&] {
+             std::ofstream(file, std::ios::binary) << "/dev/lirc0\n";
+             std::filesystem::resize_file(file, kMaxDataFileBytes + 1);
+         },
+         "it could not be read (larger than 16 MiB)"},
+#ifndef _WIN32
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+         "it could not be read (not a regular file)"},
+        {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+         "it could not be read (not a regular file)"},
+        {"link to itself", [&] { std::filesystem::create_symlink(kReceiverFileName, file); },
+         "it could not be read (Too many levels of symbolic links)"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.make();
+        ResetProgramState();
+        host.messages.Clear();
+        ReadSettingsFile(ini);
+        const std::string problem = file + ": " + c.concern;
+        EXPECT_EQ(g_strPortName, "");
+        EXPECT_EQ(g_strReceiverProblem, problem);
+        EXPECT_EQ(g_settingsPage.m_nPortIndex, 1);  // the page still shows the file's COM port
+        EXPECT_EQ(g_settingsPage.m_strReceiverDevice, "");
+        EXPECT_EQ(host.messages.Texts(), Texts{problem + ".\n" + kReceiverUnknown});
+        EXPECT_EQ(ReplacementConcern(file), c.concern);
+
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(SettingsChoices, NamesAndMasks) {

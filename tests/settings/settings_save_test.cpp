@@ -101,7 +101,7 @@ TEST_F(SettingsSaveTest, TriggerWhileDebugModeIsOnIsAnOrdinarySave) {
     EXPECT_EQ(g_nErrorTolerance, 77);
 }
 
-TEST_F(SettingsSaveTest, FileThatCannotBeWrittenKeepsTheValuesInForce) {
+TEST_F(SettingsSaveTest, FileThatCannotBeWrittenPutsNothingInForce) {
     SettingsControls controls = Typed("20", "300");
     controls.portAddress = "278";
     controls.portIndex = 1;
@@ -109,10 +109,11 @@ TEST_F(SettingsSaveTest, FileThatCannotBeWrittenKeepsTheValuesInForce) {
     EXPECT_EQ(SaveSettings(controls, DebugTrigger::Honoured, path), SettingsSave::NotWritten);
     EXPECT_EQ(host.messages.Texts(), Texts{"Unable to save settings to the ini file\n" +
                                            std::string(kNoSuchFolderReason)});
-    EXPECT_EQ(g_nErrorTolerance, 20);
-    EXPECT_EQ(g_nRepeatDelay, 300);
-    EXPECT_EQ(g_wParallelPortAddress, 0x278);
+    EXPECT_EQ(g_nErrorTolerance, 35);
+    EXPECT_EQ(g_nRepeatDelay, 500);
+    EXPECT_EQ(g_wParallelPortAddress, 0x378);
     EXPECT_EQ(g_strPortName, "COM1");
+    EXPECT_EQ(g_settingsPage.m_nErrorTolerance, 20);  // the page keeps what was typed
 }
 
 }  // namespace

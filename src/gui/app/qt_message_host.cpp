@@ -19,6 +19,7 @@ namespace {
 QMessageBox::StandardButtons BoxButtons(MessageButtons buttons) {
     switch (buttons) {
         case MessageButtons::YesNo:
+        case MessageButtons::YesNoYesFirst:
             return QMessageBox::Yes | QMessageBox::No;
         case MessageButtons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -28,7 +29,7 @@ QMessageBox::StandardButtons BoxButtons(MessageButtons buttons) {
     return QMessageBox::Ok;
 }
 
-// The button of the cautious answer: what Return and Escape give.
+// The button of the cautious answer: what Escape gives.
 QMessageBox::StandardButton CautiousButton(MessageButtons buttons) {
     switch (DefaultAnswer(buttons)) {
         case MessageAnswer::No:
@@ -40,6 +41,11 @@ QMessageBox::StandardButton CautiousButton(MessageButtons buttons) {
             break;
     }
     return QMessageBox::Ok;
+}
+
+// What Return gives: Yes where the question says so, otherwise the cautious answer.
+QMessageBox::StandardButton ReturnButton(MessageButtons buttons) {
+    return buttons == MessageButtons::YesNoYesFirst ? QMessageBox::Yes : CautiousButton(buttons);
 }
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
@@ -125,7 +131,7 @@ MessageAnswer QtMessageHost::Ask(const std::string& text, const std::string& det
                     parentWindow_);
     if (!details.empty())
         box.setInformativeText(QString::fromStdString(details));
-    box.setDefaultButton(CautiousButton(buttons));
+    box.setDefaultButton(ReturnButton(buttons));
     box.setEscapeButton(CautiousButton(buttons));
     QPointer<QMessageBox> open(&box);
     openBoxes_.push_back(open);

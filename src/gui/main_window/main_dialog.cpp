@@ -21,6 +21,7 @@
 #include "gui/app/resources.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/info_panel.h"
+#include "gui/main_window/recovery_keeper.h"
 #include "gui/main_window/save_data_files.h"
 #include "gui/main_window/tray_icon.h"
 #include "gui/pages/configure_page.h"
@@ -123,7 +124,8 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint),
       skin_(ResourcePath("skins/main.png")),
-      hotKeys_(hotKeys) {
+      hotKeys_(hotKeys),
+      recovery_(new RecoveryKeeper(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     skin_.ApplyTo(*this);
     configurePage_ = new CConfigurePage(this);
@@ -263,7 +265,8 @@ void CMainDialog::ShowHotKeyTexts() {
 }
 
 void CMainDialog::LoadDataFiles() {
-    LoadDataFilesAtStart(tableViews_.get());
+    if (LoadDataFilesAtStart(tableViews_.get(), recovery_->Claim()) && !destroyed_)
+        recovery_->Start();
 }
 
 void CMainDialog::SelectActiveGroup() {
@@ -442,6 +445,8 @@ bool CMainDialog::CloseSteps(bool closeMessage) {
             return false;
         if (answer == MessageAnswer::Yes && !SaveDataFilesOnRequest(this, false))
             return false;
+        if (answer == MessageAnswer::No)
+            recovery_->Discard();
     }
     KeepActiveGroup();
     ReleaseSystemKeyHold(*m_pages[SettingsPage]);
@@ -462,6 +467,7 @@ void CMainDialog::DestroyWindow() {
 
 void CMainDialog::OnDestroy() {
     emit Destroying();
+    recovery_->Stop();
     StopCapture();
     g_pMainDialog = nullptr;
     if (GetCommandTableViews() == tableViews_.get())

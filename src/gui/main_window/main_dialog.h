@@ -22,6 +22,7 @@ class HotKeyRegistrar;
 class IconButton;
 class ImageComboBox;
 class InfoPanel;
+class RecoveryKeeper;
 class TrayIcon;
 struct ChosenBackends;
 class WindowLister;
@@ -159,6 +160,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     std::unique_ptr<CommandTableViews> tableViews_;
     std::unique_ptr<InfoPanel> infoPanel_;
     TrayIcon* tray_ = nullptr;
+    RecoveryKeeper* recovery_ = nullptr;
 
     IndicatorIcons indicatorIcons_;
     std::string receiverProblem_;  // ReceiverProblem() as last shown

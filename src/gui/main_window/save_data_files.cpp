@@ -13,13 +13,18 @@
 #include "core/path_names.h"
 #include "keys/data_files.h"
 #include "keys/key_file.h"
+#include "keys/recovery_set.h"
 #include "platform/installation_lock.h"
 
-void LoadDataFilesAtStart(CommandTableViews* views) {
+bool LoadDataFilesAtStart(CommandTableViews* views, bool recoveryClaimed) {
     FinishInterruptedSave(g_strWorkDir);
-    LoadDataFiles(views);
+    const RecoveryOffer offer =
+        recoveryClaimed ? OfferRecoverySet(views) : RecoveryOffer::Unavailable;
+    if (offer != RecoveryOffer::Restored)
+        LoadDataFiles(views);
     if (std::optional<std::string> note = UnsavedChangesNote())
         ShowMessage(*note, MessageButtons::Ok, MessageIcon::Information);
+    return offer != RecoveryOffer::Unavailable;
 }
 
 std::optional<std::string> ChooseFileToSave(QWidget* parent, const QString& filter,
@@ -64,8 +69,7 @@ std::optional<std::string> ReplaceWithoutAsking(
         return "The data files could not be saved: " + lock.Problem();
     for (const std::string& path : paths)
         if (std::optional<std::string> concern = ReplacementConcern(path))
-            return FileNameOf(path) +
-                   " was not replaced: " + *concern;
+            return FileNameOf(path) + " was not replaced: " + *concern;
     return write();
 }
 

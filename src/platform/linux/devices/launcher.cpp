@@ -143,8 +143,9 @@ LaunchOutcome SystemLauncher::OpenFile(const std::string& path) {
 }
 
 LaunchOutcome SystemLauncher::OpenWithAssociatedProgram(const std::string& path) {
-    // A relative path starting with '-' would read as an option.
-    std::string argument = path.starts_with('-') ? "./" + path : path;
+    // A relative path goes as "./NAME": "-n.txt" would read as an option, "mailto:x@example.com"
+    // or "https:notes" as a URL.
+    std::string argument = path.starts_with('/') ? path : "./" + path;
     SpawnResult child = SpawnChild("xdg-open", {"xdg-open", argument}, true);
     if (child.error == ENOENT)
         return LaunchOutcome::NoAssociation;  // no opener installed

@@ -9,7 +9,8 @@
 // an empty path or a missing file is FileNotFound, a missing folder PathNotFound, a file that
 // cannot be read AccessDenied. A program (an ELF image or a file starting with "#!") must be
 // executable (else AccessDenied) and is started directly with the path as its only argument.
-// Anything else is handed to xdg-open, which is given openerWait to finish: its exit 0 is
+// Anything else is handed to xdg-open as a path (a relative one as "./NAME", so that no name
+// reads as an option or a URL), which is given openerWait to finish: its exit 0 is
 // Opened, 2 FileNotFound, any other failure (3: no program for the file, 4: the program failed,
 // 1 or a signal) NoAssociation; still running after the wait counts as Opened. No xdg-open on
 // PATH is NoAssociation too. Children are reaped; they never run through a shell.

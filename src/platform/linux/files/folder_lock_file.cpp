@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/files/in_place_file.h"
 
 namespace {
 
@@ -32,11 +32,15 @@ class FlockFile : public FolderLockFile {
 }  // namespace
 
 std::unique_ptr<FolderLockFile> FolderLockFile::Open(const std::string& path, std::string& reason) {
-    UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
+    std::string why;
+    UniqueFd fd = OpenInPlace(path, O_RDWR | O_CREAT, 0644, why);
+    // When reading fails too, the first reason is the one that tells (a read-only file system,
+    // not the lock file that is not there).
+    std::string ignored;
     if (!fd)
-        fd = UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        fd = OpenInPlace(path, O_RDONLY, 0, ignored);
     if (!fd) {
-        reason = std::strerror(errno);
+        reason = why;
         return nullptr;
     }
     return std::make_unique<FlockFile>(std::move(fd));

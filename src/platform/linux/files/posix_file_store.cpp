@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/bounded_read.h"
+#include "platform/linux/files/in_place_file.h"
 #include "platform/linux/unique_fd.h"
 
 namespace {
@@ -82,6 +83,16 @@ void SyncFolder(const std::string& folder) {
 }
 
 // The mode a new file gets from open(0666) under the process's umask.
+// A data file that is a symbolic link is followed only to a file of the user's own: a link
+// planted in a shared folder would otherwise make Zorvane read and replace someone else's file.
+constexpr char kLinkToAnotherUsersFile[] = "a symbolic link to a file that is not yours";
+
+bool IsLinkToAnotherUsersFile(const std::string& path, const struct stat& target) {
+    struct stat link {};
+    return lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+           target.st_uid != geteuid();
+}
+
 mode_t NewFileMode() {
     mode_t mask = umask(0);
     umask(mask);
@@ -111,6 +122,10 @@ FileRead SystemFileStore::ReadFile(const std::string& path, std::size_t maxBytes
         result.reason = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "not a regular file";
         return result;
     }
+    if (IsLinkToAnotherUsersFile(path, info)) {
+        result.reason = kLinkToAnotherUsersFile;
+        return result;
+    }
     result.identity = IdentityOf(info);
     ReadBounded(
         static_cast<std::uint64_t>(info.st_size), maxBytes,
@@ -129,7 +144,7 @@ FileRead SystemFileStore::ReadFile(const std::string& path, std::size_t maxBytes
 }
 
 bool SystemFileStore::StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
-                                std::string& reason) {
+                                std::string& reason, const std::string& permissionsOf) {
     std::string target;
     if (!ResolveLinks(path, target, reason))
         return false;
@@ -142,10 +157,17 @@ bool SystemFileStore::StageFile(const std::string& path, std::string_view bytes,
             reason = S_ISREG(old.st_mode) ? SystemReason(errno) : "not a regular file";
             return false;
         }
+        if (target != path && old.st_uid != geteuid()) {
+            reason = kLinkToAnotherUsersFile;
+            return false;
+        }
         mode = old.st_mode & 07777;
+    } else if (struct stat like{};
+               !permissionsOf.empty() && stat(permissionsOf.c_str(), &like) == 0) {
+        mode = like.st_mode & 0777;
     }
 
-    std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".zvtmp-XXXXXX";
     UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd) {
         reason = SystemReason(errno);
@@ -200,9 +222,27 @@ bool SystemFileStore::RemoveFile(const std::string& path, std::string& reason) {
     return true;
 }
 
+bool SystemFileStore::IsSymbolicLink(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 std::optional<FileIdentity> SystemFileStore::Identify(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return std::nullopt;
     return IdentityOf(info);
+}
+
+std::FILE* SystemFileStore::OpenForWriting(const std::string& path, std::string& reason) {
+    UniqueFd fd = OpenInPlace(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, reason);
+    if (!fd)
+        return nullptr;
+    std::FILE* file = fdopen(fd.Get(), "wb");
+    if (!file) {
+        reason = SystemReason(errno);
+        return nullptr;
+    }
+    fd.Release();  // the stream closes it
+    return file;
 }

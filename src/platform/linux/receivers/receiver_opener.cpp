@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,7 +21,37 @@
 
 namespace {
 
+constexpr char kNeitherLircNorSerial[] = "neither a LIRC device nor a serial line";
+
 enum class DeviceKind { Lirc, Terminal, Other, Unopenable };
+
+// The kernel's class of a character device ("lirc", "tty", "mem", ...) from sysfs; empty when
+// sysfs has no entry for it (a pseudo-terminal, a system without sysfs).
+std::string DeviceClass(const std::filesystem::path& sysFolder, dev_t device) {
+    const std::string number = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    std::error_code error;
+    const std::filesystem::path subsystem =
+        std::filesystem::read_symlink(sysFolder / "dev" / "char" / number / "subsystem", error);
+    return error ? std::string() : subsystem.filename().string();
+}
+
+// Why the path cannot be a receiver, decided before anything opens it: only a character device
+// of a receiver's class (or of a class sysfs does not know) is opened. Empty when it may be
+// probed. When the path cannot be looked at, errno stays as stat left it.
+std::string NoReceiverReason(const std::filesystem::path& sysFolder, const std::string& path) {
+    struct stat node;
+    if (stat(path.c_str(), &node) != 0)
+        return std::strerror(errno);
+    std::string reason;
+    if (!S_ISCHR(node.st_mode)) {
+        reason = "not a character device";
+    } else if (const std::string kind = DeviceClass(sysFolder, node.st_rdev);
+               !kind.empty() && kind != "lirc" && kind != "tty") {
+        reason = kNeitherLircNorSerial;
+    }
+    errno = 0;
+    return reason;
+}
 
 DeviceKind ProbeDevice(const std::string& path) {
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
@@ -95,6 +126,9 @@ std::unique_ptr<EdgeSource> LinuxReceiverOpener::OpenPort(const std::string& por
     std::string reason = "it cannot be used as a receiver";
     if (!comPath.empty()) {
         source = SerialLineSource::Open(comPath, portName, commMask);
+    } else if (std::string refusal = NoReceiverReason(classFolder_.parent_path(), portName);
+               !refusal.empty()) {
+        reason = refusal;
     } else {
         switch (ProbeDevice(portName)) {
             case DeviceKind::Lirc:
@@ -106,7 +140,7 @@ std::unique_ptr<EdgeSource> LinuxReceiverOpener::OpenPort(const std::string& por
                 break;
             case DeviceKind::Other:
                 errno = 0;
-                reason = "neither a LIRC device nor a serial line";
+                reason = kNeitherLircNorSerial;
                 break;
             case DeviceKind::Unopenable:
                 break;

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/files/in_place_file.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -32,15 +32,15 @@ class LockedFile : public FolderLockFile {
 }  // namespace
 
 std::unique_ptr<FolderLockFile> FolderLockFile::Open(const std::string& path, std::string& reason) {
-    const std::wstring wide = Widen(path);
-    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    UniqueHandle file(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string why;
+    UniqueHandle file = OpenInPlace(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, why);
+    // When reading fails too, the first reason is the one that tells (a write-protected medium,
+    // not the lock file that is not there).
+    std::string ignored;
     if (!file)
-        file.Reset(CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        file = OpenInPlace(path, GENERIC_READ, OPEN_EXISTING, ignored);
     if (!file) {
-        reason = SystemErrorText(GetLastError());
+        reason = why;
         return nullptr;
     }
     return std::make_unique<LockedFile>(std::move(file));

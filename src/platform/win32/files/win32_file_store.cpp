@@ -1,14 +1,19 @@
 // SystemFileStore on Windows: the Win32 file API, with paths in UTF-8 turned into UTF-16.
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <random>
 #include <thread>
 
 #include "core/path_names.h"
 #include "platform/bounded_read.h"
 #include "platform/system_file_store.h"
+#include "platform/win32/files/in_place_file.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
@@ -72,7 +77,7 @@ std::string TemporaryName(const std::string& target) {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
-    std::string name = FolderPrefixOf(target) + "." + FileNameOf(target) + ".";
+    std::string name = FolderPrefixOf(target) + "." + FileNameOf(target) + ".zvtmp-";
     for (int i = 0; i < 6; ++i)
         name += kLetters[random() % (sizeof kLetters - 1)];
     return name;
@@ -121,8 +126,10 @@ FileRead SystemFileStore::ReadFile(const std::string& path, std::size_t maxBytes
     return result;
 }
 
+// The folder's own permissions (inherited access lists) apply to a new file: permissionsOf has
+// nothing to add here.
 bool SystemFileStore::StageFile(const std::string& path, std::string_view bytes, StagedFile& staged,
-                                std::string& reason) {
+                                std::string& reason, const std::string& /*permissionsOf*/) {
     const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         // Moving over it would replace a file that may not be written.
@@ -201,10 +208,37 @@ bool SystemFileStore::RemoveFile(const std::string& path, std::string& reason) {
     return false;
 }
 
+bool SystemFileStore::IsSymbolicLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 std::optional<FileIdentity> SystemFileStore::Identify(const std::string& path) {
     UniqueHandle file = OpenForReading(path);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file || !GetFileInformationByHandle(file.Get(), &info))
         return std::nullopt;
     return IdentityOf(info);
+}
+
+std::FILE* SystemFileStore::OpenForWriting(const std::string& path, std::string& reason) {
+    UniqueHandle file = OpenInPlace(path, GENERIC_WRITE, OPEN_ALWAYS, reason);
+    if (!file)
+        return nullptr;
+    if (!SetEndOfFile(file.Get())) {
+        reason = LastErrorText();
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.Get()), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    file.Release();  // the descriptor closes it
+    std::FILE* stream = _fdopen(fd, "wb");
+    if (!stream) {
+        reason = std::strerror(errno);
+        _close(fd);
+    }
+    return stream;
 }
