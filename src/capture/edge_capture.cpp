@@ -106,6 +106,10 @@ void EndOfInput(Recognition recognition) {
 }  // namespace
 
 void OpenCapturePort(const std::string& portName) {
+    if (portName.empty() && !g_strReceiverProblem.empty()) {
+        SetReceiverProblem(g_strReceiverProblem);  // the settings reader has said so
+        return;
+    }
     std::unique_ptr<EdgeSource> source;
     if (GetHost().receivers)
         source = GetHost().receivers->OpenPort(portName, g_dwCommMask);

@@ -16,7 +16,9 @@ extern std::unique_ptr<EdgeSource> g_hCommPort;
 
 // Opens the receiver named by the port setting (or a device path) through the host's opener
 // and starts the capture and recognition threads. Shows "Unable to open port " + name when it
-// cannot be opened; then no thread is started and ReceiverProblem() says why.
+// cannot be opened; then no thread is started and ReceiverProblem() says why. No port name
+// while the settings do not know the receiver (g_strReceiverProblem) opens nothing: the problem
+// becomes ReceiverProblem(), without a message of its own.
 void OpenCapturePort(const std::string& portName);
 
 // Who recognises the durations: nobody started here (they wait in g_recogQueue; learning takes

@@ -304,7 +304,9 @@ int ShowSettings(const std::string& file, bool asJson) {
     InitSettingsPageValues();
     const SettingsFileRead read = ReadSettingsFile(file);
     const bool found = read != SettingsFileRead::Missing;
-    const int exitCode = !found || ReportReadProblem(file) ? 0 : 1;
+    // A receiver file that was not read cleanly the reader has told.
+    const bool readCleanly = (!found || ReportReadProblem(file)) && g_strReceiverProblem.empty();
+    const int exitCode = readCleanly ? 0 : 1;
     const SettingsPageValues& page = g_settingsPage;
     int signalIndex = SignalIndexForMask(g_dwCommMask);
     json inForce = {{"port", g_strPortName},

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "core/data_file_io.h"
 #include "settings/receiver_file.h"
 #include "settings/settings_save.h"
 #include "support/run_program.h"
@@ -21,6 +25,7 @@ class SettingsOptionsTest : public testing::Test {
     std::string File() { return ReadWholeFile(folder.Path() / "Zorvane.ini"); }
     bool FileHas(const std::string& line) { return File().find(line) != std::string::npos; }
 
+    ProgramRun Run() { return RunProgram({ZORVANE_CLI, "run", "--dry-run"}, folder.Path()); }
     std::filesystem::path ReceiverFile() const { return folder.Path() / kReceiverFileName; }
 
     TempFolder folder;
@@ -155,6 +160,76 @@ TEST_F(SettingsOptionsTest, AStaleReceiverFileNoLongerOverridesAComPortChosenLat
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\"port\": \"COM2\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"receiverDevice\": \"\""), std::string::npos) << run.out;
+}
+
+// A receiver file that is there but was not read cleanly: the settings say so and exit 1, run
+// listens to nothing in its place (not the settings file's COM1) and exits 1, and a save that
+// would replace the file is refused.
+TEST_F(SettingsOptionsTest, AReceiverFileNotReadCleanlyIsSaidAndNeverReplaced) {
+    namespace fs = std::filesystem;
+    const std::string file = ReceiverFile().string();
+    auto write = [&](std::string bytes) {
+        return [this, bytes] { folder.Write(kReceiverFileName, bytes); };
+    };
+    const std::string notARegularFile = "it could not be read (not a regular file)";
+    const std::string garbage = "it holds something other than one line naming a receiver";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string concern;
+    };
+    const Case cases[] = {
+        {"empty", write(""), "it names no receiver"},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, notARegularFile},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, notARegularFile},
+        {"oversized",
+         [&] {
+             folder.Write(kReceiverFileName, "/dev/lirc0\n");
+             fs::resize_file(file, kMaxDataFileBytes + 1);
+         },
+         "it could not be read (larger than 16 MiB)"},
+        {"garbage", write(std::string("\177ELF\2\1\1\0\0\n", 10)), garbage},
+        {"two lines", write("/dev/lirc0\n/dev/ttyUSB0\n"), garbage},
+        {"link to itself", [&] { fs::create_symlink(kReceiverFileName, file); },
+         "it could not be read (Too many levels of symbolic links)"},
+    };
+    // What the file is, without reading a FIFO or a device.
+    auto state = [&] {
+        const fs::file_status status = fs::symlink_status(file);
+        return std::to_string(static_cast<int>(status.type())) + ":" +
+               (fs::is_regular_file(status)
+                    ? std::to_string(fs::file_size(file)) + ReadWholeFile(file).substr(0, 64)
+                    : std::string());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        fs::remove(folder.Path() / "Zorvane.ini");
+        c.make();
+        const std::string message =
+            file + ": " + c.concern + ".\n" + std::string(kReceiverUnknown) + "\n";
+        const std::string before = state();
+
+        ProgramRun shown = Settings({});
+        EXPECT_EQ(shown.exitCode, 1);
+        EXPECT_EQ(shown.err, message);
+        EXPECT_EQ(Settings({"--json"}).exitCode, 1);
+
+        ProgramRun run = Run();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("listening"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("ttyS0"), std::string::npos) << run.err;
+
+        ProgramRun save = Settings({"--port", "COM2"});
+        EXPECT_EQ(save.exitCode, 1);
+        EXPECT_NE(save.err.find("Nothing was saved: Zorvane.receiver left as it is."),
+                  std::string::npos)
+            << save.err;
+        EXPECT_EQ(state(), before);
+        EXPECT_FALSE(fs::exists(folder.Path() / "Zorvane.ini"));
+    }
+    fs::remove(file);
 }
 
 }  // namespace

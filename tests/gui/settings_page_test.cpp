@@ -27,6 +27,7 @@
 #include "main_window_fixture.h"
 #include "page_test_helpers.h"
 #include "platform/linux/devices/parport_device.h"
+#include "settings/receiver_file.h"
 #include "settings/settings_in_force.h"
 #include "settings/settings_save.h"
 
@@ -414,6 +415,25 @@ class SettingsPageTest : public QObject {
         keys.AddButton().click();
         QCOMPARE(Messages(), Texts{"No receiver, unable to add this key !\n/dev/ttyS0: Permission "
                                    "denied\nChoose the receiver on the Settings page."});
+    }
+
+    // A receiver file that was not read cleanly: the start says so and opens nothing, not the
+    // settings file's COM port; the window shows why as it does for a receiver that failed.
+    void AReceiverFileNotReadCleanlyOpensNoReceiver() {
+        fixture_->folder.Write("Zorvane.ini", SettingsFile());
+        fixture_->folder.Write("Zorvane.receiver", "");
+        Start();
+        QCoreApplication::processEvents();
+        const std::string problem = fixture_->File("Zorvane.receiver") + ": it names no receiver";
+        QCOMPARE(Messages(), Texts{problem + ".\n" + kReceiverUnknown});
+        QCOMPARE(fixture_->receivers.openedPort, std::string());
+        CMainDialog& dialog = *fixture_->dialog;
+        QCOMPARE(dialog.IndicatorButton().NormalIcon().toImage(),
+                 dialog.Indicators().off.toImage());
+        auto& line = CurrentPage().ControlAt<QLabel>(Page::kReceiverProblem);
+        QVERIFY(!line.isHidden());
+        QCOMPARE(line.toolTip().toStdString(), "No receiver: " + problem);
+        QVERIFY(Radio(Page::kCom1).isChecked());  // what the settings file holds
     }
 
   private:

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "capture/edge_capture.h"
 #include "capture/program_reset.h"
 #include "core/data_file_io.h"
 #include "core/host.h"
@@ -320,7 +321,7 @@ TEST_F(SettingsFileTest, ReceiverFileBesideTheSettingsFileNamesTheDevice) {
 
 // A receiver file that is there but was not read cleanly leaves the receiver unknown: no port
 // in force (not the settings file's COM port), a message naming the file and why, the file
-// kept from replacement without consent.
+// kept from replacement without consent, and the desktop's start opens nothing.
 TEST_F(SettingsFileTest, ReceiverFileNotReadCleanlyLeavesTheReceiverUnknown) {
     const std::string ini = PathOf("Zorvane.ini");
     const std::string file = PathOf(kReceiverFileName);
@@ -370,6 +371,11 @@ TEST_F(SettingsFileTest, ReceiverFileNotReadCleanlyLeavesTheReceiverUnknown) {
         EXPECT_EQ(host.messages.Texts(), Texts{problem + ".\n" + kReceiverUnknown});
         EXPECT_EQ(ReplacementConcern(file), c.concern);
 
+        host.messages.Clear();
+        OpenCapturePort(g_strPortName);  // as the desktop program's start does
+        EXPECT_EQ(g_hCommPort, nullptr);
+        EXPECT_EQ(ReceiverProblem(), problem);
+        EXPECT_TRUE(host.messages.Texts().empty());
     }
     std::filesystem::remove(file);
 }
