@@ -280,6 +280,8 @@ int RecordEdges(const ReceiverOptions& receiver, int seconds) {
     CatchInterrupts();
     InitSettingsPageValues();
     ReadSettingsFile();
+    if (!receiver.device && !g_strReceiverProblem.empty())
+        return 1;  // the configured receiver is not known: the settings reader said why
     std::string port = receiver.device.value_or(g_strPortName);
     std::unique_ptr<EdgeSource> source = GetHost().receivers->OpenPort(port, g_dwCommMask);
     if (!source) {

@@ -75,7 +75,12 @@ void PutValuesInForce(const SavedValues& values) {
     g_nRepeatDelay = values.repeatDelay;
     if (!values.debugModeOn)
         return;
-    g_debugFile.Open("Zorvane_Debug.txt");  // a trace that cannot be made is lost, silently
+    std::string reason;
+    if (!g_debugFile.Open("Zorvane_Debug.txt", &reason)) {
+        ShowMessage(WithReason("The debug trace cannot be written: Zorvane_Debug.txt", reason),
+                    MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
     g_bDebugMode = 1;
     ShowMessage("Debug mode enabled");
 }

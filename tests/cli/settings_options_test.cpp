@@ -215,11 +215,14 @@ TEST_F(SettingsOptionsTest, AReceiverFileNotReadCleanlyIsSaidAndNeverReplaced) {
         EXPECT_EQ(shown.err, message);
         EXPECT_EQ(Settings({"--json"}).exitCode, 1);
 
-        ProgramRun run = Run();
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("listening"), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("ttyS0"), std::string::npos) << run.err;
+        for (const char* command : {"run", "record"}) {
+            ProgramRun run = RunProgram({ZORVANE_CLI, command}, folder.Path());
+            EXPECT_EQ(run.exitCode, 1) << command;
+            EXPECT_NE(run.err.find(message), std::string::npos) << command << ": " << run.err;
+            EXPECT_EQ(run.err.find("listening"), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("Unable to open port"), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("ttyS0"), std::string::npos) << run.err;
+        }
 
         ProgramRun save = Settings({"--port", "COM2"});
         EXPECT_EQ(save.exitCode, 1);
