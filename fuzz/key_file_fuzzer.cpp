@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<LibraryKey> read = Library();
     const std::string text = KeyFileText();
-    Require(LoadKeyFileBytes(text), "the written file has a key block");
+    Require(LoadKeyFileBytes(text) == KeyFileRead::Read, "the written file has a key block");
     CheckLibrary(views);
     Require(Library() == read, "the written file reads back to the same library");
     Require(messages.texts.empty(), "the written file reads without a message");
