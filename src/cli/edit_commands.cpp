@@ -102,8 +102,35 @@ std::optional<std::string> KeptName(const std::string& given,
     return name;
 }
 
-// The request the Configure page would make from the same input. False after saying why when
-// the key combination names a key that has no name.
+// The combination --keys gives, when --launch is not given instead. None after saying why: no
+// combination, or a name no key has (the closest names offered).
+std::optional<KeyCombination> KeysOption(const std::string& text) {
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        PrintProblem(
+            "entry add: give the keys to type (--keys \"Ctrl + S\") or what to open "
+            "(--launch PATH)");
+        return std::nullopt;
+    }
+    std::string unknown;
+    std::optional<KeyCombination> keys = ParseKeyCombination(text, &unknown);
+    if (keys)
+        return keys;
+    const std::vector<std::string> closest = ClosestKeyNames(unknown, 3);
+    std::string names;
+    for (const std::string& name : closest)
+        names += (names.empty() ? "" : ", ") + name;
+    if (unknown.empty())
+        PrintProblem("--keys " + Quoted(text) + ": a key name is missing (names are joined by +)");
+    else if (closest.empty())
+        PrintProblem("no key is called " + Quoted(unknown) +
+                     " (zorvane-cli key-names lists the names)");
+    else
+        PrintProblem("no key is called " + Quoted(unknown) + " — did you mean " + names + "?");
+    return std::nullopt;
+}
+
+// The request the Configure page would make from the same input, but for the key combination.
+// False after saying why when a name cannot be kept in the data files.
 bool FillRequest(const EntryAddOptions& options, EntryRequest& request) {
     std::vector<std::string> entries;
     for (int g = 0; g < GroupCount(); ++g)
@@ -123,18 +150,22 @@ bool FillRequest(const EntryAddOptions& options, EntryRequest& request) {
         request.target = {options.windowClass.value_or(""), options.windowTitle.value_or(""),
                           options.windowClass.has_value(), options.windowTitle.has_value()};
     }
-    if (options.keys.find_first_not_of(' ') == std::string::npos)
-        return true;  // no combination: the page's own message follows
-    std::string unknown;
-    std::optional<KeyCombination> keys = ParseKeyCombination(options.keys, AllKeyNames(), &unknown);
-    if (!keys) {
-        PrintProblem("--keys: no key is named " + Quoted(unknown) + " (key names such as Ctrl, " +
-                     "Shift, Alt, Right Ctrl, A, 5, F5, Page Up, Num 7, joined by +)");
-        return false;
-    }
-    request.commandText = keys->text;
-    request.keyCodes = keys->codes;
     return true;
+}
+
+// An empty --window-class or --window-title matches no window; none when both are usable.
+std::optional<std::string> WindowOptionProblem(const EntryAddOptions& options) {
+    if (options.windowClass && options.windowClass->empty())
+        return "entry add: --window-class is empty: give the class of the window to type into";
+    if (options.windowTitle && options.windowTitle->empty())
+        return "entry add: --window-title is empty: give the title of the window to type into";
+    return std::nullopt;
+}
+
+// Whether the request's group already has an entry of the request's name.
+bool HasEntry(const EntryRequest& request) {
+    const int group = request.groupPosition.value_or(FindGroup(request.groupName));
+    return FindEntryByName(group, TrimSpaces(request.entryName)).has_value();
 }
 
 }  // namespace
@@ -153,6 +184,13 @@ int DeleteKeyCommand(const std::string& key) {
 }
 
 int EntryAddCommand(const EntryAddOptions& options) {
+    std::optional<KeyCombination> keys;  // a typing error, before anything is read: wrong usage
+    if (!options.launch && !(keys = KeysOption(options.keys)))
+        return 2;
+    if (std::optional<std::string> problem = WindowOptionProblem(options); problem) {
+        PrintProblem(*problem);
+        return 2;
+    }
     return EditDataFiles(Saving::CommandTable, [&]() -> std::optional<std::string> {
         EntryRequest request;
         request.groupName = options.group;
@@ -181,12 +219,19 @@ int EntryAddCommand(const EntryAddOptions& options) {
                 return std::nullopt;
             request.key = *k;
         }
+        if (keys) {
+            request.commandText = keys->text;
+            request.keyCodes = keys->codes;
+        }
         if (!FillRequest(options, request))
             return std::nullopt;
-        std::optional<int> group = AddEntry(request, g_keyNames);
+        const bool replacing = options.replace && HasEntry(request);
+        std::optional<int> group = AddEntry(
+            request, g_keyNames, options.replace ? ExistingEntry::Replace : ExistingEntry::Refuse);
         if (!group)
             return std::nullopt;
-        return "added entry " + Quoted(TrimSpaces(options.entry)) + " to " + Group(*group) +
+        return std::string(replacing ? "replaced entry " : "added entry ") +
+               Quoted(TrimSpaces(options.entry)) + (replacing ? " of " : " to ") + Group(*group) +
                " for " + Key(request.key);
     });
 }

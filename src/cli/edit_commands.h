@@ -21,9 +21,10 @@ struct EntryAddOptions {
     std::optional<std::string> windowTitle;
     std::optional<std::string> launch;  // a program or document to open instead of keys
     bool repeatDelay = false;
+    bool replace = false;  // an entry of that name in the group is replaced instead of refused
 };
 
-// The Configure page's Add; saves Zorvane.bin.
+// The Configure page's Add, and with replace its Add answered Yes; saves Zorvane.bin.
 int EntryAddCommand(const EntryAddOptions& options);
 // The Configure page's Delete of the group's entry of that name; saves Zorvane.bin.
 int EntryDeleteCommand(const std::string& group, const std::string& entry);

@@ -1,5 +1,6 @@
 #include "cli/inspect_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
+#include "commands/key_names.h"
 #include "core/data_file_io.h"
 #include "core/host.h"
 #include "core/library_lock.h"
@@ -389,6 +391,31 @@ int ShowReceivers(bool asJson) {
     if (!configuredListed)
         std::printf("The configured receiver %s is not present.\n",
                     EscapeControls(g_strPortName).c_str());
+    return 0;
+}
+
+int ShowKeyNames(bool asJson) {
+    if (asJson) {
+        json keys = json::array();
+        for (const KeyNameEntry& key : KeyNames())
+            keys.push_back(
+                {{"name", key.name}, {"virtualKey", key.virtualKey}, {"aliases", key.aliases}});
+        PrintJson(keys);
+        return 0;
+    }
+    // The name in a column wide enough for every name, the aliases after it.
+    std::size_t width = 0;
+    for (const KeyNameEntry& key : KeyNames())
+        width = std::max(width, key.name.size());
+    for (const KeyNameEntry& key : KeyNames()) {
+        std::string aliases;
+        for (const std::string& alias : key.aliases)
+            aliases += (aliases.empty() ? "" : ", ") + alias;
+        if (aliases.empty())
+            std::printf("%s\n", key.name.c_str());
+        else
+            std::printf("%-*s  %s\n", static_cast<int>(width), key.name.c_str(), aliases.c_str());
+    }
     return 0;
 }
 

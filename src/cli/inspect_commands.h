@@ -15,6 +15,8 @@ int ShowCommands(const std::string& file, bool json);
 int ShowSettings(const std::string& file, bool json);
 // The receivers this machine has, the configured one marked; exit code 0.
 int ShowReceivers(bool json);
+// Every key name a key combination accepts, each with its other names; exit code 0.
+int ShowKeyNames(bool json);
 
 // Reads the three files of the data directory and writes back those that loaded without a
 // message; never creates a missing one.

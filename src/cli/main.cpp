@@ -176,6 +176,10 @@ int main(int systemArgc, char** systemArgv) {
         "List the receivers this machine has (kernel infrared receivers, serial ports, USB "
         "serial adapters), the configured one marked with *");
     receiverList->add_flag("--json", json, "One JSON document for scripts");
+    CLI::App* keyNames = app.add_subcommand(
+        "key-names",
+        "List every key name --keys accepts: the name the window writes, then its other names");
+    keyNames->add_flag("--json", json, "One JSON document for scripts");
     CLI::App* rewrite = app.add_subcommand(
         "rewrite", "Read the three data files and write back those that loaded without a message");
 
@@ -232,7 +236,8 @@ int main(int systemArgc, char** systemArgv) {
     entryAddCommand->add_option("ENTRY", entryAdd.entry, "The entry's name")->required();
     entryAddCommand->add_option("KEY", entryAdd.key, kKeyHelp)->required();
     CLI::Option* keysOption = entryAddCommand->add_option(
-        "--keys", entryAdd.keys, "The key combination to type, such as \"Ctrl + S\"");
+        "--keys", entryAdd.keys,
+        "The key combination to type, such as \"Ctrl + S\" (key-names lists the names)");
     CLI::Option* classOption = entryAddCommand->add_option(
         "--window-class", entryAdd.windowClass,
         "Type the keys into the window of this class (with --window-title: of both)");
@@ -245,6 +250,8 @@ int main(int systemArgc, char** systemArgv) {
         ->excludes(titleOption);
     entryAddCommand->add_flag("--repeat-delay", entryAdd.repeatDelay,
                               "Ignore recognised keys for the repeat delay after the entry ran");
+    entryAddCommand->add_flag("--replace", entryAdd.replace,
+                              "Replace the group's entry of that name instead of refusing");
     CLI::App* entryDelete = entry->add_subcommand(
         "delete", "Delete the entry of that name from a group; saves Zorvane.bin");
     entryDelete->add_option("GROUP", groupChoice, kGroupHelp)->required();
@@ -373,6 +380,8 @@ int main(int systemArgc, char** systemArgv) {
             return ShowSettings(fileOr("Zorvane.ini"), json);
         if (*receiverList)
             return ShowReceivers(json);
+        if (*keyNames)
+            return ShowKeyNames(json);
         if (*rewrite)
             return RewriteDataFiles();
         if (*run)

@@ -84,6 +84,15 @@ void TerminalMainWindow::SetInfoTexts(const InfoTexts& texts, int) {
     FinishOutputLine();
 }
 
+void TerminalMainWindow::KeyWithoutEntry(const InfoTexts& texts, const std::string& groupName,
+                                         int) {
+    std::string line = EscapeControls(texts.keyName) + ": no entry";
+    if (!groupName.empty())
+        line += " in group " + EscapeControls(groupName);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
 void TerminalMainWindow::BurstUnmatched(std::size_t durations, std::uint64_t micros) {
     if (!verbose_)
         return;

@@ -49,6 +49,8 @@ class TerminalMainWindow : public MainWindowHost {
     bool IsIndicatorActive() override { return false; }
     void StartIndicatorBlink() override {}
     void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
+    void KeyWithoutEntry(const InfoTexts& texts, const std::string& groupName,
+                         int colourFlag) override;
     void StartRepeatDelayTimer(int milliseconds) override { timer_.Start(milliseconds); }
     void BurstUnmatched(std::size_t durations, std::uint64_t micros) override;
 

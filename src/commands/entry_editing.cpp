@@ -1,6 +1,7 @@
 #include "commands/entry_editing.h"
 
 #include <mutex>
+#include <shared_mutex>
 #include <variant>
 
 #include "commands/command_entry.h"
@@ -72,47 +73,36 @@ CommandEntry BuildEntry(const EntryRequest& request, const std::string& groupNam
     return entry;
 }
 
-// Places the entry under its group, a new one when no group has the name; the group's position,
-// or the message that refuses it. The caller holds g_libraryLock exclusively.
-std::variant<int, std::string> PlaceEntry(const EntryRequest& request, const CommandEntry& entry,
-                                          CommandTableViews& views) {
-    const int groupCount = GroupCount();
-    const int k = request.key;
-    int group = request.groupPosition.value_or(FindGroup(entry.groupName));
-    if (group >= 0) {
-        if (FindEntryByName(group, entry.entryName))
-            return "Entry " + Quoted(entry.entryName) + " already exists in group " +
-                   Quoted(entry.groupName);
-        const CommandEntry& taken = g_commandTable[group][k];
-        if (taken.commandInUse == 1)
-            return "Key " + Quoted(entry.keyName) + " already associated with " + taken.groupName +
-                   "->" + taken.entryName;
-        views.AppendEntryToGroup(group, entry.entryName);
-    } else {
-        if (groupCount == kGroupCount)
-            return std::string("MAX 30 Groups supported");
-        group = groupCount;
-        views.AppendGroup(entry.groupName);
-        views.AppendEntry(entry.entryName);
-        if (group == 0)
-            views.ShowActiveGroup(0);
-    }
-    CommandEntry& slot = g_commandTable[group][k];
-    CommandEntry stored = entry;
-    stored.portData = slot.portData;
-    stored.portInUse = slot.portInUse;
-    slot = stored;
-    g_bModified = 1;
-    return group;
-}
+// Where Add puts the entry: the group's position (the next one for a new group), and the slot of
+// the entry of the same name that it replaces.
+struct Placement {
+    int group = -1;
+    bool newGroup = false;
+    std::optional<int> replaced;
+};
 
-// Whether the item is the entry shown, and that entry is still in its slot (a key deletion or a
-// group that left since may have moved it). The caller holds g_libraryLock.
-bool IsShownEntry(const std::string& itemText, const std::optional<ShownEntry>& shown) {
-    if (!shown || itemText != shown->entryName || !IsTableSlot(shown->group, shown->slot))
-        return false;
-    const CommandEntry& slot = g_commandTable[shown->group][shown->slot];
-    return slot.commandInUse == 1 && slot.entryName == shown->entryName;
+// The placement, or the message that refuses it. The caller holds g_libraryLock.
+std::variant<Placement, std::string> ChoosePlacement(const EntryRequest& request,
+                                                     const CommandEntry& entry,
+                                                     ExistingEntry existing) {
+    Placement placement;
+    placement.group = request.groupPosition.value_or(FindGroup(entry.groupName));
+    if (placement.group < 0) {
+        if (GroupCount() == kGroupCount)
+            return std::string("MAX 30 Groups supported");
+        placement.group = GroupCount();
+        placement.newGroup = true;
+        return placement;
+    }
+    placement.replaced = FindEntryByName(placement.group, entry.entryName);
+    if (placement.replaced && existing == ExistingEntry::Refuse)
+        return "Entry " + Quoted(entry.entryName) + " already exists in group " +
+               Quoted(entry.groupName);
+    const CommandEntry& taken = g_commandTable[placement.group][request.key];
+    if (taken.commandInUse == 1 && placement.replaced != request.key)
+        return "Key " + Quoted(entry.keyName) + " already associated with " + taken.groupName +
+               "->" + taken.entryName;
+    return placement;
 }
 
 // The command part goes; the names and the byte stay while a port mapping uses them.
@@ -126,6 +116,8 @@ void EmptyCommandPart(CommandEntry& slot) {
     slot.matchByClass = 0;
     slot.matchByTitle = 0;
     slot.commandInUse = 0;
+    slot.applicationPath.clear();
+    slot.repeatDelayEnabled = 0;
     if (slot.portInUse == 0) {
         slot.groupName.clear();
         slot.keyName.clear();
@@ -133,9 +125,73 @@ void EmptyCommandPart(CommandEntry& slot) {
     }
 }
 
+// Puts the entry in the slot [group][key], keeping the slot's port part. The caller holds
+// g_libraryLock exclusively.
+void PlaceEntry(const Placement& placement, int key, const CommandEntry& entry,
+                CommandTableViews& views) {
+    if (placement.newGroup) {
+        views.AppendGroup(entry.groupName);
+        views.AppendEntry(entry.entryName);
+        if (placement.group == 0)
+            views.ShowActiveGroup(0);
+    } else if (!placement.replaced) {
+        views.AppendEntryToGroup(placement.group, entry.entryName);
+    } else if (*placement.replaced != key) {
+        EmptyCommandPart(g_commandTable[placement.group][*placement.replaced]);
+    }
+    CommandEntry& slot = g_commandTable[placement.group][key];
+    CommandEntry stored = entry;
+    stored.portData = slot.portData;
+    stored.portInUse = slot.portInUse;
+    slot = stored;
+    g_bModified = 1;
+}
+
+bool Confirmed(const std::string& question) {
+    return ShowMessage(question, MessageButtons::YesNo, MessageIcon::Question) ==
+           MessageAnswer::Yes;
+}
+
+// Whether the item is the entry shown, and that entry is still in its slot (a key deletion or a
+// group that left since may have moved it). The caller holds g_libraryLock.
+bool IsShownEntry(const std::string& itemText, const std::optional<ShownEntry>& shown) {
+    if (!shown || itemText != shown->entryName || !IsTableSlot(shown->group, shown->slot))
+        return false;
+    const CommandEntry& slot = g_commandTable[shown->group][shown->slot];
+    return slot.commandInUse == 1 && slot.entryName == shown->entryName;
+}
+
+// Whether the group carries nothing once the slot's entry goes. The caller holds g_libraryLock.
+bool GroupLeavesWithout(int group, int slot) {
+    const CommandGroup& row = g_commandTable[group];
+    for (int s = 0; s < kSlotCount; ++s)
+        if (row[s].portInUse == 1 || (s != slot && row[s].commandInUse == 1))
+            return false;
+    return true;
+}
+
+// "Delete entry "Name"?", and that the group goes with it when it does. The caller holds
+// g_libraryLock.
+std::string DeleteQuestion(const ShownEntry& shown) {
+    std::string question = "Delete entry " + Quoted(shown.entryName) + "?";
+    if (GroupLeavesWithout(shown.group, shown.slot))
+        question += " Group " + Quoted(g_commandTable[shown.group][shown.slot].groupName) +
+                    " has no other entry and goes with it.";
+    return question;
+}
+
 }  // namespace
 
-std::optional<int> AddEntry(const EntryRequest& request, const std::vector<std::string>& keyNames) {
+std::string TargetWindowProblem(const TargetWindowValues& values) {
+    if (values.matchByClass && values.windowClass.empty())
+        return "ERROR : \"Match By Class\" is ticked, but the class is empty";
+    if (values.matchByTitle && values.title.empty())
+        return "ERROR : \"Match By Title\" is ticked, but the title is empty";
+    return {};
+}
+
+std::optional<int> AddEntry(const EntryRequest& request, const std::vector<std::string>& keyNames,
+                            ExistingEntry existing) {
     const std::string groupName = TrimSpaces(request.groupName);
     const std::string entryName = TrimSpaces(request.entryName);
     // The user-interface thread is the library's only writer: its size may be read unlocked.
@@ -152,37 +208,56 @@ std::optional<int> AddEntry(const EntryRequest& request, const std::vector<std::
             MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
     }
-    DeferredViews reports;
-    std::variant<int, std::string> placed;
-    {
-        std::unique_lock lock(g_libraryLock);
-        const CommandEntry entry = BuildEntry(request, groupName, entryName, keyNames[request.key]);
-        placed = PlaceEntry(request, entry, reports);
+    if (std::string problem = TargetWindowProblem(request.target);
+        request.action == EntryAction::TargetWindow && !problem.empty()) {
+        ShowMessage(problem);
+        return std::nullopt;
     }
-    if (const std::string* refusal = std::get_if<std::string>(&placed)) {
+    const CommandEntry entry = BuildEntry(request, groupName, entryName, keyNames[request.key]);
+    std::variant<Placement, std::string> chosen;
+    {
+        std::shared_lock lock(g_libraryLock);
+        chosen = ChoosePlacement(request, entry, existing);
+    }
+    if (const std::string* refusal = std::get_if<std::string>(&chosen)) {
         ShowMessage(*refusal);
         return std::nullopt;
     }
-    reports.ReplayTo(GetCommandTableViews());
-    return std::get<int>(placed);
-}
-
-bool DeleteEntry(const std::string& itemText, const std::optional<ShownEntry>& shown) {
+    // Nobody else changes the table while the question is open: this thread is its only writer.
+    const Placement placement = std::get<Placement>(chosen);
+    if (placement.replaced && existing == ExistingEntry::AskFirst &&
+        !Confirmed("Replace entry " + Quoted(entryName) + "?"))
+        return std::nullopt;
     DeferredViews reports;
-    bool deleted = false;
     {
         std::unique_lock lock(g_libraryLock);
-        if (IsShownEntry(itemText, shown)) {
-            const int groupCount = GroupCount();
-            EmptyCommandPart(g_commandTable[shown->group][shown->slot]);
-            reports.RemoveEntry(shown->group, shown->entryName);
-            RemoveEmptyGroups(groupCount, reports);
-            deleted = true;
-        }
+        PlaceEntry(placement, request.key, entry, reports);
     }
-    if (!deleted) {
+    reports.ReplayTo(GetCommandTableViews());
+    return placement.group;
+}
+
+bool DeleteEntry(const std::string& itemText, const std::optional<ShownEntry>& shown,
+                 bool askFirst) {
+    std::optional<std::string> question;
+    {
+        std::shared_lock lock(g_libraryLock);
+        if (IsShownEntry(itemText, shown))
+            question = DeleteQuestion(*shown);
+    }
+    if (!question) {
         ShowMessage("Error : No Entry selected ");
         return false;
+    }
+    if (askFirst && !Confirmed(*question))
+        return false;
+    DeferredViews reports;
+    {
+        std::unique_lock lock(g_libraryLock);
+        const int groupCount = GroupCount();
+        EmptyCommandPart(g_commandTable[shown->group][shown->slot]);
+        reports.RemoveEntry(shown->group, shown->entryName);
+        RemoveEmptyGroups(groupCount, reports);
     }
     reports.ReplayTo(GetCommandTableViews());
     g_bModified = 1;

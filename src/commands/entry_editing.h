@@ -38,6 +38,14 @@ struct EntryRequest {
     bool repeatDelay = false;  // "Enable Repeat Delay"
 };
 
+// The message that refuses the Target Window Settings: a matcher ticked whose text is empty
+// finds no window. Empty when they may be used.
+std::string TargetWindowProblem(const TargetWindowValues& values);
+
+// What Add does when the group already has an entry of that name: refuse it (the message says it
+// exists), ask "Replace entry "Name"?" (default No) or replace it without asking.
+enum class ExistingEntry { Refuse, AskFirst, Replace };
+
 // Add: checks the request in order (group name, entry name, key, a key beyond the table's 100
 // slots, command, application path, target window settings), then places the entry: under the
 // group of that exact name, or in a new group at the next position (at most 30 groups). The slot
@@ -45,7 +53,12 @@ struct EntryRequest {
 // group and entry to the views (a new first group also makes the Active Group selector show item
 // 0) and sets g_bModified. Returns the group's position. keyNames is the key library's list of
 // names (g_keyNames), read under the exclusive hold of g_libraryLock that Add takes.
-std::optional<int> AddEntry(const EntryRequest& request, const std::vector<std::string>& keyNames);
+// An entry that replaces another keeps its item in the tree. With a new key, the old slot's
+// command part is emptied; a new key whose slot holds another entry of the group is refused as
+// for a new entry, before any question: replacing two entries at once would lose one unasked.
+// The question is asked on the calling thread, which must be the user-interface thread.
+std::optional<int> AddEntry(const EntryRequest& request, const std::vector<std::string>& keyNames,
+                            ExistingEntry existing = ExistingEntry::Refuse);
 
 // The entry shown in the Entry Info box: where it was found and its name.
 struct ShownEntry {
@@ -58,5 +71,8 @@ struct ShownEntry {
 // (none when no entry was shown). When itemText is not the shown entry's name, or that entry is
 // no longer in its slot, "Error : No Entry selected " is shown. Otherwise the slot's command part
 // is emptied (its shared names and port byte stay while a port mapping uses them), the entry item
-// goes and the group with it when it carries nothing more; g_bModified is set.
-bool DeleteEntry(const std::string& itemText, const std::optional<ShownEntry>& shown);
+// goes and the group with it when it carries nothing more; g_bModified is set. With askFirst, it
+// first asks "Delete entry "Name"?" (default No), adding that the group goes with it when it does;
+// No changes nothing and returns false.
+bool DeleteEntry(const std::string& itemText, const std::optional<ShownEntry>& shown,
+                 bool askFirst = false);

@@ -1,47 +1,61 @@
 #include "commands/key_combination.h"
 
+#include "commands/key_names.h"
 #include "core/text_rules.h"
 
 namespace {
 
-std::vector<std::string> SplitNames(std::string_view text) {
-    const std::string_view separator =
-        text.find(" + ") != std::string_view::npos ? std::string_view(" + ") : "+";
-    std::vector<std::string> names;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(separator, start);
-        names.push_back(TrimSpaces(text.substr(start, end - start)));
-        if (end == std::string_view::npos)
-            return names;
-        start = end + separator.size();
-    }
+std::size_t SkipSpaces(std::string_view text, std::size_t at) {
+    const std::size_t next = text.find_first_not_of(' ', at);
+    return next == std::string_view::npos ? text.size() : next;
 }
 
-const std::pair<std::string, std::uint32_t>* FindName(const KeyNameTable& table,
-                                                      const std::string& name) {
-    for (const auto& entry : table)
-        if (EqualsIgnoreCase(entry.first, name))
-            return &entry;
-    return nullptr;
+// Whether the name stands at the place, followed by spaces and then a plus sign or the end.
+bool NameAt(std::string_view text, std::size_t at, std::string_view name) {
+    if (!EqualsIgnoreCase(text.substr(at, name.size()), name))
+        return false;
+    const std::size_t after = SkipSpaces(text, at + name.size());
+    return after == text.size() || text[after] == '+';
+}
+
+struct Found {
+    const KeyNameEntry* key = nullptr;
+    std::size_t length = 0;
+};
+
+// The key with the longest name or alias at the place.
+Found LongestNameAt(std::string_view text, std::size_t at) {
+    Found found;
+    auto consider = [&](const KeyNameEntry& key, std::string_view name) {
+        if (name.size() > found.length && NameAt(text, at, name))
+            found = {&key, name.size()};
+    };
+    for (const KeyNameEntry& key : KeyNames()) {
+        consider(key, key.name);
+        for (const std::string& alias : key.aliases)
+            consider(key, alias);
+    }
+    return found;
 }
 
 }  // namespace
 
-std::optional<KeyCombination> ParseKeyCombination(std::string_view text, const KeyNameTable& names,
-                                                  std::string* unknown) {
+std::optional<KeyCombination> ParseKeyCombination(std::string_view text, std::string* unknown) {
     KeyCombination combination;
     std::size_t count = 0;
-    for (const std::string& name : SplitNames(text)) {
-        const auto* known = name.empty() ? nullptr : FindName(names, name);
-        if (!known) {
+    for (std::size_t at = SkipSpaces(text, 0);; at = SkipSpaces(text, at + 1)) {
+        const Found found = LongestNameAt(text, at);
+        if (!found.key) {
             if (unknown)
-                *unknown = name;
+                *unknown = TrimSpaces(text.substr(at, text.find('+', at) - at));
             return std::nullopt;
         }
-        combination.text += (count == 0 ? "" : " + ") + known->first;
+        combination.text += (count == 0 ? "" : " + ") + found.key->name;
         if (count < combination.codes.size())
-            combination.codes[count] = known->second;
+            combination.codes[count] = found.key->virtualKey;
         ++count;
+        at = SkipSpaces(text, at + found.length);
+        if (at == text.size())
+            return combination;
     }
-    return combination;
 }

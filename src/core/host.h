@@ -50,6 +50,12 @@ class MainWindowHost {
     virtual void StartIndicatorBlink() = 0;
     // Called on the recognition thread after a key ran: the six texts and their colour flag.
     virtual void SetInfoTexts(const InfoTexts& texts, int colourFlag) = 0;
+    // Called on the recognition thread instead when the recognised key has no entry in the active
+    // group (groupName, empty without groups): texts hold the key's name only.
+    virtual void KeyWithoutEntry(const InfoTexts& texts, const std::string& /*groupName*/,
+                                 int colourFlag) {
+        SetInfoTexts(texts, colourFlag);
+    }
     // Starts the repeat-delay timer; when it fires, the host clears g_bRepeatDelayActive.
     virtual void StartRepeatDelayTimer(int milliseconds) = 0;
     // Called on the recognition thread when a burst (durations between silences of at least

@@ -2,6 +2,7 @@
 
 #include <shared_mutex>
 
+#include "commands/command_groups.h"
 #include "commands/command_table.h"
 #include "core/debug_trace.h"
 #include "core/host.h"
@@ -57,7 +58,6 @@ std::string WindowText(const CommandEntry& entry) {
 
 void RunCommand(const CommandEntry& entry, InfoTexts& texts) {
     SendEntryKeys(entry);
-    texts.groupName = entry.groupName;
     texts.command = entry.commandText;
     texts.entryName = entry.entryName;
     texts.window = WindowText(entry);
@@ -65,10 +65,15 @@ void RunCommand(const CommandEntry& entry, InfoTexts& texts) {
         ShellOpenFile(entry.applicationPath);
 }
 
-void ShowInfo(const InfoTexts& texts) {
+// groupWithoutEntry: the active group's name when the key has no entry in it.
+void ShowInfo(const InfoTexts& texts, const std::string* groupWithoutEntry) {
     int flag = g_bInfoColourToggle != 0 ? 0 : 1;
     g_bInfoColourToggle = flag;
-    if (g_pMainDialog)
+    if (!g_pMainDialog)
+        return;
+    if (groupWithoutEntry)
+        g_pMainDialog->KeyWithoutEntry(texts, *groupWithoutEntry, flag);
+    else
         g_pMainDialog->SetInfoTexts(texts, flag);
 }
 
@@ -79,6 +84,8 @@ EntryToRun EntryOfKey(int k) {
     run.group = g_nActiveGroup;
     run.key = k;
     run.keyName = g_keyNames[k];
+    if (run.group >= 0 && run.group < kGroupCount)
+        run.groupName = GroupName(run.group);
     if (run.key < kSlotCount && run.group >= 0 && run.group < kGroupCount)
         run.entry = g_commandTable[run.group][run.key];
     return run;
@@ -109,13 +116,16 @@ void RunEntry(const EntryToRun& run) {
     const CommandEntry& entry = *run.entry;
     InfoTexts texts;
     texts.keyName = run.keyName;
+    const bool inUse = entry.commandInUse != 0 || entry.portInUse == 1;
+    if (inUse)
+        texts.groupName = run.groupName;
     if (entry.commandInUse != 0)
         RunCommand(entry, texts);
     if (entry.portInUse == 1) {
         WriteDataByte(entry.portData);
         texts.portData = FormatHexByte(entry.portData);
     }
-    ShowInfo(texts);
+    ShowInfo(texts, inUse ? nullptr : &run.groupName);
     if (entry.repeatDelayEnabled == 1) {
         g_bRepeatDelayActive = 1;
         if (g_pMainDialog)

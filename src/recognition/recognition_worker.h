@@ -27,6 +27,7 @@ struct EntryToRun {
     int group = 0;
     int key = 0;
     std::string keyName;
+    std::string groupName;              // the active group's name, empty without groups
     std::optional<CommandEntry> entry;  // empty when the key has no slot (index 100 or more)
 };
 

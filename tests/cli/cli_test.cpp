@@ -109,11 +109,12 @@ TEST_F(CliTest, LearnsKeysThenRecognisesJitteredPressesInOrder) {
            "ten.rec");
     Result run = Cli("run --replay ten.rec --fast --dry-run");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::vector<std::string> expected = {"Louder", "Softer", "", "Silence", "Louder",
-                                         "",       "Softer", "", "Silence", "Louder"};
+    std::vector<std::string> expected = {"Louder", "Softer",  "Silence", "Louder",
+                                         "Softer", "Silence", "Louder"};
     EXPECT_EQ(Entries(run.out), expected);
-    EXPECT_NE(run.out.find("\tPower\t"), std::string::npos);
-    EXPECT_NE(run.out.find("\tInput\t"), std::string::npos);
+    EXPECT_EQ(run.err,
+              "Power: no entry in group Media\nInput: no entry in group Media\n"
+              "Power: no entry in group Media\n");
 }
 
 TEST_F(CliTest, LearningRefusalsExitWithOne) {

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "commands/key_names.h"
 #include "nec/nec_encoder.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -150,8 +153,8 @@ TEST_F(EditCommandsTest, ASetupMadeWithTheCommandLineRuns) {
               "window find class=\"Gedit\" title=any\nwindow activate\n"
               "keys press 17 Ctrl\nkeys press 16 Shift\nkeys press 83 S\n"
               "keys release 17 Ctrl\nkeys release 16 Shift\nkeys release 83 S\n"
-              "window activate\nSave\tSave\tEditor\tCtrl + Shift + S\t\tGedit\n"
-              "\tShell\t\t\t\t\n\tLight\t\t\t\t\n");
+              "window activate\nSave\tSave\tEditor\tCtrl + Shift + S\t\tGedit\n");
+    EXPECT_EQ(editor.err, "Shell: no entry in group Editor\nLight: no entry in group Editor\n");
 
     ASSERT_EQ(Cli({"group", "select", "#0"}).exitCode, 0);
     ProgramRun desk = Cli({"run", "--replay", "three.rec", "--fast", "--dry-run"});
@@ -159,7 +162,8 @@ TEST_F(EditCommandsTest, ASetupMadeWithTheCommandLineRuns) {
               "keys press 17 Ctrl\nkeys press 83 S\nkeys release 17 Ctrl\nkeys release 83 S\n"
               "Save\tSave\tDesk\tCtrl + S\t\tTOP Window\n"
               "launch /bin/true\nShell\tShell\tDesk\t\t\tLaunch\n"
-              "port open 0x278\nport write 0x278 0xD\n\tLight\t\t\t0xD\t\n");
+              "port open 0x278\nport write 0x278 0xD\n\tLight\tDesk\t\t0xD\t\n");
+    EXPECT_EQ(desk.err, "");
 }
 
 TEST_F(EditCommandsTest, WrongInputGetsTheWindowsMessagesAndChangesNothing) {
@@ -172,17 +176,10 @@ TEST_F(EditCommandsTest, WrongInputGetsTheWindowsMessagesAndChangesNothing) {
         std::string err;
     } refusals[] = {
         {{"entry", "add", " ", "X", "Play", "--keys", "A"}, "Error : Group Name Empty! \n"},
-        {{"entry", "add", "Media", "X", "Play"}, " Error : Command Empty!\n"},
-        {{"entry", "add", "Media", "X", "Play", "--window-class", "", "--keys", "A"},
-         "No window settings are specified for \"Specific window\" option, please click "
-         "settings-button to set title/class.\n"},
         {{"entry", "add", "Media", "Louder", "Lamp", "--keys", "A"},
          "Entry \"Louder\" already exists in group \"Media\"\n"},
         {{"entry", "add", "Media", "Other", "VolumeUp", "--keys", "A"},
          "Key \"VolumeUp\" already associated with Media->Louder\n"},
-        {{"entry", "add", "Media", "X", "Lamp", "--keys", "Ctrl + Foo"},
-         "zorvane-cli: --keys: no key is named \"Foo\" (key names such as Ctrl, Shift, Alt, "
-         "Right Ctrl, A, 5, F5, Page Up, Num 7, joined by +)\n"},
         {{"entry", "delete", "Media", "Nothing"},
          "zorvane-cli: group \"Media\" has no entry named \"Nothing\"\n"},
         {{"port", "set", "Media", "Lamp", "100"},
@@ -207,6 +204,162 @@ TEST_F(EditCommandsTest, WrongInputGetsTheWindowsMessagesAndChangesNothing) {
         EXPECT_EQ(run.err, "Invalid Value, Value should be between 0 and 0xFF \n");
     }
     EXPECT_EQ(Read("Zorvane.bin"), commands);
+}
+
+// A combination that names no key, or none at all, is a typing error: wrong usage, named before
+// anything is read, with the names the user may have meant.
+TEST_F(EditCommandsTest, AKeyCombinationWithoutKeysIsWrongUsage) {
+    CopyDemo();
+    const std::string commands = Read("Zorvane.bin");
+    const std::string noKeys =
+        "zorvane-cli: entry add: give the keys to type (--keys \"Ctrl + S\") or what to open "
+        "(--launch PATH)\n";
+    const struct {
+        Texts options;
+        std::string err;
+    } refusals[] = {
+        {{}, noKeys},
+        {{"--keys", "  "}, noKeys},
+        {{"--window-class", "Gedit"}, noKeys},
+        {{"--keys", "Ctrl + Escap"},
+         "zorvane-cli: no key is called \"Escap\" — did you mean Esc, Escape?\n"},
+        {{"--keys", "ctrl + foo"},
+         "zorvane-cli: no key is called \"foo\" (zorvane-cli key-names lists the names)\n"},
+        {{"--keys", "Ctrl +"},
+         "zorvane-cli: --keys \"Ctrl +\": a key name is missing (names are joined by +)\n"},
+    };
+    for (const auto& refusal : refusals) {
+        Texts arguments = {"entry", "add", "Media", "X", "Lamp"};
+        arguments.insert(arguments.end(), refusal.options.begin(), refusal.options.end());
+        ProgramRun run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << refusal.err;
+        EXPECT_EQ(run.err, refusal.err);
+    }
+    EXPECT_EQ(Read("Zorvane.bin"), commands);
+}
+
+// An empty class or title finds no window: a typing error, named before anything is read.
+TEST_F(EditCommandsTest, AnEmptyWindowClassOrTitleIsWrongUsage) {
+    CopyDemo();
+    const std::string commands = Read("Zorvane.bin");
+    const std::string noClass =
+        "zorvane-cli: entry add: --window-class is empty: give the class of the window to type "
+        "into\n";
+    const std::string noTitle =
+        "zorvane-cli: entry add: --window-title is empty: give the title of the window to type "
+        "into\n";
+    const Texts add = {"entry", "add", "Media", "X", "Lamp", "--keys", "A"};
+    const std::pair<Texts, std::string> refusals[] = {
+        {{"--window-class", ""}, noClass},
+        {{"--window-class", "", "--window-title", "Movie"}, noClass},
+        {{"--window-title", ""}, noTitle},
+        {{"--window-class", "mpv", "--window-title", ""}, noTitle},
+    };
+    for (const auto& [options, err] : refusals) {
+        Texts arguments = add;
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const ProgramRun run = Cli(arguments);
+        EXPECT_EQ(std::pair(run.exitCode, run.err), std::pair(2, err));
+    }
+    EXPECT_EQ(Read("Zorvane.bin"), commands);
+}
+
+// The demo's Media group: Louder on VolumeUp (slot 1), Silence on Mute (slot 3), no entry on Lamp
+// (key 6).
+TEST_F(EditCommandsTest, ReplaceChangesTheEntryInItsSlotOrMovesItToAFreeKey) {
+    CopyDemo();
+    auto slot = [&](int k) {
+        const nlohmann::json table = nlohmann::json::parse(Cli({"commands", "--json"}).out);
+        for (const nlohmann::json& record : table["records"])
+            if (record["group"] == 0 && record["slot"] == k && record["commandInUse"] == 1)
+                return record["entryName"].get<std::string>() + " " +
+                       record["commandText"].get<std::string>() + " " +
+                       record["targetClass"].get<std::string>();
+        return std::string("empty");
+    };
+    const struct {
+        Texts arguments;
+        int exitCode;
+        std::string out, err;
+        Texts slots;  // slots 1, 3, 6 afterwards
+    } steps[] = {
+        {{"Louder", "VolumeUp", "--keys", "Ctrl + U", "--window-class", "mpv"},
+         0,
+         "replaced entry \"Louder\" of group 0 \"Media\" for key 1 \"VolumeUp\"\n",
+         "",
+         {"Louder Ctrl + U mpv", "Silence Volume Mute ", "empty"}},
+        {{"Louder", "Lamp", "--keys", "A"},
+         0,
+         "replaced entry \"Louder\" of group 0 \"Media\" for key 6 \"Lamp\"\n",
+         "",
+         {"empty", "Silence Volume Mute ", "Louder A "}},
+        {{"Louder", "Mute", "--keys", "B"},
+         1,
+         "",
+         "Key \"Mute\" already associated with Media->Silence\n",
+         {"empty", "Silence Volume Mute ", "Louder A "}},
+        {{"Quiet", "VolumeUp", "--keys", "Q"},  // no entry of that name: added
+         0,
+         "added entry \"Quiet\" to group 0 \"Media\" for key 1 \"VolumeUp\"\n",
+         "",
+         {"Quiet Q ", "Silence Volume Mute ", "Louder A "}},
+    };
+    for (const auto& step : steps) {
+        Texts arguments = {"entry", "add", "Media"};
+        arguments.insert(arguments.end(), step.arguments.begin(), step.arguments.end());
+        arguments.push_back("--replace");
+        ProgramRun run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, step.exitCode) << run.err;
+        EXPECT_EQ(run.out, step.out);
+        EXPECT_EQ(run.err, step.err);
+        EXPECT_EQ((Texts{slot(1), slot(3), slot(6)}), step.slots) << step.out;
+    }
+}
+
+// Typed aliases are kept as the Configure page writes the keys: its names, the same codes.
+TEST_F(EditCommandsTest, AnEntryKeepsTheNamesTheWindowWrites) {
+    CopyDemo();
+    ProgramRun add = Cli({"entry", "add", "Media", "X", "Lamp", "--keys", "control+ESCAPE + pgup"});
+    ASSERT_EQ(add.exitCode, 0) << add.err;
+    const nlohmann::json records =
+        nlohmann::json::parse(Cli({"commands", "--json"}).out)["records"];
+    for (const nlohmann::json& record : records) {
+        if (record["entryName"] == "X") {
+            EXPECT_EQ(record["commandText"], "Ctrl + Esc + Page Up");
+            EXPECT_EQ(record["keyCodes"], nlohmann::json({17, 27, 33, 0, 0}));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no entry X";
+}
+
+// key-names lists the keys a combination reads, with the same names and aliases as text and as
+// JSON.
+TEST_F(EditCommandsTest, KeyNamesListsEveryKeyTheCombinationsRead) {
+    ProgramRun json = Cli({"key-names", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json keys = nlohmann::json::parse(json.out);
+    ASSERT_TRUE(keys.is_array());
+    ASSERT_EQ(keys.size(), KeyNames().size());
+    std::string lines;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const nlohmann::json& key = keys[i];
+        ASSERT_EQ(key.size(), 3u) << key;
+        EXPECT_EQ(key["name"], KeyNames()[i].name);
+        EXPECT_EQ(key["virtualKey"], KeyNames()[i].virtualKey);
+        EXPECT_EQ(key["aliases"], KeyNames()[i].aliases);
+        std::string line = key["name"];
+        for (const nlohmann::json& alias : key["aliases"])
+            line += (line.find("  ") == std::string::npos ? "  " : ", ") + alias.get<std::string>();
+        lines += line + "\n";
+    }
+    ProgramRun text = Cli({"key-names"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    std::string unaligned = text.out;  // the names' column without its padding
+    for (std::size_t at; (at = unaligned.find("   ")) != std::string::npos;)
+        unaligned.erase(at, 1);
+    EXPECT_EQ(unaligned, lines);
+    EXPECT_NE(text.out.find("\nEsc                  Escape\n"), std::string::npos) << text.out;
 }
 
 TEST_F(EditCommandsTest, AGroupLeavesWithItsLastEntry) {

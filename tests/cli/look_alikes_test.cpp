@@ -65,7 +65,7 @@ TEST_F(LookAlikesTest, NoPressRunsAnotherKeysCommand) {
     folder_.Write("presses.rec", Recording(presses));
     ProgramRun run = Cli({"run", "--replay", "presses.rec", "--fast", "--dry-run"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(RecognisedKeys(run.out), sent);
+    EXPECT_EQ(KeysWithoutEntry(run.err), sent);
 }
 
 TEST_F(LookAlikesTest, LearningNamesALookAlikeAndConflictsListThem) {

@@ -120,8 +120,8 @@ TEST_F(ToggleRemotesTest, EveryPressOfAToggleRemoteIsRecognised) {
             if ((sentAt - learnedAt[key]) % 2 == 0)
                 learnedState.push_back(key);
         }
-        EXPECT_EQ(RecognisedKeys(Replay(sessions[r], {}).out), all);
-        EXPECT_EQ(RecognisedKeys(Replay(sessions[r], {"--exact"}).out), learnedState);
+        EXPECT_EQ(KeysWithoutEntry(Replay(sessions[r], {}).err), all);
+        EXPECT_EQ(KeysWithoutEntry(Replay(sessions[r], {"--exact"}).err), learnedState);
         EXPECT_LT(learnedState.size(), 30u);
     }
 }
@@ -164,8 +164,8 @@ TEST_F(ToggleRemotesTest, UntoggledPressesAreRecognisedExactlyAsBefore) {
     std::string exactTrace = ReadWholeFile(folder_.Path() / "Zorvane_Debug.txt");
     ProgramRun withTwins = Replay(presses, {"--debug-trace"});
     std::string trace = ReadWholeFile(folder_.Path() / "Zorvane_Debug.txt");
-    EXPECT_EQ(RecognisedKeys(withTwins.out), expected);
-    EXPECT_TRUE(withTwins.out == exact.out);
+    EXPECT_EQ(KeysWithoutEntry(withTwins.err), expected);
+    EXPECT_TRUE(withTwins.out + withTwins.err == exact.out + exact.err);
     EXPECT_TRUE(trace == exactTrace);
     EXPECT_EQ(trace.find("other toggle state"), std::string::npos);
 }

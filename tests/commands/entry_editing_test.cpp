@@ -212,3 +212,96 @@ TEST_F(EntryEditingTest, RemovingTheMiddleGroupKeepsEveryCommandInItsGroupAfterA
         EXPECT_EQ(g_commandTable[1][k].groupName, "C");
     }
 }
+
+TEST_F(EntryEditingTest, AMatcherTickedWithoutItsTextIsRefused) {
+    const struct {
+        TargetWindowValues target;
+        std::string message;
+    } cases[] = {
+        {{"", "Editor", true, true},
+         "ERROR : \"Match By Class\" is ticked, but the class is empty"},
+        {{"gedit", "", false, true},
+         "ERROR : \"Match By Title\" is ticked, but the title is empty"},
+    };
+    for (const auto& c : cases) {
+        EntryRequest target = Request("TV", "Type", 0);
+        target.action = EntryAction::TargetWindow;
+        target.target = c.target;
+        EXPECT_FALSE(AddEntry(target, g_keyNames));
+        EXPECT_EQ(Messages(), Texts{c.message});
+        EntryRequest launch = target;  // the values a launch entry carries are not used
+        launch.action = EntryAction::LaunchApplication;
+        launch.applicationPath = "/usr/bin/env";
+        EXPECT_TRUE(AddEntry(launch, g_keyNames, ExistingEntry::Replace));
+    }
+    EXPECT_EQ(TargetWindowProblem({"gedit", "", true, false}), "");
+}
+
+TEST_F(EntryEditingTest, AnEntryOfTheSameNameIsReplacedOnlyWhenAllowed) {
+    ASSERT_EQ(AddEntry(Request("TV", "Save", 0), g_keyNames), 0);
+    ASSERT_EQ(AddEntry(Request("TV", "Open", 1), g_keyNames), 0);
+    g_commandTable[0][0].portData = 9;  // a port byte on Save's key stays with the key
+    g_commandTable[0][0].portInUse = 1;
+    views.lines.clear();
+    const CommandEntry before = g_commandTable[0][0];
+    EntryRequest changed = Request("TV", "Save", 0);
+    changed.commandText = "Ctrl + W";
+    changed.keyCodes = {17, 87, 0, 0, 0};
+
+    g_bModified = 0;
+    host.messages.ScriptAnswers({MessageAnswer::No});
+    EXPECT_FALSE(AddEntry(changed, g_keyNames, ExistingEntry::AskFirst));
+    EXPECT_EQ(Messages(), Texts{"Replace entry \"Save\"?"});
+    EXPECT_EQ(g_commandTable[0][0], before);
+    EXPECT_EQ(g_bModified, 0);
+
+    host.messages.ScriptAnswers({MessageAnswer::Yes});
+    EXPECT_EQ(AddEntry(changed, g_keyNames, ExistingEntry::AskFirst), 0);
+    EXPECT_EQ(Messages(), Texts{"Replace entry \"Save\"?"});
+    EXPECT_EQ(g_commandTable[0][0].commandText, "Ctrl + W");
+    EXPECT_EQ(g_commandTable[0][0].portData, 9);
+    EXPECT_EQ(g_bModified, 1);
+
+    // To another key: the old slot keeps only its port byte; a key of another entry is refused.
+    EXPECT_FALSE(AddEntry(Request("TV", "Save", 1), g_keyNames, ExistingEntry::Replace));
+    EXPECT_EQ(Messages(), Texts{"Key \"K1\" already associated with TV->Open"});
+    EXPECT_EQ(AddEntry(Request("TV", "Save", 2), g_keyNames, ExistingEntry::Replace), 0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(g_commandTable[0][0].commandInUse, 0u);
+    EXPECT_EQ(g_commandTable[0][0].entryName, "");
+    EXPECT_EQ(g_commandTable[0][0].keyName, "K0");
+    EXPECT_EQ(g_commandTable[0][0].portData, 9);
+    EXPECT_EQ(g_commandTable[0][2].entryName, "Save");
+    EXPECT_EQ(g_commandTable[0][2].keyName, "K2");
+    EXPECT_TRUE(views.lines.empty());  // the entry keeps its item
+}
+
+TEST_F(EntryEditingTest, DeleteAsksFirstAndSaysWhenTheGroupGoes) {
+    ASSERT_EQ(AddEntry(Request("A", "a1", 0), g_keyNames), 0);
+    ASSERT_EQ(AddEntry(Request("A", "a2", 1), g_keyNames), 0);
+    ASSERT_EQ(AddEntry(Request("B", "b", 0), g_keyNames), 1);
+    ASSERT_EQ(AddEntry(Request("C", "c", 0), g_keyNames), 2);
+    g_commandTable[2][1].portInUse = 1;
+    g_commandTable[2][1].groupName = "C";
+    views.lines.clear();
+    const struct {
+        ShownEntry shown;
+        std::string question;
+    } cases[] = {
+        {{0, 0, "a1"}, "Delete entry \"a1\"?"},
+        {{1, 0, "b"}, "Delete entry \"b\"? Group \"B\" has no other entry and goes with it."},
+        {{2, 0, "c"}, "Delete entry \"c\"?"},  // C keeps its port byte
+    };
+    for (const auto& c : cases) {
+        host.messages.ScriptAnswers({MessageAnswer::No});
+        EXPECT_FALSE(DeleteEntry(c.shown.entryName, c.shown, true));
+        EXPECT_EQ(Messages(), Texts{c.question});
+    }
+    EXPECT_TRUE(views.lines.empty());
+    EXPECT_EQ(g_commandTable[1][0].entryName, "b");
+
+    host.messages.ScriptAnswers({MessageAnswer::Yes});
+    EXPECT_TRUE(DeleteEntry("b", ShownEntry{1, 0, "b"}, true));
+    EXPECT_EQ(Messages(), Texts{cases[1].question});
+    EXPECT_EQ(views.lines, (Texts{"remove entry 1 b", "remove group 1"}));
+}

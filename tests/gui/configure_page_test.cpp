@@ -27,6 +27,42 @@ QTreeWidgetItem& EntryItem(CConfigurePage& page, int group, int entry) {
     return *page.RootItem().child(group)->child(entry);
 }
 
+// What the fields show, one text each: group, entry, key, command and its codes, the action
+// button checked, the target values, the path, the repeat-delay box.
+QStringList FieldTexts(CConfigurePage& page) {
+    QStringList codes;
+    for (std::uint32_t code : page.CommandEdit().CommandKeyCodes())
+        codes << QString::number(code);
+    const TargetWindowValues& target = page.TargetValues();
+    const QString action = page.LaunchButton().isChecked()         ? "launch"
+                           : page.TargetWindowButton().isChecked() ? "target"
+                           : page.TopWindowButton().isChecked()    ? "top"
+                                                                   : "none";
+    return {
+        page.GroupNameEdit().text(),
+        page.EntryNameEdit().text(),
+        page.KeySelector().currentText(),
+        page.CommandEdit().text() + " " + codes.join(","),
+        action,
+        QString("%1 %2 %3 %4")
+            .arg(QString::fromStdString(target.windowClass), QString::fromStdString(target.title))
+            .arg(target.matchByClass)
+            .arg(target.matchByTitle),
+        page.PathEdit().text(),
+        page.RepeatDelayBox().isChecked() ? "repeat" : "no repeat"};
+}
+
+// An entry of group Media typing Ctrl + S, made by the engine as Add makes it.
+EntryRequest MediaEntry(const std::string& name, int key) {
+    EntryRequest request;
+    request.groupName = "Media";
+    request.entryName = name;
+    request.key = key;
+    request.commandText = "Ctrl + S";
+    request.keyCodes = {17, 'S', 0, 0, 0};
+    return request;
+}
+
 }  // namespace
 
 class ConfigurePageTest : public QObject {
@@ -110,12 +146,14 @@ class ConfigurePageTest : public QObject {
 
     void SecondEntryForAKeyIsRefusedInItsGroupButNotInAnother() {
         AddLaunchEntry(*page_, "Media", "Run", 0);
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::No});
         AddLaunchEntry(*page_, "Media", "Run", 1);
         AddLaunchEntry(*page_, "Media", "Other", 0);
         AddLaunchEntry(*page_, "Lights", "Run", 0);
         QCOMPARE(fixture_->hosts.messages.Texts(),
-                 (std::vector<std::string>{"Entry \"Run\" already exists in group \"Media\"",
+                 (std::vector<std::string>{"Replace entry \"Run\"?",
                                            "Key \"Play\" already associated with Media->Run"}));
+        QCOMPARE(Slot(0, 1).commandInUse, 0u);
         QCOMPARE(Children(page_->RootItem()), (QStringList{"Media", "Lights"}));
         QCOMPARE(Slot(1, 0).entryName, std::string("Run"));
     }
@@ -213,7 +251,9 @@ class ConfigurePageTest : public QObject {
         QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
         QCOMPARE(Children(*page_->RootItem().child(0)), QStringList{"Run"});
         QCOMPARE(Slot(0, 1).commandInUse, 0u);
-        QCOMPARE(fixture_->hosts.messages.Texts().size(), std::size_t(1));
+        QCOMPARE(
+            fixture_->hosts.messages.Texts(),
+            (std::vector<std::string>{"Error : No Entry selected ", "Delete entry \"Walk\"?"}));
     }
 
     void LastEntryTakesItsGroupAlongUnlessItHasPortBytes() {
@@ -245,7 +285,159 @@ class ConfigurePageTest : public QObject {
         QTest::mouseClick(&dialog_->ParallelPort().DeleteButton(), Qt::LeftButton);
         QCOMPARE(Children(page_->RootItem()), QStringList{"A"});
         QCOMPARE(ComboTexts(dialog_->ParallelPort().GroupSelector()), QStringList{"A"});
-        QCOMPARE(fixture_->hosts.messages.Texts(), std::vector<std::string>{});
+        QCOMPARE(fixture_->hosts.messages.Texts(),
+                 (std::vector<std::string>{"Delete entry \"three\"?",
+                                           "Delete entry \"two\"? Group \"B\" has no other entry "
+                                           "and goes with it."}));
+    }
+
+    void SelectingAnEntryFillsEveryFieldAndAddTakesItBackUnchanged() {
+        EntryRequest top = MediaEntry("Save", 0);
+        top.repeatDelay = true;
+        EntryRequest target = MediaEntry("Pause", 1);
+        target.action = EntryAction::TargetWindow;
+        target.target = {"mpv", "Movie", true, true};
+        EntryRequest byClass = MediaEntry("Next", 2);
+        byClass.action = EntryAction::TargetWindow;
+        byClass.target = {"mpv", "", true, false};
+        EntryRequest launch = MediaEntry("Run", 3);
+        launch.action = EntryAction::LaunchApplication;
+        launch.applicationPath = "/usr/bin/env";
+        AddKeys(*dialog_, {"Power"});
+        const struct {
+            EntryRequest request;
+            QStringList fields;
+            QString info;  // the Entry Info box's Info value
+        } cases[] = {
+            {top,
+             {"Media", "Save", "Play", "Ctrl + S 17,83,0,0,0", "top", "  0 0", "", "repeat"},
+             ""},
+            {target,
+             {"Media", "Pause", "Stop", "Ctrl + S 17,83,0,0,0", "target", "mpv Movie 1 1", "",
+              "no repeat"},
+             "Title Movie + Class mpv"},
+            {byClass,
+             {"Media", "Next", "Mute", "Ctrl + S 17,83,0,0,0", "target", "mpv  1 0", "",
+              "no repeat"},
+             "Class mpv"},
+            {launch,
+             {"Media", "Run", "Power", " 0,0,0,0,0", "launch", "  0 0", "/usr/bin/env",
+              "no repeat"},
+             "/usr/bin/env"},
+        };
+        for (const auto& c : cases)
+            QVERIFY(AddEntry(c.request, g_keyNames));
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            page_->Tree().setCurrentItem(&EntryItem(*page_, 0, i));
+            QCOMPARE(FieldTexts(*page_), cases[i].fields);
+            QCOMPARE(page_->EntryInfoTexts().back(), cases[i].info);
+            QCOMPARE(page_->SettingsButton().isEnabled(), cases[i].fields[4] == "target");
+            QCOMPARE(page_->PathEdit().isEnabled(), cases[i].fields[4] == "launch");
+
+            const CommandEntry before = Slot(0, i);
+            fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
+            QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+            QCOMPARE(
+                fixture_->hosts.messages.TakeTexts(),
+                std::vector<std::string>{"Replace entry \"" + cases[i].request.entryName + "\"?"});
+            QVERIFY(Slot(0, i) == before);
+        }
+        QCOMPARE(page_->RootItem().child(0)->childCount(), 4);
+    }
+
+    void ReplaceAsksAndOnYesReplacesTheEntryInItsSlot() {
+        AddLaunchEntry(*page_, "Media", "SaveIt", 0, "/usr/bin/old");
+        page_->Tree().setCurrentItem(&EntryItem(*page_, 0, 0));
+        page_->PathEdit().setText("/usr/bin/new");
+        g_bModified = 0;
+
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::No});
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(fixture_->hosts.messages.TakeTexts(),
+                 std::vector<std::string>{"Replace entry \"SaveIt\"?"});
+        QCOMPARE(Slot(0, 0).applicationPath, std::string("/usr/bin/old"));
+        QCOMPARE(g_bModified.load(), 0);
+
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(Slot(0, 0).applicationPath, std::string("/usr/bin/new"));
+        QCOMPARE(g_bModified.load(), 1);
+        QCOMPARE(Children(*page_->RootItem().child(0)), QStringList{"SaveIt"});
+        QCOMPARE(page_->EntryInfoTexts().back(), QString("/usr/bin/new"));
+    }
+
+    void ReplaceWithAnotherKeyMovesTheEntryUnlessThatKeyIsTaken() {
+        AddLaunchEntry(*page_, "Media", "SaveIt", 0);
+        AddLaunchEntry(*page_, "Media", "Other", 1);
+        page_->Tree().setCurrentItem(&EntryItem(*page_, 0, 0));
+        fixture_->hosts.messages.Clear();
+
+        page_->KeySelector().setCurrentIndex(1);  // Other's key: refused before any question
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(fixture_->hosts.messages.TakeTexts(),
+                 std::vector<std::string>{"Key \"Stop\" already associated with Media->Other"});
+        QCOMPARE(Slot(0, 0).entryName, std::string("SaveIt"));
+
+        page_->KeySelector().setCurrentIndex(2);
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QCOMPARE(fixture_->hosts.messages.TakeTexts(),
+                 std::vector<std::string>{"Replace entry \"SaveIt\"?"});
+        QCOMPARE(Slot(0, 0), CommandEntry{});
+        QCOMPARE(Slot(0, 2).entryName, std::string("SaveIt"));
+        QCOMPARE(Slot(0, 2).keyName, std::string("Mute"));
+        QCOMPARE(Children(*page_->RootItem().child(0)), (QStringList{"SaveIt", "Other"}));
+        QCOMPARE(page_->EntryInfoTexts()[2], QString("Mute"));
+
+        // The entry shown is the one in its new slot.
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QCOMPARE(Children(*page_->RootItem().child(0)), QStringList{"Other"});
+        QCOMPARE(Slot(0, 2).commandInUse, 0u);
+    }
+
+    void DeleteAsksAndLeavesNoEntrySelected() {
+        AddLaunchEntry(*page_, "Media", "Run", 0);
+        AddLaunchEntry(*page_, "Media", "Walk", 1);
+        AddLaunchEntry(*page_, "Media", "Jump", 2);
+        page_->Tree().setCurrentItem(&EntryItem(*page_, 0, 1));
+        fixture_->hosts.messages.Clear();
+
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::No});
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QCOMPARE(fixture_->hosts.messages.TakeTexts(),
+                 std::vector<std::string>{"Delete entry \"Walk\"?"});
+        QCOMPARE(Children(*page_->RootItem().child(0)), (QStringList{"Run", "Walk", "Jump"}));
+        QCOMPARE(page_->Tree().currentItem(), &EntryItem(*page_, 0, 1));
+
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);  // the double click's second
+        QCOMPARE(fixture_->hosts.messages.TakeTexts(),
+                 std::vector<std::string>{"Delete entry \"Walk\"?"});
+        QCOMPARE(Children(*page_->RootItem().child(0)), (QStringList{"Run", "Jump"}));
+        QCOMPARE(page_->Tree().currentItem(), nullptr);
+        QVERIFY(page_->Tree().selectedItems().isEmpty());
+        QCOMPARE(page_->EntryInfoTexts(), QStringList(6, QString()));
+        QCOMPARE(page_->EntryNameEdit().text(), QString("Walk"));  // the fields stay, to add again
+    }
+
+    void DeletingTheLastEntrySaysThatItsGroupGoesWithIt() {
+        AddLaunchEntry(*page_, "Media", "SaveIt", 0);
+        AddLaunchEntry(*page_, "Lights", "On", 0);
+        page_->Tree().setCurrentItem(&EntryItem(*page_, 0, 0));
+        fixture_->hosts.messages.Clear();
+        const std::string question =
+            "Delete entry \"SaveIt\"? Group \"Media\" has no other entry and goes with it.";
+
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::No});
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QCOMPARE(Children(page_->RootItem()), (QStringList{"Media", "Lights"}));
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
+        QTest::mouseClick(&page_->DeleteButton(), Qt::LeftButton);
+        QCOMPARE(fixture_->hosts.messages.Texts(), (std::vector<std::string>{question, question}));
+        QCOMPARE(Children(page_->RootItem()), QStringList{"Lights"});
+        QCOMPARE(page_->Tree().currentItem(), nullptr);
     }
 
   private:

@@ -33,6 +33,8 @@
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/image_combo_box.h"
+#include "gui/widgets/key_combo_edit.h"
+#include "gui/widgets/popup_menu.h"
 #include "gui/widgets/transparent_label.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
@@ -393,6 +395,39 @@ class MainDialogTest : public QObject {
         QCOMPARE(g_nActiveGroup.load(), 1);
     }
 
+    // The tray menu's items, "[x] " before the ticked ones.
+    static QStringList TrayMenuItems(CMainDialog& dialog) {
+        QStringList items;
+        for (QAction* action : dialog.Tray().Menu()->actions())
+            if (!action->isSeparator() || action->isVisible())
+                items << (action->isChecked() ? "[x] " : "") +
+                             (action->isSeparator() ? "-" : action->text());
+        return items;
+    }
+
+    void TrayMenuListsTheGroupsAndChoosesOne() {
+        g_strWorkDir = fixture_->folder.Path().string();
+        WriteInstallation({"Play"}, {"TV", "Radio & Music"}, 1);
+        CMainDialog& dialog = fixture_->Start();
+        QCOMPARE(TrayMenuItems(dialog), (QStringList{"Show Zorvane", "-", "TV",
+                                                     "[x] Radio && Music", "-", "Exit Zorvane"}));
+        dialog.Tray().Menu()->actions()[2]->trigger();  // TV
+        QCOMPARE(g_nActiveGroup.load(), 0);
+        QCOMPARE(dialog.ActiveGroupCombo().currentIndex(), 0);
+        QCOMPARE(TrayMenuItems(dialog)[2], QString("[x] TV"));
+        QCOMPARE(TrayMenuItems(dialog)[3], QString("Radio && Music"));
+        // The hot-keys and the selector move the tick too.
+        fixture_->hotKeys.callbacks[HOTKEY_NEXT_GROUP]();
+        QCOMPARE(TrayMenuItems(dialog)[3], QString("[x] Radio && Music"));
+        dialog.ActiveGroupCombo().setCurrentIndex(0);
+        QCOMPARE(TrayMenuItems(dialog)[2], QString("[x] TV"));
+    }
+
+    void TrayMenuWithoutGroupsHasShowAndExit() {
+        CMainDialog& dialog = fixture_->Start();
+        QCOMPARE(TrayMenuItems(dialog), (QStringList{"Show Zorvane", "-", "Exit Zorvane"}));
+    }
+
     void EnterAndEscapeAreSwallowed() {
         CMainDialog& dialog = fixture_->Start();
         auto* edit = new QLineEdit(&dialog.PageAt(0));
@@ -404,6 +439,54 @@ class MainDialogTest : public QObject {
         QTest::keyClick(edit, Qt::Key_A);
         QCOMPARE(edit->text(), QString("a"));
         QVERIFY(!dialog.IsDestroyed());
+    }
+
+    void CtrlTabStepsThroughThePages() {
+        CMainDialog& dialog = fixture_->Start();
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        } steps[] = {
+            {Qt::Key_Tab, Qt::ControlModifier, CMainDialog::ParallelPortPage},
+            {Qt::Key_Tab, Qt::ControlModifier, CMainDialog::KeysPage},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+             CMainDialog::ParallelPortPage},
+            {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, CMainDialog::ConfigurePage},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, CMainDialog::InfoPage},
+            {Qt::Key_Tab, Qt::ControlModifier, CMainDialog::ConfigurePage},  // wraps
+            {Qt::Key_Tab, Qt::NoModifier, CMainDialog::ConfigurePage},
+            {Qt::Key_Tab, Qt::AltModifier, CMainDialog::ConfigurePage},
+        };
+        for (const auto& step : steps) {
+            QTest::keyClick(&dialog.PageAt(g_nCurrentPage), step.key, step.modifiers);
+            QCOMPARE(g_nCurrentPage.load(), step.page);
+            QVERIFY(dialog.PageAt(step.page).isVisible() || !dialog.isVisible());
+        }
+        // The keystroke editor takes Ctrl+Tab as a key of a command.
+        auto* editor = new CKeyComboEdit(&dialog.PageAt(CMainDialog::ConfigurePage));
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(g_nCurrentPage.load(), int(CMainDialog::ConfigurePage));
+    }
+
+    void ButtonsTakeTheFocusAndShowIt() {
+        CMainDialog& dialog = fixture_->Start();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* button = new ImageButton("keys_add", &dialog.PageAt(0));
+        button->show();
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        QVERIFY(dialog.CloseButton().focusPolicy() == Qt::NoFocus);
+        QImage unfocused = button->grab().toImage();
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY(button->grab().toImage() != unfocused);
+        // Space presses the button with the focus; Enter runs the page's Add, as everywhere on
+        // a page.
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicked.count(), 1);
     }
 
     void ClosePromptAnswers_data() {

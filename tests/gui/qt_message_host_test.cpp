@@ -2,12 +2,7 @@
 // thread, and let go when the window closes meanwhile.
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +12,7 @@
 
 #include "core/host.h"
 #include "gui/app/qt_message_host.h"
+#include "support/notification_stand_in.h"
 
 namespace {
 
@@ -148,32 +144,32 @@ class QtMessageHostTest : public QObject {
         QVERIFY(!host.InformationBox());
     }
 
+    // A press's message never takes the keyboard focus from the program in front, and is no
+    // dialog, which a window manager would raise together with the main window.
+    void InformingNeverTakesTheFocus() {
+        QWidget window;
+        QtMessageHost host;
+        host.SetParentWindow(&window);
+        host.Inform("\"/opt/missing\" file not found.", MessageIcon::Error);
+        QTRY_VERIFY(host.InformationBox() && host.InformationBox()->isVisible());
+        QMessageBox* box = host.InformationBox();
+        QVERIFY(box->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(box->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QCOMPARE(box->windowType(), Qt::Window);
+        host.Close();
+    }
+
     // While the window is hidden (in the tray), a press's message also reaches the desktop's
     // notification service; a stand-in records it.
     void InformingWhileHiddenNotifiesTheDesktop() {
-        const QString log = QDir::temp().filePath("zorvane-notifications.log");
-        QFile::remove(log);
-        QProcess daemon;
-        daemon.start("/usr/bin/python3", {"-m", "dbusmock", "--session", "--template",
-                                          "notification_daemon", "-l", log});
-        QVERIFY(daemon.waitForStarted());
-        // Python takes a while to start on a busy machine.
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                                     "org.freedesktop.Notifications"),
-                                 30000);
+        NotificationStandIn service;
+        QVERIFY(service.Start());
         QWidget window;  // never shown: hidden
         QtMessageHost host;
         host.SetParentWindow(&window);
         host.Inform("\"/opt/missing\" file not found.", MessageIcon::Error);
         QTRY_VERIFY(host.InformationBox());
-        auto logged = [&] {
-            QFile file(log);
-            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(
-            logged().contains("Notify") && logged().contains("file not found."), 10000);
-        daemon.terminate();
-        daemon.waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(service.Notified("file not found."), 10000);
     }
 
     void ClosingLetsAWaitingWorkerGoWithTheCautiousAnswer() {

@@ -21,7 +21,9 @@
 #include "core/library_lock.h"
 #include "gui/pages/keys_page.h"
 #include "gui/pages/settings_page.h"
+#include "gui/widgets/colour_label.h"
 #include "gui/widgets/icon_button.h"
+#include "gui/widgets/page_frame.h"
 #include "gui/widgets/signal_strip.h"
 #include "keys/key_library.h"
 #include "main_window_fixture.h"
@@ -163,6 +165,26 @@ class SettingsPageTest : public QObject {
         QCOMPARE(g_wParallelPortAddress.load(), std::uint16_t(0x378));
         QCOMPARE(g_settingsPage.m_strPortAddress, std::string("278"));
         QCOMPARE(g_settingsPage.m_nPortIndex, portIndexRead);
+    }
+
+    // Each caption ends well inside the frame it stands in ("(msec)" touched its frame at 200 %).
+    void CaptionsEndInsideTheirFrames() {
+        CMainDialog& dialog = fixture_->Start();
+        QWidget& page = dialog.PageAt(CMainDialog::SettingsPage);
+        int inFrames = 0;
+        for (auto* caption : page.findChildren<ColourLabel*>()) {
+            const QRect text(caption->pos(),
+                             QSize(caption->fontMetrics().horizontalAdvance(caption->text()),
+                                   caption->height()));
+            for (auto* frame : page.findChildren<PageFrame*>()) {
+                if (!frame->geometry().contains(text.topLeft()))
+                    continue;
+                ++inFrames;
+                QVERIFY2(text.right() + 6 <= frame->geometry().right(),
+                         qPrintable(caption->text()));
+            }
+        }
+        QCOMPARE(inFrames, 3);  // (Hex), %, (msec)
     }
 
     void DigitsOnlyBoxesTakeNoOtherCharacters() {

@@ -140,16 +140,48 @@ class TargetWindowDialogTest : public QObject {
         QCOMPARE(values.matchByTitle, false);
     }
 
-    void OkAcceptsEitherTextWithEitherBox() {
-        // Title or class alone is enough, whichever box is checked.
-        TargetWindowValues values{.windowClass = "xterm", .title = ""};
-        OpenDialog open(values, false);
+    void OkNeedsTheTextOfEveryBoxTicked() {
+        const char* noClass = "ERROR : \"Match By Class\" is ticked, but the class is empty";
+        const char* noTitle = "ERROR : \"Match By Title\" is ticked, but the title is empty";
+        const struct {
+            TargetWindowValues values;
+            const char* refusal;  // none: accepted
+        } cases[] = {
+            {{.windowClass = "mpv", .matchByClass = true}, nullptr},
+            {{.title = "Movie", .matchByTitle = true}, nullptr},
+            {{"mpv", "Movie", true, true}, nullptr},
+            {{.windowClass = "mpv", .title = "Movie", .matchByClass = true}, nullptr},
+            {{.title = "Movie", .matchByClass = true}, noClass},
+            {{.windowClass = "mpv", .matchByTitle = true}, noTitle},
+            {{.windowClass = "mpv", .matchByClass = true, .matchByTitle = true}, noTitle},
+            {{.title = "Movie", .matchByClass = true, .matchByTitle = true}, noClass},
+        };
+        for (const auto& c : cases) {
+            TargetWindowValues values = c.values;
+            OpenDialog open(values, false);
+            open.Ok();
+            QCOMPARE(host_->messages.TakeTexts(), c.refusal ? Texts{c.refusal} : Texts{});
+            QCOMPARE(open.dialog.result(), int(c.refusal ? QDialog::Rejected : QDialog::Accepted));
+            QCOMPARE(open.dialog.isVisible(), c.refusal != nullptr);
+        }
+    }
+
+    void AWindowPickedWithoutAClassCannotBeMatchedByClass() {
+        TargetWindowValues values;
+        OpenDialog open(values);
+        open.pointed = PointedWindow{.title = "Movie", .windowClass = ""};
+        open.Drag();
+        open.dialog.MatchByClassBox().setChecked(true);
+        open.Ok();
+        QCOMPARE(host_->messages.TakeTexts(),
+                 Texts{"ERROR : \"Match By Class\" is ticked, but the class is empty"});
+        QVERIFY(open.dialog.isVisible());
+        open.dialog.MatchByClassBox().setChecked(false);
         open.dialog.MatchByTitleBox().setChecked(true);
         open.Ok();
         QCOMPARE(host_->messages.Texts(), Texts{});
         QCOMPARE(open.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(values.matchByTitle, true);
-        QCOMPARE(values.matchByClass, false);
+        QCOMPARE(values.title, "Movie");
     }
 
     void CancelKeepsTheValuesFromBeforeTheOpening() {

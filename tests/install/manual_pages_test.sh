@@ -58,5 +58,10 @@ check_commands
 QT_QPA_PLATFORM=offscreen check_program "$gui" "$source_dir/doc/zorvane.1.scd" \
     "$build/doc/zorvane.1"
 
+# The list of KEY NAMES is what key-names prints (the source doubles each backslash for scdoc).
+listed=$(sed -n '/^# KEY NAMES$/,/^# /{/^```$/,/^```$/p}' "$cli_page" | sed '1d;$d;s/\\\\/\\/g')
+[[ -n $listed && $listed == "$("$cli" key-names)" ]] ||
+    complain "the KEY NAMES of zorvane-cli.1.scd are not what zorvane-cli key-names prints"
+
 ((missing == 0)) && echo "every option and command is documented"
 exit $missing

@@ -144,6 +144,7 @@ TEST_F(RecognitionTest, PortOnlySlotWritesItsByte) {
     {
         std::unique_lock lock(g_libraryLock);
         AppendKey("Lamp", Durations{250});
+        g_commandTable[0][0].groupName = "Lights";
         g_commandTable[0][0].portInUse = 1;
         g_commandTable[0][0].portData = 0x1F;
         g_commandTable[0][0].repeatDelayEnabled = 1;
@@ -153,11 +154,39 @@ TEST_F(RecognitionTest, PortOnlySlotWritesItsByte) {
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0].keyName, "Lamp");
     EXPECT_EQ(infos[0].portData, "0x1F");
+    EXPECT_EQ(infos[0].groupName, "Lights");
     EXPECT_EQ(infos[0].entryName, "");
     EXPECT_EQ(infos[0].window, "");
     std::vector<std::string> log = host.actions.Log();
     EXPECT_NE(std::find(log.begin(), log.end(), "port write 888 31"), log.end());
     EXPECT_EQ(g_bRepeatDelayActive, 1);  // applies although the slot has no command
+}
+
+// The window shows the key's name only; the host is told which group lacks the entry.
+TEST_F(RecognitionTest, KeyWithoutAnEntryInTheActiveGroupShowsItsNameOnly) {
+    Learn("Play", {900, 450}, Keys(179));  // in group TV, row 0
+    {
+        std::unique_lock lock(g_libraryLock);
+        AppendKey("Stop", Durations{300});
+        g_commandTable[1][0] = g_commandTable[0][0];
+        g_commandTable[1][0].groupName = "Radio";
+    }
+    const struct {
+        int activeGroup;
+        std::string expected;
+    } cases[] = {
+        {0, "Stop in TV"}, {1, "Stop in Radio"}, {2, "Stop in "},  // no such group
+    };
+    for (const auto& c : cases) {
+        g_nActiveGroup = c.activeGroup;
+        Feed({{200000, 300}});
+        EXPECT_EQ(host.mainWindow.KeysWithoutEntry().back(), c.expected);
+        InfoTexts info = host.mainWindow.Infos().back();
+        EXPECT_EQ(info.keyName, "Stop");
+        EXPECT_EQ(info.groupName + info.entryName + info.command + info.portData + info.window, "");
+    }
+    EXPECT_TRUE(host.actions.Log().empty());
+    g_nActiveGroup = 0;
 }
 
 TEST_F(RecognitionTest, KeyWithoutASlotRunsNothing) {

@@ -24,6 +24,18 @@ inline std::vector<std::string> RecognisedKeys(const std::string& out) {
     return keys;
 }
 
+// The key of every "KEY: no entry ..." line `zorvane-cli run` wrote for a key without an entry.
+inline std::vector<std::string> KeysWithoutEntry(const std::string& err) {
+    std::vector<std::string> keys;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t end = line.find(": no entry");
+        if (end != std::string::npos)
+            keys.push_back(line.substr(0, end));
+    }
+    return keys;
+}
+
 // One recording line per edge: the pause before each press, then its durations.
 inline std::string Recording(const std::vector<Press>& presses) {
     std::string text;

@@ -56,6 +56,20 @@ void RecordingMainWindow::SetInfoTexts(const InfoTexts& texts, int colourFlag) {
     colours_.push_back(colourFlag);
 }
 
+void RecordingMainWindow::KeyWithoutEntry(const InfoTexts& texts, const std::string& groupName,
+                                          int colourFlag) {
+    {
+        std::lock_guard lock(mutex_);
+        withoutEntry_.push_back(texts.keyName + " in " + groupName);
+    }
+    MainWindowHost::KeyWithoutEntry(texts, groupName, colourFlag);
+}
+
+std::vector<std::string> RecordingMainWindow::KeysWithoutEntry() {
+    std::lock_guard lock(mutex_);
+    return withoutEntry_;
+}
+
 void RecordingMainWindow::StartRepeatDelayTimer(int milliseconds) {
     std::lock_guard lock(mutex_);
     timerStarts_.push_back(milliseconds);

@@ -45,10 +45,14 @@ class RecordingMainWindow : public MainWindowHost {
         ++blinkCount;
     }
     void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
+    // Records "Play in Media", then shows the texts as every window does.
+    void KeyWithoutEntry(const InfoTexts& texts, const std::string& groupName,
+                         int colourFlag) override;
     void StartRepeatDelayTimer(int milliseconds) override;
     void BurstUnmatched(std::size_t durations, std::uint64_t micros) override;
 
     std::vector<InfoTexts> Infos();
+    std::vector<std::string> KeysWithoutEntry();
     // "67 durations, 67500 us" for each burst that matched no key.
     std::vector<std::string> UnmatchedBursts();
     std::vector<int> ColourFlags();
@@ -63,6 +67,7 @@ class RecordingMainWindow : public MainWindowHost {
     std::vector<int> colours_;
     std::vector<int> timerStarts_;
     std::vector<std::string> unmatched_;
+    std::vector<std::string> withoutEntry_;
 };
 
 // Records every action as one line of text: "key 17 down", "find class=X title=*",

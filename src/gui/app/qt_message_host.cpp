@@ -1,5 +1,6 @@
 #include "gui/app/qt_message_host.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QThread>
 #include <cstdio>
@@ -77,6 +78,20 @@ MessageAnswer AnswerOf(int button, MessageButtons buttons) {
         default:
             return DefaultAnswer(buttons);
     }
+}
+
+// On Wayland a new window takes the keyboard focus, whatever it asks for.
+bool WindowsTakeTheFocus() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
+// Readable above the other windows and closed with the mouse, but never given the keyboard
+// focus. Not a dialog: a window manager raises a dialog's main window with it.
+void ShowWithoutTakingTheFocus(QMessageBox& box) {
+    box.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    box.show();
 }
 
 }  // namespace
@@ -170,6 +185,10 @@ void QtMessageHost::TakeInformation(const std::string& text, MessageIcon icon) {
                 QString("This happened %1 times.").arg(information_[i].count));
         return;
     }
+    if (WindowsTakeTheFocus()) {
+        SendDesktopNotification("Zorvane", text);
+        return;
+    }
     information_.push_back({text, icon, 1});
     if (WindowHidden())
         SendDesktopNotification("Zorvane", text);
@@ -194,7 +213,7 @@ void QtMessageHost::ShowNextInformation() {
         ShowNextInformation();
     });
     informationBox_ = box;
-    box->show();
+    ShowWithoutTakingTheFocus(*box);
 }
 
 void QtMessageHost::Close() {

@@ -21,10 +21,12 @@ class QWidget;
 // waiting and every open message with the cautious answer, so a worker is never left waiting
 // for a window that is going away.
 //
-// Informing messages (Inform: what a press raises) never wait: they are shown one at a time in
-// a box that is not modal; one that arrives again while it is shown or waiting is counted, not
-// queued again; while the window is hidden each new one also goes to the desktop as a
-// notification.
+// Informing messages (Inform: what a press raises) never wait and never take the keyboard
+// focus from the user's program: they are shown one at a time in a box that is not modal, never
+// activated and never raising the main window; one that arrives again while it is shown or
+// waiting is counted, not queued again; while the window is hidden each new one also goes to the
+// desktop as a notification. On Wayland, where any new window takes the focus, they open no
+// window: each goes to the desktop as a notification (and to standard error, as every message).
 class QtMessageHost : public QObject, public MessageHost {
     Q_OBJECT
   public:

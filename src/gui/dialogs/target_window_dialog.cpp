@@ -242,5 +242,9 @@ void CTargetWindowDialog::accept() {
         ShowMessage("ERROR : No matcher selected ");
         return;
     }
+    if (std::string problem = TargetWindowProblem(values_); !problem.empty()) {
+        ShowMessage(problem);
+        return;
+    }
     QDialog::accept();
 }

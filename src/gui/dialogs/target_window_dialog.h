@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/entry_editing.h"
-#include "platform/window_list.h"
 #include "platform/window_at_point.h"
+#include "platform/window_list.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,11 +17,12 @@ class TargetPickerButton;
 // "Target Window Settings": the title and class of the window a command's keys go to, which of
 // the two the look-up matches, and the TARGET icon that fills both when dragged onto a window.
 // It shows the Configure page's values and stores them back: OK stores the fields and boxes
-// before checking them, so a refused OK keeps what it stored. The Title and Class fields cannot
-// be typed into unless "Enable Title/Class String Editing" is on; dragging the TARGET icon fills
-// them all the same. On Qt's Wayland platform, where the drag cannot see other windows, the
-// TARGET icon offers the windows the window backend lists instead, or says that the session
-// shows none.
+// before checking them, so a refused OK keeps what it stored; a matcher ticked whose field is
+// empty is refused (a window picked without a class leaves its Class field empty). The Title and
+// Class fields cannot be typed into unless "Enable Title/Class String Editing" is on; dragging the
+// TARGET icon fills them all the same. On Qt's Wayland platform, where the drag cannot see other
+// windows, the TARGET icon offers the windows the window backend lists instead, or says that the
+// session shows none.
 class CTargetWindowDialog : public QDialog {
     Q_OBJECT
   public:

@@ -114,6 +114,16 @@ void ReleaseSystemKeyHold(CSkinnedPage& settingsPage) {
     static_cast<CSettingsPage&>(settingsPage).ShowSystemKeyHold();
 }
 
+// +1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab, else 0.
+int PageStep(const QKeyEvent& event) {
+    if (!(event.modifiers() & Qt::ControlModifier))
+        return 0;
+    if (event.key() == Qt::Key_Backtab ||
+        (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier)))
+        return -1;
+    return event.key() == Qt::Key_Tab ? 1 : 0;
+}
+
 QPixmap TabIcon(const char* name, const char* state) {
     return ResourcePixmap(QString("icons/tab_%1_%2.png").arg(name, state));
 }
@@ -224,6 +234,8 @@ bool CMainDialog::OnInitDialog() {
     tray_ = new TrayIcon(this);
     connect(tray_, &TrayIcon::ShowRequested, this, &CMainDialog::ShowFromTray);
     connect(tray_, &TrayIcon::ExitRequested, this, &CMainDialog::OnExitFromTray);
+    connect(tray_, &TrayIcon::GroupChosen, this, &CMainDialog::MakeGroupActive);
+    ListGroupsInTray();
     indicatorIcons_ = {
         ResourcePixmap("icons/indicator_blink_a.png"),
         ResourcePixmap("icons/indicator_blink_b.png"), ResourcePixmap("icons/indicator_spare.png"),
@@ -378,10 +390,29 @@ void CMainDialog::SwitchToPage(int page) {
 
 void CMainDialog::OnHotKey(int id) {
     int selection = SelectionAfterHotKey(id, activeGroup_->currentIndex(), activeGroup_->count());
-    if (selection < 0)
-        return;
-    activeGroup_->setCurrentIndex(selection);
-    g_nActiveGroup = selection;
+    if (selection >= 0)
+        MakeGroupActive(selection);
+}
+
+void CMainDialog::MakeGroupActive(int group) {
+    activeGroup_->setCurrentIndex(group);
+    g_nActiveGroup = group;
+}
+
+void CMainDialog::ListGroupsInTray() {
+    auto list = [this] {
+        QStringList names;
+        for (int group = 0; group < activeGroup_->count(); ++group)
+            names << activeGroup_->itemText(group);
+        tray_->SetGroups(names, activeGroup_->currentIndex());
+    };
+    list();
+    QAbstractItemModel* groups = activeGroup_->model();
+    connect(groups, &QAbstractItemModel::rowsInserted, tray_, list);
+    connect(groups, &QAbstractItemModel::rowsRemoved, tray_, list);
+    connect(groups, &QAbstractItemModel::dataChanged, tray_, list);
+    connect(groups, &QAbstractItemModel::modelReset, tray_, list);
+    connect(activeGroup_, &QComboBox::currentIndexChanged, tray_, list);
 }
 
 void CMainDialog::OnActiveGroupChanged(int index) {
@@ -522,22 +553,28 @@ void CMainDialog::mouseReleaseEvent(QMouseEvent*) {
 }
 
 bool CMainDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        int key = static_cast<QKeyEvent*>(event)->key();
-        bool enterOrEscape = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-        if (enterOrEscape && widget && widget->window() == this) {
-            // The keystroke editor records Enter and Escape as keys of a command.
-            if (qobject_cast<CKeyComboEdit*>(widget))
-                return false;
-            // Enter on a page runs the page's Add; on the window's own controls (the Active
-            // Group box, the tabs) it is swallowed, as Escape always is.
-            CSkinnedPage* page = m_pages[g_nCurrentPage];
-            if (key != Qt::Key_Escape && !static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
-                page->isAncestorOf(widget))
-                page->OnEnterKey();
-            return true;
-        }
-    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // The keystroke editor records every key of a command, Enter, Escape and Ctrl+Tab included.
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this &&
+        !qobject_cast<CKeyComboEdit*>(widget))
+        return OnWindowKeyPress(*widget, *static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+bool CMainDialog::OnWindowKeyPress(QWidget& widget, const QKeyEvent& event) {
+    if (int step = PageStep(event)) {
+        SwitchToPage((g_nCurrentPage + step + kPageCount) % kPageCount);
+        return true;
+    }
+    const int key = event.key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
+        return false;
+    // Enter on a page runs the page's Add, also on a button with the focus (Space presses that
+    // one); on the window's own controls (the Active Group box, the tabs) it is swallowed, as
+    // Escape always is.
+    CSkinnedPage* page = m_pages[g_nCurrentPage];
+    if (key == Qt::Key_Escape || event.isAutoRepeat() || !page->isAncestorOf(&widget))
+        return true;
+    page->OnEnterKey();
+    return true;
 }

@@ -22,6 +22,7 @@ class HotKeyRegistrar;
 class IconButton;
 class ImageComboBox;
 class InfoPanel;
+class QKeyEvent;
 class RecoveryKeeper;
 class TrayIcon;
 struct ChosenBackends;
@@ -69,6 +70,8 @@ class CMainDialog : public QWidget, public MainWindowHost {
     void OnBlinkTick();
     void OnRepeatDelayTick();
     void OnActiveGroupChanged(int index);
+    // The group becomes the active one, in the selector too (the hot-keys, the tray menu).
+    void MakeGroupActive(int group);
     // The close button: the save question, then the window goes.
     void OnCloseButton();
     // "Exit Zorvane" from the tray: the save question as for the close button (leaving silently
@@ -122,11 +125,15 @@ class CMainDialog : public QWidget, public MainWindowHost {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // A key pressed on one of the window's controls; true when it is used up here.
+    bool OnWindowKeyPress(QWidget& widget, const QKeyEvent& event);
     void CreateControls();
     void RegisterHotKeys();
     void ShowHotKeyTexts();
     void LoadDataFiles();
     void SelectActiveGroup();
+    // The tray menu lists the selector's groups, from now on.
+    void ListGroupsInTray();
     void ShowIndicator(const QPixmap& icon);
     // The indicator at rest: idle, or off while there is no receiver.
     const QPixmap& RestingIndicator() const;

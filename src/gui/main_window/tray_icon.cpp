@@ -1,5 +1,6 @@
 #include "gui/main_window/tray_icon.h"
 
+#include <QActionGroup>
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
 
@@ -24,7 +25,11 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent), menu_(new PopupMenu) {
     placeable_ = TrayCanTakeIcon();
     icon_->setToolTip("Zorvane");
     menu_->addAction("Show Zorvane", this, &TrayIcon::ShowRequested);
+    menu_->addSeparator();
+    groupsEnd_ = menu_->addSeparator();
+    groupsEnd_->setVisible(false);
     menu_->addAction("Exit Zorvane", this, &TrayIcon::ExitRequested);
+    groups_ = new QActionGroup(this);
     icon_->setContextMenu(menu_);
     bool clickShows = StatusNotifierHostPresent();
     connect(icon_, &QSystemTrayIcon::activated, this,
@@ -51,6 +56,20 @@ void TrayIcon::SetIcon(const QPixmap& icon) {
 void TrayIcon::SetToolTip(const QString& tip) {
     if (icon_)
         icon_->setToolTip(tip);
+}
+
+void TrayIcon::SetGroups(const QStringList& names, int active) {
+    for (QAction* action : groups_->actions())
+        delete action;
+    for (int group = 0; group < names.size(); ++group) {
+        QString text = names[group];
+        auto* action = new QAction(text.replace('&', "&&"), groups_);
+        action->setCheckable(true);
+        action->setChecked(group == active);
+        connect(action, &QAction::triggered, this, [this, group] { emit GroupChosen(group); });
+        menu_->insertAction(groupsEnd_, action);
+    }
+    groupsEnd_->setVisible(!names.isEmpty());
 }
 
 void TrayIcon::Remove() {

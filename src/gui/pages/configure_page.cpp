@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <filesystem>
 #include <shared_mutex>
@@ -66,18 +67,22 @@ QString WindowText(std::uint32_t actionKind) {
     }
 }
 
+// "Title Movie", "Class mpv", "Title Movie + Class mpv": what a target window entry matches.
 QString InfoText(const CommandEntry& entry) {
     if (entry.actionKind == LaunchApplication)
         return QString::fromStdString(entry.applicationPath);
     if (entry.actionKind != SpecificWindow)
         return {};
-    if (entry.matchByTitle && entry.matchByClass)
-        return " Title + Class";
+    QStringList matched;
     if (entry.matchByTitle)
-        return "Title";
+        matched << "Title " + FromFileText(entry.targetTitle);
     if (entry.matchByClass)
-        return "Class";
-    return {};
+        matched << "Class " + FromFileText(entry.targetClass);
+    return matched.join(" + ");
+}
+
+bool IsEntryItem(const QTreeWidgetItem& item) {
+    return item.parent() && item.parent()->parent();
 }
 
 }  // namespace
@@ -260,18 +265,33 @@ void CConfigurePage::OnAdd() {
     request.target = targetValues_;
     request.applicationPath = path_->text().toStdString();
     request.repeatDelay = repeatDelay_->isChecked();
-    if (AddEntry(request, g_keyNames))
-        emit EntryAdded();
+    if (!AddEntry(request, g_keyNames, ExistingEntry::AskFirst))
+        return;
+    // The entry shown may be the one just replaced.
+    CommandEntry entry;
+    if (std::optional<ShownEntry> shown = SelectedEntry(entry)) {
+        shownEntry_ = shown;
+        ShowEntryInfo(&entry);
+    }
+    emit EntryAdded();
 }
 
 void CConfigurePage::OnDelete() {
     QTreeWidgetItem* item = tree_->currentItem();
-    if (!item || !item->parent() || !item->parent()->parent())
+    if (!item || !IsEntryItem(*item))
         return;  // ROOT and group items are never deleted
     // The entry shown is named by its own bytes, which the item shows as they read.
     const bool shown =
         shownEntry_ && Trimmed(item->text(0)) == FromFileText(shownEntry_->entryName);
-    DeleteEntry(shown ? shownEntry_->entryName : item->text(0).toStdString(), shownEntry_);
+    // Removing the item would select its neighbour: a second click would delete that one.
+    QSignalBlocker quiet(tree_);
+    if (!DeleteEntry(shown ? shownEntry_->entryName : item->text(0).toStdString(), shownEntry_,
+                     true))
+        return;
+    tree_->setCurrentItem(nullptr);
+    tree_->clearSelection();
+    shownEntry_.reset();
+    ShowEntryInfo(nullptr);
 }
 
 std::optional<int> CConfigurePage::FindEntryShownAs(int group, const QString& text) const {
@@ -285,32 +305,54 @@ std::optional<int> CConfigurePage::FindEntryShownAs(int group, const QString& te
     return std::nullopt;
 }
 
+std::optional<ShownEntry> CConfigurePage::SelectedEntry(CommandEntry& entry) const {
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (!item || !IsEntryItem(*item))
+        return std::nullopt;
+    const int group = root_->indexOfChild(item->parent());
+    std::shared_lock lock(g_libraryLock);
+    std::optional<int> slot = FindEntryShownAs(group, Trimmed(item->text(0)));
+    if (!slot)
+        return std::nullopt;
+    entry = g_commandTable[group][*slot];
+    return ShownEntry{group, *slot, entry.entryName};
+}
+
 void CConfigurePage::OnSelectionChanged() {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item)
         return;
-    QString text = Trimmed(item->text(0));
-    if (!item->parent() || !item->parent()->parent()) {
+    if (!IsEntryItem(*item)) {
         ShowEntryInfo(nullptr);
+        const QString text = Trimmed(item->text(0));
         groupName_->setText(text == "ROOT" ? QString() : text);
         return;
     }
-    const int group = root_->indexOfChild(item->parent());
-    std::optional<int> slot;
     CommandEntry entry;
-    {
-        std::shared_lock lock(g_libraryLock);
-        slot = FindEntryShownAs(group, text);
-        if (slot)
-            entry = g_commandTable[group][*slot];
-    }
-    if (!slot) {
+    std::optional<ShownEntry> shown = SelectedEntry(entry);
+    if (!shown) {
         ShowEntryInfo(nullptr);
         return;
     }
-    shownEntry_ = ShownEntry{group, *slot, entry.entryName};
-    groupName_->setText(FromFileText(entry.groupName));
+    shownEntry_ = shown;
+    ShowEntryFields(entry, shown->slot);
     ShowEntryInfo(&entry);
+}
+
+void CConfigurePage::ShowEntryFields(const CommandEntry& entry, int key) {
+    groupName_->setText(FromFileText(entry.groupName));
+    entryName_->setText(FromFileText(entry.entryName));
+    keySelector_->setCurrentIndex(key);
+    command_->ShowCommand(QString::fromStdString(entry.commandText), entry.keyCodes);
+    QRadioButton* action = entry.actionKind == SpecificWindow      ? targetWindow_
+                           : entry.actionKind == LaunchApplication ? launch_
+                                                                   : topWindow_;
+    action->setChecked(true);
+    OnActionClicked();
+    targetValues_ = {entry.targetClass, entry.targetTitle, entry.matchByClass != 0,
+                     entry.matchByTitle != 0};
+    path_->setText(QString::fromStdString(entry.applicationPath));
+    repeatDelay_->setChecked(entry.repeatDelayEnabled != 0);
 }
 
 void CConfigurePage::ShowEntryInfo(const CommandEntry* entry) {

@@ -25,8 +25,10 @@ class QTreeWidgetItem;
 
 class WindowLister;
 
-// Page 0: the command table as a tree (ROOT, the groups, their entries), the fields of a new
-// entry with Add, Delete of the selected entry, and the Entry Info box of the selected entry.
+// Page 0: the command table as a tree (ROOT, the groups, their entries), the fields of an entry
+// with Add (which replaces an entry of the same name, after asking), Delete of the selected entry
+// (after asking; no entry is selected afterwards), and the Entry Info box of the selected entry.
+// Selecting an entry fills every field with it, so it can be changed and added again.
 // The page is the tree's share of the command table views; Add and Delete read the fields and
 // call the engine, whose reports come back here through the views.
 class CConfigurePage : public CSkinnedPage, public CommandTableViews {
@@ -90,6 +92,11 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
     void PlaceControls();
     void OnActionClicked();
     void OnSelectionChanged();
+    // The selected entry item's entry, copied, and where it is; none for ROOT, a group item or
+    // an item whose entry is not found.
+    std::optional<ShownEntry> SelectedEntry(CommandEntry& entry) const;
+    // Every field of the page from the entry, as Add would take it back.
+    void ShowEntryFields(const CommandEntry& entry, int key);
     void ShowEntryInfo(const CommandEntry* entry);
     // The slot of the group's entry whose name reads as the text (g_libraryLock held shared).
     std::optional<int> FindEntryShownAs(int group, const QString& text) const;

@@ -43,6 +43,8 @@ struct PageControl {
 };
 
 // The controls in their tab order; frames before what they hold, so that those lie above them.
+// The right-hand frames are 6 units wider than the dialog-unit layout gives: "(msec)" ends just
+// inside 107 units, and text rendered at 200 % runs wider still.
 using Page = CSettingsPage;
 
 constexpr PageControl kControls[] = {
@@ -55,13 +57,13 @@ constexpr PageControl kControls[] = {
     {Page::kDcd, Kind::Radio, {162, 38}, "DCD"},
     {Page::kDcd + 1, Kind::Radio, {162, 60}, "DSR"},
     {Page::kDcd + 2, Kind::Radio, {163, 84}, "CTS"},
-    {-1, Kind::Frame, {255, 20, 107, 32}, "Parallel Port Address"},
+    {-1, Kind::Frame, {255, 20, 114, 32}, "Parallel Port Address"},
     {Page::kPortAddress, Kind::Edit, {275, 35, 57, 12}, ""},
     {-1, Kind::Caption, {335, 37}, "(Hex)"},
-    {-1, Kind::Frame, {256, 55, 107, 32}, "Error Tolerance"},
+    {-1, Kind::Frame, {256, 55, 113, 32}, "Error Tolerance"},
     {Page::kErrorTolerance, Kind::NumberEdit, {277, 67, 54, 14}, ""},
     {-1, Kind::Caption, {335, 70}, "%"},
-    {-1, Kind::Frame, {256, 90, 107, 34}, "Repeat Delay"},
+    {-1, Kind::Frame, {256, 90, 113, 34}, "Repeat Delay"},
     {Page::kRepeatDelay, Kind::NumberEdit, {277, 102, 54, 14}, ""},
     {-1, Kind::Caption, {336, 104}, "(msec)"},
     {-1, Kind::Frame, {44, 117, 184, 89}, "General Settings"},
@@ -71,8 +73,8 @@ constexpr PageControl kControls[] = {
     {Page::kTitleClassEditing, Kind::CheckBox, {55, 186}, "Enable Title/Class String Editing"},
     {Page::kExportKeyFile, Kind::Button, {256, 128, 84, 20}, "settings_export_key_file"},
     {Page::kExportDataFile, Kind::Button, {256, 151, 84, 20}, "settings_export_data_file"},
-    {-1, Kind::Frame, {256, 174, 107, 32}, "Receiver"},
-    {Page::kReceiver, Kind::Choice, {262, 187, 95, 14}, ""},
+    {-1, Kind::Frame, {256, 174, 113, 32}, "Receiver"},
+    {Page::kReceiver, Kind::Choice, {262, 187, 101, 14}, ""},
     {Page::kReceiverProblem, Kind::Line, {44, 209, 318, 11}, ""},
     {Page::kSave, Kind::Button, {181, 222, 61, 23}, "settings_save"},
 };

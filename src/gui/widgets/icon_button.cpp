@@ -29,6 +29,10 @@ void IconButton::SetBorder(bool border) {
     update();
 }
 
+void IconButton::TakeKeyboardFocus() {
+    setFocusPolicy(Qt::TabFocus);
+}
+
 const QPixmap& IconButton::ShownIcon() const {
     if (normal_.isNull() || underMouse())
         return highlighted_;
@@ -54,6 +58,15 @@ void IconButton::paintEvent(QPaintEvent*) {
         painter.setPen(QColor(255, 255, 255, 160));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    if (hasFocus())
+        DrawFocusFrame(painter);
+}
+
+void IconButton::DrawFocusFrame(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 255, 255, 220), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 2, 2);
 }
 
 QPoint IconButton::IconOffset() const {

@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+class QPainter;
+
 // A button that is only a picture: the normal icon, and the highlighted one while the mouse is
 // over it. Without a normal icon it shows the highlighted one all the time (the tab of the page
-// on show). Sized to its icon; an optional one-pixel border around it.
+// on show). Sized to its icon; an optional one-pixel border around it. With the keyboard focus
+// (buttons that take it: TakeKeyboardFocus) a light frame runs just inside its edge.
 class IconButton : public QAbstractButton {
     Q_OBJECT
   public:
@@ -13,6 +16,8 @@ class IconButton : public QAbstractButton {
 
     void SetIcons(const QPixmap& highlighted, const QPixmap& normal);
     void SetBorder(bool border);
+    // Tab reaches the button (a click leaves the focus where it is), Space and Enter press it.
+    void TakeKeyboardFocus();
 
     const QPixmap& HighlightedIcon() const { return highlighted_; }
     const QPixmap& NormalIcon() const { return normal_; }
@@ -28,6 +33,8 @@ class IconButton : public QAbstractButton {
     virtual QPoint IconOffset() const;
 
   private:
+    void DrawFocusFrame(QPainter& painter) const;
+
     QPixmap highlighted_;
     QPixmap normal_;
     bool border_ = false;

@@ -6,6 +6,7 @@ ImageButton::ImageButton(const QString& name, QWidget* parent) : IconButton(pare
     SetIcons(ResourcePixmap("buttons/" + name + "_highlighted.png"),
              ResourcePixmap("buttons/" + name + "_normal.png"));
     setCursor(Qt::PointingHandCursor);
+    TakeKeyboardFocus();
 }
 
 QPoint ImageButton::IconOffset() const {

@@ -58,6 +58,14 @@ void CKeyComboEdit::ChooseKey(std::uint32_t virtualKey) {
     ShowNames();
 }
 
+void CKeyComboEdit::ShowCommand(const QString& text,
+                                const std::array<std::uint32_t, kKeyCodeCount>& codes) {
+    names_.clear();
+    codes_.assign(codes.begin(), std::find(codes.begin(), codes.end(), 0u));
+    complete_ = true;
+    setText(text);
+}
+
 void CKeyComboEdit::SetKeyReader(KeyReader reader) {
     readKey_ = std::move(reader);
 }

@@ -39,6 +39,9 @@ class CKeyComboEdit : public QLineEdit {
     bool IsComplete() const { return complete_; }
     // The combination of this key alone, as the menu chooses it.
     void ChooseKey(std::uint32_t virtualKey);
+    // A stored command's combination: its text as kept and its codes (up to the first 0). The
+    // next key pressed starts a new combination.
+    void ShowCommand(const QString& text, const std::array<std::uint32_t, kKeyCodeCount>& codes);
     QMenu& KeyMenu() { return *menu_; }
 
   protected:
