@@ -13,9 +13,9 @@ int ImportRemote(const ImportOptions& options) {
     std::vector<LircRemoteConfig> remotes = ReadLircConfigFile(options.file);
     if (remotes.empty())
         return 1;
-    const LircRemoteConfig* remote = ChooseLircRemote(remotes, options.remote);
+    const LircRemoteConfig* remote = ChooseLircRemote(remotes, options.remote, options.index);
     if (!remote) {
-        if (options.remote.empty())
+        if (options.remote.empty() && options.index == 0)
             PrintProblem("name the remote to import with --remote NAME");
         return 1;
     }

@@ -9,6 +9,7 @@
 struct ImportOptions {
     std::string file;
     std::string remote;             // empty: the file's only remote
+    int index = 0;                  // from 1: the index-th remote of that name (or of the file)
     std::vector<std::string> only;  // empty: every button
     bool dryRun = false;            // list what would be added, change nothing
 };

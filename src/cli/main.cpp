@@ -285,6 +285,10 @@ int main(int systemArgc, char** systemArgv) {
     import->add_option("FILE", importOptions.file, "The LIRC configuration file")->required();
     import->add_option("--remote", importOptions.remote,
                        "The remote to import when the file holds several");
+    import
+        ->add_option("--index", importOptions.index,
+                     "The N-th remote of that name (of the file without --remote), from 1")
+        ->check(CLI::PositiveNumber);
     import->add_option("--only", importOptions.only, "Import only these buttons (NAME,NAME...)")
         ->delimiter(',');
     import->add_flag("--dry-run", importOptions.dryRun, "List what would be added, change nothing");

@@ -20,6 +20,36 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// The remotes named `name` in the order of the file; every remote when `name` is empty.
+std::vector<const LircRemoteConfig*> RemotesNamed(const std::vector<LircRemoteConfig>& remotes,
+                                                  const std::string& name) {
+    std::vector<const LircRemoteConfig*> named;
+    for (const LircRemoteConfig& remote : remotes)
+        if (name.empty() || remote.name == name)
+            named.push_back(&remote);
+    return named;
+}
+
+std::string RemoteNames(const std::vector<LircRemoteConfig>& remotes) {
+    std::string names;
+    for (const LircRemoteConfig& remote : remotes)
+        names += (names.empty() ? "" : ", ") + Quoted(remote.name);
+    return names;
+}
+
+// The index-th of the candidates (from 1), or null with a message when there are fewer.
+const LircRemoteConfig* NumberedRemote(const std::vector<const LircRemoteConfig*>& candidates,
+                                       const std::string& name, int index) {
+    if (static_cast<std::size_t>(index) <= candidates.size())
+        return candidates[index - 1];
+    const std::string count = std::to_string(candidates.size());
+    ShowMessage(name.empty() ? "No remote number " + std::to_string(index) +
+                                   " in the file (it holds " + count + ")"
+                             : "No remote " + Quoted(name) + " number " + std::to_string(index) +
+                                   " in the file (it holds " + count + " of that name)");
+    return nullptr;
+}
+
 // The buttons to import, in the order of the file; none, with a message, when `only` names a
 // button the remote does not have.
 std::optional<std::vector<const LircCode*>> SelectButtons(const LircRemoteConfig& remote,
@@ -113,16 +143,15 @@ std::vector<LircRemoteConfig> ReadLircConfigFile(const std::string& path) {
 }
 
 const LircRemoteConfig* ChooseLircRemote(const std::vector<LircRemoteConfig>& remotes,
-                                         const std::string& name) {
+                                         const std::string& name, int index) {
+    std::vector<const LircRemoteConfig*> candidates = RemotesNamed(remotes, name);
+    if (index > 0 && !candidates.empty())
+        return NumberedRemote(candidates, name, index);
     if (name.empty() && remotes.size() == 1)
         return &remotes.front();
-    auto named = std::find_if(remotes.begin(), remotes.end(),
-                              [&](const LircRemoteConfig& remote) { return remote.name == name; });
-    if (!name.empty() && named != remotes.end())
-        return &*named;
-    std::string names;
-    for (const LircRemoteConfig& remote : remotes)
-        names += (names.empty() ? "" : ", ") + Quoted(remote.name);
+    if (!name.empty() && !candidates.empty())
+        return candidates.front();
+    const std::string names = RemoteNames(remotes);
     ShowMessage(name.empty()
                     ? "The file holds several remotes: " + names + "; choose one"
                     : "No remote " + Quoted(name) + " in the file (it holds " + names + ")");

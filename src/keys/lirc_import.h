@@ -16,10 +16,11 @@
 // the line and the field, and returns no remote.
 std::vector<LircRemoteConfig> ReadLircConfigFile(const std::string& path);
 
-// The remote named `name`, or the only one when `name` is empty. Shows a message and returns
-// null when there is no such remote, or several and no name.
+// The remote named `name` (the first of that name), or the only one when `name` is empty. With
+// an index (from 1): the index-th remote of that name, or of the file when `name` is empty.
+// Shows a message and returns null when there is no such remote, or several and no name.
 const LircRemoteConfig* ChooseLircRemote(const std::vector<LircRemoteConfig>& remotes,
-                                         const std::string& name);
+                                         const std::string& name, int index = 0);
 
 struct LircImport {
     struct Key {

@@ -186,6 +186,62 @@ TEST_F(LircImportCliTest, ImportedKeysRunTheirCommands) {
     EXPECT_EQ(ExecutedEntries(run.out), expected);
 }
 
+// --index picks the N-th remote of a name (or of the file without --remote), so a second remote
+// of the same name can be imported; a number past the last is refused and adds nothing.
+TEST_F(LircImportCliTest, IndexChoosesAmongRemotesOfOneName) {
+    std::string secondNec = kSony;
+    secondNec.replace(secondNec.find("sony"), 4, "nec");
+    folder_.Write("three.conf", std::string(kNec) + secondNec + kSony);
+    const std::string necKeys = "would add 5 keys from remote \"nec\"\n  POWER (67 durations)\n";
+    const std::string sonyKeys = " 4 keys from remote \"%s\"\n  S_POWER (77 durations)\n";
+    auto sony = [&](const char* verb, const char* name) {
+        std::string text = verb + sonyKeys;
+        return text.replace(text.find("%s"), 2, name);
+    };
+    struct Case {
+        std::vector<std::string> options;
+        int exitCode;
+        std::string start;  // of standard output, or all of standard error when it fails
+    } cases[] = {
+        {{"--remote", "nec"}, 0, necKeys},
+        {{"--remote", "nec", "--index", "1"}, 0, necKeys},
+        {{"--remote", "nec", "--index", "2"}, 0, sony("would add", "nec")},
+        {{"--index", "1"}, 0, necKeys},
+        {{"--index", "3"}, 0, sony("would add", "sony")},
+        {{"--remote", "sony", "--index", "1"}, 0, sony("would add", "sony")},
+        {{"--remote", "nec", "--index", "3"},
+         1,
+         "No remote \"nec\" number 3 in the file (it holds 2 of that name)\n"},
+        {{"--remote", "sony", "--index", "2"},
+         1,
+         "No remote \"sony\" number 2 in the file (it holds 1 of that name)\n"},
+        {{"--index", "4"}, 1, "No remote number 4 in the file (it holds 3)\n"},
+        {{"--remote", "tv", "--index", "1"},
+         1,
+         "No remote \"tv\" in the file (it holds \"nec\", \"nec\", \"sony\")\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"import", "three.conf", "--dry-run"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ProgramRun run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.options.back() << run.err;
+        if (c.exitCode == 0)
+            EXPECT_EQ(run.out.substr(0, c.start.size()), c.start) << c.options.back();
+        else
+            EXPECT_EQ(run.err, c.start);
+    }
+    for (const char* wrong : {"0", "-1", "two"})
+        EXPECT_EQ(Cli({"import", "three.conf", "--index", wrong}).exitCode, 2) << wrong;
+    EXPECT_FALSE(fs::exists(folder_.Path() / "Remote.dat"));
+
+    ProgramRun second = Cli({"import", "three.conf", "--remote", "nec", "--index", "2"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out.substr(0, sony("added", "nec").size()), sony("added", "nec"));
+    const std::string keyFile = ReadWholeFile(folder_.Path() / "Remote.dat");
+    EXPECT_NE(keyFile.find("KEY_NAME S_MUTE\r\n"), std::string::npos);
+    EXPECT_EQ(keyFile.find("KEY_NAME POWER\r\n"), std::string::npos);
+}
+
 // A file that cannot be imported, or a key file that was not read cleanly, leaves Remote.dat
 // exactly as it was.
 TEST_F(LircImportCliTest, NothingIsAddedOnBadInput) {

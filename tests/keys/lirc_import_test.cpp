@@ -285,6 +285,14 @@ TEST_F(LircImportTest, ChoosesTheRemote) {
               (Texts{"The file holds several remotes: \"tv\", \"raw_remote\"; choose one",
                      "No remote \"TV\" in the file (it holds \"tv\", \"raw_remote\")"}));
     EXPECT_EQ(ChooseLircRemote({remotes[1]}, "")->name, "raw_remote");
+    host.messages.Clear();
+    EXPECT_EQ(ChooseLircRemote(remotes, "", 2), &remotes[1]);
+    EXPECT_EQ(ChooseLircRemote(remotes, "tv", 1), &remotes[0]);
+    EXPECT_FALSE(ChooseLircRemote(remotes, "tv", 2));
+    EXPECT_FALSE(ChooseLircRemote(remotes, "", 3));
+    EXPECT_EQ(host.messages.Texts(),
+              (Texts{"No remote \"tv\" number 2 in the file (it holds 1 of that name)",
+                     "No remote number 3 in the file (it holds 2)"}));
 }
 
 // Names the key file cannot carry are changed; names already present are skipped and listed;

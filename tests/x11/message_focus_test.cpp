@@ -133,13 +133,15 @@ TEST_P(MessageFocusTest, EveryKeyAfterAMessageLandsInTheProgramThatHadTheFocus) 
     ASSERT_TRUE(EventuallyInQt([&] { return IsManaged(boxWindow) && Viewable(boxWindow); }));
     EXPECT_TRUE(RefusesFocus(boxWindow));
     EXPECT_LE(UserTime(boxWindow), 0) << "a user time lets the window manager give it the focus";
-    EXPECT_TRUE(StacksAbove(boxWindow, frontWindow)) << "the message is hidden behind the program";
+    // The window manager restacks in its own time.
+    EXPECT_TRUE(EventuallyInQt([&] { return StacksAbove(boxWindow, frontWindow); }))
+        << "the message is hidden behind the program";
 
     for (int i = 0; i < 3; ++i)
         TypeSpace();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(front->KeyLines(2), kSpaceTyped) << "press " << i + 1 << " was lost";
-    EXPECT_EQ(FocusedWindow(), frontWindow);
+    EXPECT_TRUE(EventuallyInQt([&] { return FocusedWindow() == frontWindow; }));
     EXPECT_TRUE(EventuallyInQt([&] { return host.InformationBox() == &box; }, 100ms))
         << "a key meant for the program closed the message";
     if (mainId) {
@@ -150,7 +152,7 @@ TEST_P(MessageFocusTest, EveryKeyAfterAMessageLandsInTheProgramThatHadTheFocus) 
     ASSERT_TRUE(EventuallyInQt([&] { return !host.InformationBox(); }));
     TypeSpace();
     EXPECT_EQ(front->KeyLines(2), kSpaceTyped) << "the focus did not stay with the program";
-    EXPECT_EQ(FocusedWindow(), frontWindow);
+    EXPECT_TRUE(EventuallyInQt([&] { return FocusedWindow() == frontWindow; }));
     if (mainId) {
         EXPECT_TRUE(StacksAbove(frontWindow, mainId)) << "the main window was raised";
     }
