@@ -1,8 +1,20 @@
 #include "gui/app/control_interface.h"
 
+#include <cstdio>
+
 #include "commands/command_table.h"
+#include "gui/app/local_control_channel.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/main_dialog.h"
+#include "platform/session_instance.h"
+
+namespace {
+
+QString ChannelName() {
+    return QString::fromStdString(SessionControlName());
+}
+
+}  // namespace
 
 ControlService::ControlService(CMainDialog* dialog, QStringList runOptions)
     : dialog_(dialog), runOptions_(std::move(runOptions)) {}
@@ -53,6 +65,39 @@ QString ControlService::CommandLine(const QStringList& arguments, const QStringL
         dialog_->activateWindow();
     }
     return {};
+}
+
+bool ControlService::PublishLocally() {
+    auto* channel = new LocalControlChannel(this);
+    QString problem;
+    const bool listening = channel->Listen(
+        ChannelName(),
+        [this](const QString& method, const QVariantList& arguments, QVariant& answer) {
+            return Carry(method, arguments, answer);
+        },
+        problem);
+    if (!listening)
+        std::fprintf(stderr, "zorvane: the control interface: %s\n", problem.toUtf8().constData());
+    return listening;
+}
+
+bool ControlService::Carry(const QString& method, const QVariantList& arguments, QVariant& answer) {
+    if (method == "NextGroup")
+        NextGroup();
+    else if (method == "PreviousGroup")
+        PreviousGroup();
+    else if (method == "ActiveGroup")
+        answer = ActiveGroup();
+    else if (method == "CommandLine" && arguments.size() == 2)
+        answer = CommandLine(arguments[0].toStringList(), arguments[1].toStringList());
+    else
+        return false;
+    return true;
+}
+
+bool CallOverLocalChannel(const QString& method, const QVariantList& arguments, QString& problem,
+                          QVariant* answer) {
+    return LocalControlChannel::Call(ChannelName(), method, arguments, problem, answer);
 }
 
 QStringList RunOptions(const std::string& dataFolder, const std::optional<std::string>& device,

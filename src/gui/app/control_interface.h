@@ -24,7 +24,8 @@ class ControlService : public QObject {
     // runOptions: what this program runs with (RunOptions); a second zorvane must match them.
     ControlService(CMainDialog* dialog, QStringList runOptions);
 
-    // Makes the methods callable on the session bus (the name must be owned already).
+    // Makes the methods callable on the session bus, or over the local channel where there is
+    // none (the name must be owned already).
     bool Publish();
     // The window has its groups: group steps asked for meanwhile (while a start-up message was
     // shown) take effect now, in their order.
@@ -43,6 +44,9 @@ class ControlService : public QObject {
 
   private:
     void StepGroup(int hotKey);
+    // Answers the methods on the session's local channel (SessionControlName).
+    bool PublishLocally();
+    bool Carry(const QString& method, const QVariantList& arguments, QVariant& answer);
 
     CMainDialog* dialog_;
     bool ready_ = false;
@@ -50,15 +54,19 @@ class ControlService : public QObject {
     QStringList runOptions_;
 };
 
-enum class ControlName { Owned, OwnedByAnother, NoBus };
+enum class ControlName { Owned, OwnedByAnother };
 
-// Takes the control interface's name on the session bus for this program.
+// Takes the control interface's name on the session bus for this program, or the session's claim
+// where there is no bus.
 ControlName TakeControlName();
 
 // Calls a method of the running Zorvane. False, with the reason, when none answers; the answer,
 // when asked for, is the first value of the reply.
 bool CallRunningProgram(const QString& method, const QVariantList& arguments, QString& problem,
                         QVariant* answer = nullptr);
+// The same over the session's local channel.
+bool CallOverLocalChannel(const QString& method, const QVariantList& arguments, QString& problem,
+                          QVariant* answer);
 
 // What a program runs with, as the control interface compares it: the data folder, and the
 // receiver in words.

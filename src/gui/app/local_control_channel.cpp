@@ -51,6 +51,9 @@ bool LocalControlChannel::Listen(const QString& name, Handler handler, QString& 
     handler_ = std::move(handler);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // The one who listens holds the session's claim: a socket left by one that ended without
+    // closing it is in the way only.
+    QLocalServer::removeServer(name);
     if (!server_->listen(name)) {
         problem = server_->errorString();
         return false;
