@@ -163,11 +163,6 @@ std::uint32_t PressGapLimitOf(int k) {
     return press ? press->gapLimit : kShortestPressGap;
 }
 
-bool BeginsOtherKeys(int k) {
-    const KeyPress* press = PressOf(k);
-    return press && !press->longer.empty();
-}
-
 std::optional<std::uint32_t> LongerKeyWait(int k, std::span<const std::uint32_t> window,
                                            std::size_t sinceStart) {
     const KeyPress* press = PressOf(k);

@@ -24,11 +24,9 @@ std::uint32_t LongestSpaceInFrames(int k);
 // The longest silence before a frame that still continues a press of key k.
 std::uint32_t PressGapLimitOf(int k);
 
-// Whether another key's frame begins with key k's frame.
-bool BeginsOtherKeys(int k);
-
 // Key k's frame began `sinceStart` durations before the end of the window (its frame and what
 // came after it). Of the keys whose frame begins with k's, those that still fit what came: the
-// longest that the next duration can last and one of them still fit. None when none fits.
+// longest that the next duration can last and one of them still fit. None when none fits (also
+// when no key's frame begins with k's).
 std::optional<std::uint32_t> LongerKeyWait(int k, std::span<const std::uint32_t> window,
                                            std::size_t sinceStart);

@@ -90,6 +90,11 @@ void ContinuePress(std::uint64_t frameEnd, bool repeatFrame, Events& events) {
         events.push_back({std::move(run)});
 }
 
+// Whether a frame that began then comes soon enough after the press's newest frame.
+bool WithinPressGap(std::uint64_t frameStart) {
+    return Since(frameStart, g_press->lastFrameEnd) <= PressGapLimitOf(g_press->match.key);
+}
+
 bool Continues(const KeyMatch& match, std::uint64_t frameStart) {
     if (!g_press || g_press->match.key != match.key || g_press->match.twin != match.twin)
         return false;
@@ -98,8 +103,7 @@ bool Continues(const KeyMatch& match, std::uint64_t frameStart) {
     const bool sendsRepeatFrames =
         g_press->repeatFrameSeen || (match.key < static_cast<int>(g_keyPresses.size()) &&
                                      !g_keyPresses[match.key].repeatFrames.empty());
-    return !sendsRepeatFrames &&
-           Since(frameStart, g_press->lastFrameEnd) <= PressGapLimitOf(match.key);
+    return !sendsRepeatFrames && WithinPressGap(frameStart);
 }
 
 void Decide(const KeyMatch& match, std::uint64_t frameStart, std::uint64_t frameEnd,
@@ -130,13 +134,11 @@ void OnFrame(const KeyMatch& match, Events& events) {
     std::span<const std::uint32_t> window = g_recogWindow.Durations();
     const std::size_t length = KeyFrame(match.key).size();
     const std::uint64_t frameStart = g_clock - Sum(window.last(length));
-    if (BeginsOtherKeys(match.key)) {
-        if (std::optional<std::uint32_t> wait = LongerKeyWait(match.key, window, length)) {
-            g_waiting = WaitingKey{match,  frameStart,     g_clock, window.size() - length,
-                                   length, g_clock + *wait};
-            g_unmatchedDurations = 0;
-            return;
-        }
+    if (std::optional<std::uint32_t> wait = LongerKeyWait(match.key, window, length)) {
+        g_waiting =
+            WaitingKey{match, frameStart, g_clock, window.size() - length, length, g_clock + *wait};
+        g_unmatchedDurations = 0;
+        return;
     }
     Decide(match, frameStart, g_clock, events);
 }
@@ -178,7 +180,7 @@ void Recognise(Events& events) {
     const int key = g_press->match.key;
     if (const std::size_t length = MatchingRepeatFrame(key, window)) {
         const std::uint64_t frameStart = g_clock - Sum(window.last(length));
-        if (Since(frameStart, g_press->lastFrameEnd) <= PressGapLimitOf(key))
+        if (WithinPressGap(frameStart))
             g_waiting = WaitingKey{g_press->match,
                                    frameStart,
                                    g_clock,
