@@ -7,6 +7,7 @@
 #include "core/data_file_io.h"
 #include "core/debug_trace.h"
 #include "core/host.h"
+#include "keys/data_file_reload.h"
 #include "keys/key_library.h"
 #include "keys/recovery_set.h"
 #include "parport/port_access.h"
@@ -20,6 +21,7 @@ void ResetProgramState() {
     ResetDebugMode();
     ResetKeyLibrary();
     ResetRecoverySet();
+    ResetDataFileReload();
     ResetCommandState();
     ResetPortAccess();
     g_bBestOfAgreeingKeys = 1;

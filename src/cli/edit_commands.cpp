@@ -4,14 +4,17 @@
 #include <functional>
 #include <shared_mutex>
 
+#include "cli/group_window_command.h"
 #include "cli/interrupts.h"
 #include "cli/name_choice.h"
 #include "cli/terminal_text.h"
+#include "commands/command_additions_file.h"
 #include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
 #include "commands/entry_editing.h"
+#include "commands/group_choice.h"
 #include "commands/key_combination.h"
 #include "commands/key_names.h"
 #include "core/data_file_io.h"
@@ -38,7 +41,7 @@ int EditDataFiles(Saving saving, const Change& change) {
     LoadDataFiles(nullptr);
     const std::string keysPath = DataFilePath("Remote.dat");
     const std::string commandsPath = DataFilePath("Zorvane.bin");
-    for (const std::string& path : {keysPath, commandsPath}) {
+    for (const std::string& path : {keysPath, commandsPath, DataFilePath(kCommandAdditionsFile)}) {
         if (std::optional<std::string> concern = ReplacementConcern(path)) {
             PrintProblem(EscapeControls(path) + " left alone: " + *concern);
             return 1;
@@ -129,6 +132,30 @@ std::optional<KeyCombination> KeysOption(const std::string& text) {
     return std::nullopt;
 }
 
+// What --select-group names: the next or previous group, or a group by its name or #INDEX; a
+// name must be a group's, or the entry's own new group. None after saying why.
+std::optional<GroupAction> GroupActionOption(const std::string& text, const std::string& typedGroup,
+                                             const EntryRequest& request) {
+    GroupAction action;
+    if (text == "next" || text == "previous") {
+        action.kind = text == "next" ? GroupAction::Kind::Next : GroupAction::Kind::Previous;
+        return action;
+    }
+    action.kind = GroupAction::Kind::Named;
+    if (!IsIndexForm(text) && TrimSpaces(text) == TrimSpaces(typedGroup)) {
+        action.groupName = request.groupName;
+        return action;
+    }
+    std::string problem;
+    std::optional<int> group = GroupNamedByUser(text, problem);
+    if (!group) {
+        PrintProblem("--select-group: " + problem);
+        return std::nullopt;
+    }
+    action.groupName = GroupName(*group);
+    return action;
+}
+
 // The request the Configure page would make from the same input, but for the key combination.
 // False after saying why when a name cannot be kept in the data files.
 bool FillRequest(const EntryAddOptions& options, EntryRequest& request) {
@@ -142,7 +169,14 @@ bool FillRequest(const EntryAddOptions& options, EntryRequest& request) {
         return false;
     request.entryName = *entryName;
     request.repeatDelay = options.repeatDelay;
-    if (options.launch) {
+    if (options.selectGroup) {
+        request.action = EntryAction::SelectGroup;
+        std::optional<GroupAction> action =
+            GroupActionOption(*options.selectGroup, options.group, request);
+        if (!action)
+            return false;
+        request.groupAction = *action;
+    } else if (options.launch) {
         request.action = EntryAction::LaunchApplication;
         request.applicationPath = *options.launch;
     } else if (options.windowClass || options.windowTitle) {
@@ -185,7 +219,7 @@ int DeleteKeyCommand(const std::string& key) {
 
 int EntryAddCommand(const EntryAddOptions& options) {
     std::optional<KeyCombination> keys;  // a typing error, before anything is read: wrong usage
-    if (!options.launch && !(keys = KeysOption(options.keys)))
+    if (!options.launch && !options.selectGroup && !(keys = KeysOption(options.keys)))
         return 2;
     if (std::optional<std::string> problem = WindowOptionProblem(options); problem) {
         PrintProblem(*problem);
@@ -246,9 +280,14 @@ int EntryDeleteCommand(const std::string& group, const std::string& entry) {
             PrintProblem("group " + Quoted(GroupName(*g)) + " has no entry named " + Quoted(entry));
             return std::nullopt;
         }
+        const std::string groupName = GroupName(*g);
+        const int groups = GroupCount();
         if (!DeleteEntry(entry, ShownEntry{*g, *slot, entry}))
             return std::nullopt;
-        return "deleted entry " + Quoted(entry) + " of group " + std::to_string(*g);
+        std::string done = "deleted entry " + Quoted(entry) + " of group " + std::to_string(*g);
+        if (GroupCount() < groups)  // as the window says before it deletes
+            done += "; group " + Quoted(groupName) + " had no other entry and went with it";
+        return done;
     });
 }
 
@@ -284,5 +323,29 @@ int GroupSelectCommand(const std::string& group) {
             return std::nullopt;
         g_nActiveGroup = *g;
         return "active " + Group(*g);
+    });
+}
+
+int LircdSocketCommand(const LircdSocketSetting& setting) {
+    return EditDataFiles(Saving::CommandTable, [&]() -> std::optional<std::string> {
+        LircdSocketSetting kept = setting;
+        if (!kept.enabled)
+            kept.path = LircdSocket().path;
+        SetLircdSocket(kept);
+        if (!kept.enabled)
+            return "the keys are not served to LIRC programs";
+        return "the keys are served to LIRC programs on " +
+               (kept.path.empty() ? std::string("$XDG_RUNTIME_DIR/lirc/lircd")
+                                  : EscapeControls(kept.path));
+    });
+}
+
+int SetGroupWindowCommand(const std::string& group, const GroupWindow& window) {
+    return EditDataFiles(Saving::CommandTable, [&]() -> std::optional<std::string> {
+        std::optional<int> g = ChooseGroup(group);
+        if (!g)
+            return std::nullopt;
+        SetGroupWindow(*g, window);
+        return Group(*g) + " follows " + GroupWindowText(window);
     });
 }

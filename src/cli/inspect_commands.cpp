@@ -8,10 +8,13 @@
 #include <shared_mutex>
 
 #include "capture/edge_source.h"
+#include "cli/group_window_command.h"
 #include "cli/interrupts.h"
 #include "cli/terminal_text.h"
 #include "commands/command_entry.h"
+#include "commands/command_additions_file.h"
 #include "commands/command_file.h"
+#include "commands/command_groups.h"
 #include "commands/command_table.h"
 #include "commands/key_names.h"
 #include "core/data_file_io.h"
@@ -66,24 +69,28 @@ const char* ActionKindName(std::uint32_t kind) {
 }
 
 json EntryJson(int group, int slot, const CommandEntry& e) {
-    return {{"group", group},
-            {"slot", slot},
-            {"groupName", FileTextAsUtf8(e.groupName)},
-            {"entryName", FileTextAsUtf8(e.entryName)},
-            {"keyName", FileTextAsUtf8(e.keyName)},
-            {"keyCodes", e.keyCodes},
-            {"commandText", FileTextAsUtf8(e.commandText)},
-            {"actionKind", e.actionKind},
-            {"actionKindName", ActionKindName(e.actionKind)},
-            {"targetClass", FileTextAsUtf8(e.targetClass)},
-            {"targetTitle", FileTextAsUtf8(e.targetTitle)},
-            {"matchByClass", e.matchByClass},
-            {"matchByTitle", e.matchByTitle},
-            {"portData", e.portData},
-            {"portInUse", e.portInUse},
-            {"commandInUse", e.commandInUse},
-            {"applicationPath", FileTextAsUtf8(e.applicationPath)},
-            {"repeatDelayEnabled", e.repeatDelayEnabled}};
+    json record = {{"group", group},
+                   {"slot", slot},
+                   {"groupName", FileTextAsUtf8(e.groupName)},
+                   {"entryName", FileTextAsUtf8(e.entryName)},
+                   {"keyName", FileTextAsUtf8(e.keyName)},
+                   {"keyCodes", e.keyCodes},
+                   {"commandText", FileTextAsUtf8(e.commandText)},
+                   {"actionKind", e.actionKind},
+                   {"actionKindName", ActionKindName(e.actionKind)},
+                   {"targetClass", FileTextAsUtf8(e.targetClass)},
+                   {"targetTitle", FileTextAsUtf8(e.targetTitle)},
+                   {"matchByClass", e.matchByClass},
+                   {"matchByTitle", e.matchByTitle},
+                   {"portData", e.portData},
+                   {"portInUse", e.portInUse},
+                   {"commandInUse", e.commandInUse},
+                   {"applicationPath", FileTextAsUtf8(e.applicationPath)},
+                   {"repeatDelayEnabled", e.repeatDelayEnabled}};
+    // Kept in Zorvane.extra; Zorvane.bin holds a top-window entry without keys.
+    if (e.groupAction.kind != GroupAction::Kind::NoChange)
+        record["groupAction"] = FileTextAsUtf8(GroupActionText(e.groupAction));
+    return record;
 }
 
 // What key k's learned durations were read as (RC-5, RC-6); null for other keys.
@@ -267,6 +274,28 @@ int ShowLookAlikes(const std::string& file, bool asJson) {
     return exitCode;
 }
 
+// The windows the groups follow, from the Zorvane.extra beside the file; read after the table,
+// whose groups it names.
+json GroupWindowsJson(const std::string& file) {
+    const std::filesystem::path beside =
+        PathFromText(file).parent_path() / PathFromText(kCommandAdditionsFile);
+    std::error_code error;
+    if (!std::filesystem::exists(beside, error))
+        return json::array();
+    ReadCommandAdditionsFile(TextOfPath(beside));
+    json windows = json::array();
+    std::shared_lock lock(g_libraryLock);
+    for (int g = 0; g < GroupCount(); ++g) {
+        const GroupWindow window = GroupWindowOf(g);
+        if (window != GroupWindow{})
+            windows.push_back({{"group", g},
+                               {"name", GroupName(g)},
+                               {"windowClass", window.windowClass},
+                               {"windowTitle", window.windowTitle}});
+    }
+    return windows;
+}
+
 int ShowCommands(const std::string& file, bool asJson) {
     CommandFileLoad load = ReadCommandTableFile(file, nullptr);
     if (load == CommandFileLoad::Missing)
@@ -277,6 +306,8 @@ int ShowCommands(const std::string& file, bool asJson) {
     }
     if (load == CommandFileLoad::Unreadable)
         return 1;  // it said why
+    // The additions first: the entries' group actions are among them.
+    const json groupWindows = GroupWindowsJson(file);
     json records = json::array();
     int activeGroup = g_nActiveGroup;
     {
@@ -292,12 +323,17 @@ int ShowCommands(const std::string& file, bool asJson) {
         PrintJson({{"file", file},
                    {"complete", load == CommandFileLoad::Loaded},
                    {"activeGroup", activeGroup},
-                   {"records", records}});
+                   {"records", records},
+                   {"groupWindows", groupWindows}});
     } else {
         std::printf("active group %d, %zu records in %s\n", activeGroup, records.size(),
                     EscapeControls(file).c_str());
         for (const json& record : records)
             PrintEntry(record);
+        for (const json& followed : groupWindows)
+            std::printf("group %d \"%s\" follows %s\n", followed["group"].get<int>(),
+                        EscapeControls(followed["name"].get<std::string>()).c_str(),
+                        GroupWindowText({followed["windowClass"], followed["windowTitle"]}).c_str());
     }
     return load == CommandFileLoad::Loaded ? 0 : 1;
 }
@@ -445,7 +481,15 @@ int RewriteDataFiles() {
     rewrite(keysPath, ReadKeyFile(keysPath) == KeyFileRead::Missing, WriteKeyFile);
 
     const std::string commandsPath = DataFilePath("Zorvane.bin");
-    rewrite(commandsPath, ReadCommandTableFile(commandsPath, nullptr) == CommandFileLoad::Missing,
-            WriteCommandTableFile);
+    const bool tableMissing =
+        ReadCommandTableFile(commandsPath, nullptr) == CommandFileLoad::Missing;
+    // Zorvane.extra is written with Zorvane.bin, so both must have been read cleanly.
+    const std::string additionsPath = DataFilePath(kCommandAdditionsFile);
+    ReadCommandAdditionsFile(additionsPath);
+    if (std::optional<std::string> concern = ReplacementConcern(additionsPath)) {
+        PrintProblem(EscapeControls(additionsPath) + " and Zorvane.bin left alone: " + *concern);
+        return 1;
+    }
+    rewrite(commandsPath, tableMissing, WriteCommandTableFile);
     return exitCode;
 }

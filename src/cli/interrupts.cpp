@@ -9,6 +9,7 @@
 namespace {
 
 std::atomic<int> g_interrupted{0};  // set by the signal handler, read by the command
+bool g_dataFolderLocked = false;    // main thread only
 
 void OnInterrupt(int signal) {
     g_interrupted = signal;
@@ -32,10 +33,15 @@ std::optional<int> TakeDataFolderLock(std::unique_ptr<FolderLock>& lock) {
     CatchInterrupts();
     std::string reason;
     lock = LockDataFolder(reason);
+    g_dataFolderLocked = g_dataFolderLocked || lock;
     if (lock)
         return std::nullopt;
     if (g_interrupted)
         return InterruptedExitCode();
     PrintProblem("the data files cannot be changed: " + EscapeControls(reason));
     return 1;
+}
+
+bool DataFolderWasLocked() {
+    return g_dataFolderLocked;
 }

@@ -21,3 +21,6 @@ int InterruptedExitCode();
 // holds it (said after a second). None when it is held; otherwise the exit code: 130 or 143
 // when a signal ended the wait, 1 after printing why the lock could not be taken.
 std::optional<int> TakeDataFolderLock(std::unique_ptr<FolderLock>& lock);
+
+// Whether a command took the lock for a change of the data files in this run.
+bool DataFolderWasLocked();

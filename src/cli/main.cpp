@@ -12,14 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "cli/control_commands.h"
 #include "cli/edit_commands.h"
+#include "cli/group_window_command.h"
 #include "cli/import_command.h"
 #include "cli/inspect_commands.h"
 #include "cli/interrupts.h"
+#include "cli/lircd_serving.h"
 #include "cli/reception_commands.h"
 #include "cli/settings_command.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
+#include "cli/window_note.h"
 #include "core/data_file_io.h"
 #include "core/files_together.h"
 #include "core/host.h"
@@ -171,6 +175,14 @@ int main(int systemArgc, char** systemArgv) {
         "Zorvane.ini");
     SettingsChanges settingsChanges;
     AddSettingsOptions(*settings, settingsChanges);
+    std::string settingsLircdSocket;
+    CLI::Option* settingsLircdOption =
+        settings
+            ->add_option("--lircd-socket", settingsLircdSocket,
+                         "Serve the keys to LIRC programs on this socket whenever Zorvane runs: "
+                         "on (the default, $XDG_RUNTIME_DIR/lirc/lircd), off or an absolute "
+                         "path; kept in Zorvane.extra, saved with Zorvane.bin")
+            ->type_name("on|off|PATH");
     CLI::App* receiverList = app.add_subcommand(
         "receivers",
         "List the receivers this machine has (kernel infrared receivers, serial ports, USB "
@@ -197,6 +209,14 @@ int main(int systemArgc, char** systemArgv) {
     run->add_flag("--verbose", verbose,
                   "Also tell, on standard error, every burst that matched no key: its durations "
                   "and how long it lasted");
+    std::string runLircdSocket;
+    CLI::Option* runLircdOption =
+        run->add_option("--lircd-socket", runLircdSocket,
+                        "Serve every recognised press and repeat to LIRC programs (irw, irexec, "
+                        "Kodi) as lircd does, on this socket: on (the default, "
+                        "$XDG_RUNTIME_DIR/lirc/lircd), off or an absolute path; instead of the "
+                        "setting (settings --lircd-socket)")
+            ->type_name("on|off|PATH");
 
     std::string keyName;
     int seconds = 10;
@@ -244,10 +264,17 @@ int main(int systemArgc, char** systemArgv) {
     CLI::Option* titleOption = entryAddCommand->add_option(
         "--window-title", entryAdd.windowTitle, "Type the keys into the window of this title");
     entryAddCommand
-        ->add_option("--launch", entryAdd.launch, "Open this program or document instead")
+        ->add_option("--launch", entryAdd.launch, "Open this program or document, or run this command line, instead")
         ->excludes(keysOption)
         ->excludes(classOption)
         ->excludes(titleOption);
+    entryAddCommand
+        ->add_option("--select-group", entryAdd.selectGroup,
+                     "Make a group active instead: next, previous, or a group's name or #INDEX")
+        ->excludes(keysOption)
+        ->excludes(classOption)
+        ->excludes(titleOption)
+        ->excludes("--launch");
     entryAddCommand->add_flag("--repeat-delay", entryAdd.repeatDelay,
                               "Ignore recognised keys for the repeat delay after the entry ran");
     entryAddCommand->add_flag("--replace", entryAdd.replace,
@@ -272,11 +299,23 @@ int main(int systemArgc, char** systemArgv) {
     portDelete->add_option("GROUP", groupChoice, kGroupHelp)->required();
     portDelete->add_option("KEY", keyChoice, kKeyHelp)->required();
 
-    CLI::App* group = app.add_subcommand("group", "Choose the active group");
+    CLI::App* group = app.add_subcommand(
+        "group", "Choose the active group, of the Zorvane that runs in this session or saved");
     group->require_subcommand(1);
-    CLI::App* groupSelect =
-        group->add_subcommand("select", "Make the group the active group; saves Zorvane.bin");
+    CLI::App* groupSelect = group->add_subcommand(
+        "select",
+        "Make the group the active group: of the Zorvane that runs in this session on this data "
+        "folder, otherwise the one Zorvane.bin keeps (saves it)");
     groupSelect->add_option("GROUP", groupChoice, kGroupHelp)->required();
+    CLI::App* groupNext = group->add_subcommand(
+        "next", "Make the Zorvane that runs in this session select the next group");
+    CLI::App* groupPrevious = group->add_subcommand(
+        "previous", "Make the Zorvane that runs in this session select the previous group");
+    CLI::App* groupActive = group->add_subcommand(
+        "active", "Print the active group of the Zorvane that runs in this session (0 is the "
+                  "first)");
+    GroupWindowOptions groupWindowOptions;
+    CLI::App* groupWindow = AddGroupWindowCommand(*group, groupWindowOptions, kGroupHelp);
 
     ImportOptions importOptions;
     CLI::App* import = app.add_subcommand(
@@ -378,6 +417,13 @@ int main(int systemArgc, char** systemArgv) {
                               : ShowKeys(fileOr("Remote.dat"), json, svgFolder);
         if (*commands)
             return ShowCommands(fileOr("Zorvane.bin"), json);
+        if (*settings && settingsLircdOption->count() > 0) {
+            std::optional<LircdSocketSetting> choice =
+                LircdSocketChoice(settingsLircdSocket, "--lircd-socket");
+            const int exitCode = choice ? LircdSocketCommand(*choice) : 2;
+            if (exitCode != 0 || !settingsChanges.Any())
+                return exitCode;
+        }
         if (*settings && settingsChanges.Any())
             return ChangeSettings(fileOr("Zorvane.ini"), settingsChanges);
         if (*settings)
@@ -388,8 +434,13 @@ int main(int systemArgc, char** systemArgv) {
             return ShowKeyNames(json);
         if (*rewrite)
             return RewriteDataFiles();
-        if (*run)
-            return RunCommands(receiver, dryRun, debugTrace, verbose);
+        if (*run) {
+            std::optional<LircdSocketSetting> lircdSocket;
+            if (runLircdOption->count() > 0 &&
+                !(lircdSocket = LircdSocketChoice(runLircdSocket, "--lircd-socket")))
+                return 2;
+            return RunCommands(receiver, dryRun, debugTrace, verbose, lircdSocket);
+        }
         if (*learn)
             return LearnKey(keyName, receiver, seconds);
         if (*deleteKey)
@@ -403,10 +454,19 @@ int main(int systemArgc, char** systemArgv) {
         if (*portDelete)
             return PortDeleteCommand(groupChoice, keyChoice);
         if (*groupSelect)
-            return GroupSelectCommand(groupChoice);
+            return SelectGroupCommand(groupChoice);
+        if (*groupNext || *groupPrevious)
+            return StepRunningGroup(groupNext->parsed());
+        if (*groupActive)
+            return ShowRunningGroup();
+        if (*groupWindow)
+            return GroupWindowCommand(groupWindowOptions);
         if (*import)
             return ImportRemote(importOptions);
         return RecordEdges(receiver, recordSeconds > 0 ? recordSeconds : 1 << 30);
     };
-    return CheckedOutput(dispatch());
+    const int exitCode = dispatch();
+    if (exitCode == 0 && DataFolderWasLocked())
+        TellWindowTakesChangeIn();
+    return CheckedOutput(exitCode);
 }

@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
-// Names given on the command line: a name, compared byte for byte, or the index form "#N" (N the
-// index the inspection commands show; a text of '#' and digits only is always an index). Two
-// items of one name (after a load, or in a key file) make the name ambiguous.
+#include "core/named_index.h"
 
-// Whether the text is the index form "#N".
-bool IsIndexForm(const std::string& text);
+// Names given on the command line, as core/named_index.h reads them.
 
 // The index the text names among the names. None after printing why: no such index, no item of
 // that name, or a name that several items share (their indices are listed). what says what the

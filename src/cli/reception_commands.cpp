@@ -1,6 +1,5 @@
 #include "cli/reception_commands.h"
 
-#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -18,6 +17,9 @@
 #include "capture/recording_format.h"
 #include "capture/recording_source.h"
 #include "cli/interrupts.h"
+#include "cli/lircd_serving.h"
+#include "cli/run_control.h"
+#include "cli/run_front_window.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
 #include "commands/command_entry.h"
@@ -31,7 +33,9 @@
 #include "keys/data_files.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
+#include "platform/lircd_socket_server.h"
 #include "platform/system_host.h"
+#include "platform/terminal.h"
 #include "recognition/key_matcher.h"
 #include "recognition/look_alikes.h"
 #include "recognition/recognition_worker.h"
@@ -143,13 +147,14 @@ bool RefuseToReplace(const std::string& path) {
     return concern.has_value();
 }
 
-int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace, bool verbose) {
+int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace, bool verbose,
+                const std::optional<LircdSocketSetting>& lircdSocket) {
     CatchInterrupts();
     ReadInstallation();
     if (debugTrace && !OpenDebugTrace())
         return 1;
     bool fastReplay = receiver.replay && receiver.fast;
-    FlushEachLine(!fastReplay || isatty(STDOUT_FILENO));
+    FlushEachLine(!fastReplay || StandardOutputIsTerminal());
     RepeatDelayTimer timer(fastReplay);
     TerminalMainWindow mainWindow(timer, verbose);
     g_pMainDialog = &mainWindow;
@@ -168,6 +173,10 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace, b
             std::fprintf(stderr, "zorvane-cli: %s\n", problem.c_str());
         systemActions->PutInto(host);
     }
+    LircdSocketServer lircd;
+    if (!StartLircdServing(lircdSocket, lircd))
+        return 1;
+    host.presses = &lircd;
     SetHost(host);
 
     RecordingSource::ClockHook hook;
@@ -176,16 +185,28 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace, b
     if (!OpenReceiver(receiver, hook, true))
         return 1;
     // A receiver is listened to without a word otherwise; a recording is the user's own file.
-    if (!receiver.replay || isatty(STDERR_FILENO))
+    if (!receiver.replay || StandardErrorIsTerminal())
         PrintProblem("listening to " + EscapeControls(g_hCommPort->Name()));
+    // A fast replay runs ahead of the clock and is over at once: nothing steers it. Where the
+    // interface is another's, a recording's run says so as it says what it listens to.
+    std::unique_ptr<ControlPublication> control;
+    if (!fastReplay)
+        control = PublishRunControl(!receiver.replay || StandardErrorIsTerminal());
+    std::unique_ptr<RunFrontWindowGroups> following;
+    if (!fastReplay)
+        following = FollowFrontWindowInRun();
 
     WaitForEndOrInterrupt();
+    following.reset();
+    control.reset();
     bool endedByItself = CaptureThreadEnded() && !Interrupted();
     WaitUntilProcessed(QueuedDurationCount());
     StopCapture();
     CloseCapturePort();
     g_debugFile.Close();
     g_pMainDialog = nullptr;
+    host.presses = nullptr;
+    SetHost(host);
     if (Interrupted())
         return InterruptedExitCode();
     // A recording ends; a device that stops by itself has failed.
@@ -217,7 +238,7 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
     OnNewKey();
     if (!OpenReceiver(receiver, hook, false))
         return 1;
-    if (!receiver.replay && isatty(STDERR_FILENO))
+    if (!receiver.replay && StandardErrorIsTerminal())
         std::fprintf(stderr, "Press the button on the remote now (%d s)\n", seconds);
 
     auto start = std::chrono::steady_clock::now();

@@ -10,14 +10,7 @@
 MessageAnswer TerminalMessages::ShowMessage(const std::string& text, MessageButtons buttons,
                                             MessageIcon) {
     // Line breaks are part of some messages; other control characters come from the data.
-    std::string shown;
-    std::string_view rest = text;
-    for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
-        shown += EscapeControls(rest.substr(0, end)) + "\n";
-        rest.remove_prefix(end + 1);
-    }
-    shown += EscapeControls(rest);
-    std::fprintf(stderr, "%s\n", shown.c_str());
+    std::fprintf(stderr, "%s\n", EscapeControlsKeepingLines(text).c_str());
     std::fflush(stderr);
     return DefaultAnswer(buttons);
 }
@@ -90,6 +83,11 @@ void TerminalMainWindow::KeyWithoutEntry(const InfoTexts& texts, const std::stri
     if (!groupName.empty())
         line += " in group " + EscapeControls(groupName);
     std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+void TerminalMainWindow::GroupSelected(int, const std::string& groupName) {
+    std::fprintf(stderr, "Group: %s\n", EscapeControls(groupName).c_str());
     std::fflush(stderr);
 }
 

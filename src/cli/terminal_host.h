@@ -51,6 +51,8 @@ class TerminalMainWindow : public MainWindowHost {
     void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
     void KeyWithoutEntry(const InfoTexts& texts, const std::string& groupName,
                          int colourFlag) override;
+    // "Group: NAME" on standard error.
+    void GroupSelected(int group, const std::string& groupName) override;
     void StartRepeatDelayTimer(int milliseconds) override { timer_.Start(milliseconds); }
     void BurstUnmatched(std::size_t durations, std::uint64_t micros) override;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/command_additions.h"
+
 enum ActionKind : std::uint32_t {
     TopWindow = 0,
     SpecificWindow = 1,
@@ -15,7 +17,8 @@ constexpr int kSlotCount = 100;
 constexpr int kKeyCodeCount = 5;
 
 // One slot of the command table: the command part, the port part and the two shared names.
-// The field order is the order of the fields in Zorvane.bin.
+// The field order is the order of the fields in Zorvane.bin; the group action, last, is kept in
+// Zorvane.extra.
 struct CommandEntry {
     std::string groupName;
     std::string entryName;
@@ -32,6 +35,7 @@ struct CommandEntry {
     std::uint32_t commandInUse = 0;
     std::string applicationPath;
     std::uint32_t repeatDelayEnabled = 0;
+    GroupAction groupAction;
 
     bool operator==(const CommandEntry&) const = default;
 };

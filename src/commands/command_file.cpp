@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "commands/binary_archive.h"
+#include "commands/command_additions_file.h"
 #include "commands/command_entry.h"
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
 #include "commands/deferred_views.h"
 #include "core/data_file_io.h"
+#include "core/files_together.h"
 #include "core/host.h"
 #include "core/library_lock.h"
 
@@ -84,13 +86,16 @@ std::optional<Record> ReadRecord(ArchiveReader& in) {
 
 // Loads the active group and the records into the table; false at the first fault, with the
 // records before it stored and reported.
-bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
+using StoreRecord = void (*)(int group, int slot, const CommandEntry& entry, void* into);
+
+bool LoadRecords(std::string_view bytes, CommandTableViews& views, int& activeGroupRead,
+                 StoreRecord store, void* into) {
     ArchiveReader in(bytes);
     const std::uint32_t activeGroup = in.ReadUint32();
     if (in.Failed())
         return false;
     // An index outside the table would address no group; the first group takes its place.
-    g_nActiveGroup =
+    activeGroupRead =
         activeGroup < static_cast<std::uint32_t>(kGroupCount) ? static_cast<int>(activeGroup) : 0;
     const std::uint32_t count = in.ReadUint32();
     std::string previousGroupName;
@@ -121,7 +126,7 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views) {
         if (filled.test(static_cast<std::size_t>(record->slot)))
             return false;
         filled.set(static_cast<std::size_t>(record->slot));
-        StoreEntry(row, record->slot, entry);
+        store(row, record->slot, entry, into);
         if (entry.portInUse == 1)
             views.AppendPortMapping(row, record->slot, entry);
         if (startsGroup)
@@ -158,13 +163,28 @@ std::string CommandFileWriteFailed(const std::string& reason) {
 
 std::optional<std::string> ReplaceCommandTableFile(const std::string& path) {
     std::string bytes;
+    std::optional<FileReplacement> additions;
     {
         std::shared_lock lock(g_libraryLock);
         bytes = SerializeCommandTable();
+        if (path == DataFilePath("Zorvane.bin"))
+            additions = CommandAdditionsReplacement();
     }
     std::string reason;
-    if (!WriteWholeFile(path, bytes, &reason))
-        return CommandFileWriteFailed(reason);
+    if (!additions) {
+        if (!WriteWholeFile(path, bytes, &reason))
+            return CommandFileWriteFailed(reason);
+    } else {
+        for (const std::string* written : {&bytes, &additions->bytes})
+            if (std::optional<std::string> oversize = OversizeReason(*written))
+                return CommandFileWriteFailed(*oversize);
+        if (std::optional<FailedFile> failed =
+                ReplaceFilesTogether(g_strWorkDir, {{path, bytes}, *additions}))
+            return CommandFileWriteFailed(
+                (failed->path == path ? "" : std::string(kCommandAdditionsFile) + ": ") +
+                failed->reason + "\nNeither Zorvane.bin nor Zorvane.extra was changed.");
+        CommandAdditionsSaved();
+    }
     RememberDataFileSaved(path);
     return std::nullopt;
 }
@@ -197,12 +217,32 @@ CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews*
     return load;
 }
 
+std::optional<CommandTableInFile> CommandTableOfFileBytes(std::string_view bytes) {
+    CommandTableInFile table;
+    DeferredViews unused;
+    if (!LoadRecords(
+            bytes, unused, table.activeGroup,
+            [](int group, int slot, const CommandEntry& entry, void* into) {
+                static_cast<CommandTableInFile*>(into)->records.push_back({group, slot, entry});
+            },
+            &table))
+        return std::nullopt;
+    return table;
+}
+
 CommandFileLoad LoadCommandTable(std::string_view bytes, CommandTableViews* views) {
     DeferredViews reports;
     bool complete = false;
     {
         std::unique_lock lock(g_libraryLock);
-        complete = LoadRecords(bytes, reports);
+        int activeGroup = g_nActiveGroup;
+        complete = LoadRecords(
+            bytes, reports, activeGroup,
+            [](int group, int slot, const CommandEntry& entry, void*) {
+                StoreEntry(group, slot, entry);
+            },
+            nullptr);
+        g_nActiveGroup = activeGroup;
     }
     reports.ReplayTo(views);
     if (!complete) {

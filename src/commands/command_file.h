@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "commands/command_entry.h"
 
 class CommandTableViews;
 
@@ -46,6 +49,19 @@ enum class CommandFileLoad {
 // shows "Unable to load Zorvane.bin, file is corrupted! " once, after the views have been told
 // the records read before the fault.
 CommandFileLoad LoadCommandTable(std::string_view bytes, CommandTableViews* views);
+
+// The records of a file's bytes as LoadCommandTable would store them (group = tree position),
+// without touching the table; none when the file is corrupted.
+struct CommandRecordInFile {
+    int group = 0;
+    int slot = 0;
+    CommandEntry entry;
+};
+struct CommandTableInFile {
+    int activeGroup = 0;
+    std::vector<CommandRecordInFile> records;  // in file order: ascending group and slot
+};
+std::optional<CommandTableInFile> CommandTableOfFileBytes(std::string_view bytes);
 
 // Reads the file and loads it as LoadCommandTable does; remembers what the file was found to be
 // for later saves. A missing or unopenable file loads nothing and shows nothing; an unreadable

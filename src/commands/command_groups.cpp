@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/command_additions.h"
 #include "commands/command_entry.h"
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
@@ -17,6 +18,7 @@ void RemoveGroupRow(int group, CommandTableViews& views) {
     std::move(g_commandTable.begin() + group + 1, g_commandTable.end(),
               g_commandTable.begin() + group);
     g_commandTable.back().fill(CommandEntry{});
+    RemoveGroupWindowRow(group);
     views.RemoveGroup(group);
 
     const int active = g_nActiveGroup;

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "commands/command_additions.h"
+
 CommandTable g_commandTable;
 CommandEntry g_emptyEntry;
 std::atomic<int> g_nActiveGroup{0};
@@ -20,6 +22,7 @@ void ResetCommandState() {
 void CreateCommandTable() {
     for (CommandGroup& group : g_commandTable)
         group.fill(CommandEntry{});
+    ClearCommandAdditions();
 }
 
 void StoreEntry(int group, int slot, const CommandEntry& entry) {

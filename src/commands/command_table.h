@@ -30,7 +30,7 @@ constexpr bool IsTableSlot(int group, int slot) {
     return group >= 0 && group < kGroupCount && slot >= 0 && slot < kSlotCount;
 }
 
-// Empties all 3000 slots: every string empty, every number 0.
+// Empties all 3000 slots (every string empty, every number 0) and the additions.
 void CreateCommandTable();
 
 // Copies all 19 fields of the entry into the slot. Refused (nothing stored) outside the table.

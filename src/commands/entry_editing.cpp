@@ -9,6 +9,7 @@
 #include "commands/command_table.h"
 #include "commands/deferred_views.h"
 #include "core/host.h"
+#include "core/launch_messages.h"
 #include "core/library_lock.h"
 #include "core/text_rules.h"
 
@@ -16,6 +17,13 @@ namespace {
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
+}
+
+std::string SelectGroupProblem(const GroupAction& action) {
+    if (action.kind == GroupAction::Kind::NoChange ||
+        (action.kind == GroupAction::Kind::Named && action.groupName.empty()))
+        return "Error : No Group Specified To Select!";
+    return {};
 }
 
 // The checks of the page's input, in their order; empty when the request may be placed.
@@ -30,11 +38,22 @@ std::string InputProblem(const EntryRequest& request, const std::string& groupNa
     if (request.key >= kSlotCount)
         return "MAX 100 Keys supported";
     const bool launch = request.action == EntryAction::LaunchApplication;
+    if (request.action == EntryAction::SelectGroup)
+        return SelectGroupProblem(request.groupAction);
     if (request.commandText.empty() && !launch)
         return " Error : Command Empty!";
     if (launch && request.applicationPath.empty())
         return "Error : No Application Specified To Launch!";
     return {};
+}
+
+// The message a press would show when the launch text names nothing that can be started (no file,
+// no program on PATH); empty when it does or when the host does not check.
+std::string LaunchTargetProblem(const EntryRequest& request) {
+    if (request.action != EntryAction::LaunchApplication || !GetHost().checkLaunchTarget)
+        return {};
+    return LaunchFailureMessage(request.applicationPath,
+                                GetHost().checkLaunchTarget(request.applicationPath));
 }
 
 bool LacksWindowSettings(const EntryRequest& request) {
@@ -68,6 +87,11 @@ CommandEntry BuildEntry(const EntryRequest& request, const std::string& groupNam
         case EntryAction::LaunchApplication:
             entry.actionKind = LaunchApplication;
             entry.applicationPath = request.applicationPath;
+            break;
+        case EntryAction::SelectGroup:
+            // Zorvane.bin holds a top-window entry with no keys: elsewhere it does nothing.
+            entry.actionKind = TopWindow;
+            entry.groupAction = request.groupAction;
             break;
     }
     return entry;
@@ -118,6 +142,7 @@ void EmptyCommandPart(CommandEntry& slot) {
     slot.commandInUse = 0;
     slot.applicationPath.clear();
     slot.repeatDelayEnabled = 0;
+    slot.groupAction = {};
     if (slot.portInUse == 0) {
         slot.groupName.clear();
         slot.keyName.clear();
@@ -199,6 +224,10 @@ std::optional<int> AddEntry(const EntryRequest& request, const std::vector<std::
     if (std::string problem = InputProblem(request, groupName, entryName, keyCount);
         !problem.empty()) {
         ShowMessage(problem);
+        return std::nullopt;
+    }
+    if (std::string problem = LaunchTargetProblem(request); !problem.empty()) {
+        ShowMessage(problem, MessageButtons::Ok, MessageIcon::Error);
         return std::nullopt;
     }
     if (LacksWindowSettings(request)) {

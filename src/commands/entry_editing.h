@@ -13,8 +13,8 @@
 // button) and changes nothing. Each change is made under g_libraryLock's exclusive hold and then
 // reported to the command table views (commands/command_table_views.h).
 
-// The three action radio buttons.
-enum class EntryAction { TopWindow, TargetWindow, LaunchApplication };
+// The action radio buttons; SelectGroup changes the active group (the request's groupAction).
+enum class EntryAction { TopWindow, TargetWindow, LaunchApplication, SelectGroup };
 
 // The Target Window Settings values.
 struct TargetWindowValues {
@@ -36,6 +36,7 @@ struct EntryRequest {
     TargetWindowValues target;
     std::string applicationPath;
     bool repeatDelay = false;  // "Enable Repeat Delay"
+    GroupAction groupAction;   // for SelectGroup
 };
 
 // The message that refuses the Target Window Settings: a matcher ticked whose text is empty
@@ -47,7 +48,9 @@ std::string TargetWindowProblem(const TargetWindowValues& values);
 enum class ExistingEntry { Refuse, AskFirst, Replace };
 
 // Add: checks the request in order (group name, entry name, key, a key beyond the table's 100
-// slots, command, application path, target window settings), then places the entry: under the
+// slots, command, application path, that the path or command line names something that can be
+// started (as the host's checkLaunchTarget says, with the press's message), target window
+// settings), then places the entry: under the
 // group of that exact name, or in a new group at the next position (at most 30 groups). The slot
 // [group][key] takes the shared fields and the command part; its port part stays. Reports the new
 // group and entry to the views (a new first group also makes the Active Group selector show item

@@ -92,6 +92,18 @@ std::optional<FileIdentity> RememberedIdentity(const std::string& path) {
     return found == g_remembered.end() ? std::nullopt : found->second.identity;
 }
 
+bool ChangedSinceRemembered(const std::string& path) {
+    std::optional<FileIdentity> remembered;
+    {
+        std::lock_guard lock(g_rememberedMutex);
+        auto found = g_remembered.find(path);
+        if (found == g_remembered.end())
+            return false;
+        remembered = found->second.identity;
+    }
+    return IdentityNow(path) != remembered;
+}
+
 std::optional<std::string> ReplacementConcern(const std::string& path) {
     RememberedFile file;
     {

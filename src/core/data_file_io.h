@@ -62,6 +62,10 @@ void RememberDataFile(const std::string& path, DataFileCondition condition,
 // or was never read.
 std::optional<FileIdentity> RememberedIdentity(const std::string& path);
 
+// Whether the file is not what this run last read or saved: its identity changed, it appeared or
+// it went. False for a file this run never read.
+bool ChangedSinceRemembered(const std::string& path);
+
 // Why replacing the file needs the user's consent ("it could not be read (Permission denied)",
 // "it changed since it was read", ...); none when it may be replaced. A file that was never read
 // needs no consent.

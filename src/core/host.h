@@ -56,6 +56,9 @@ class MainWindowHost {
                                  int colourFlag) {
         SetInfoTexts(texts, colourFlag);
     }
+    // Called on the recognition thread when an entry's group action made the group at this
+    // position, named so, the active group (g_nActiveGroup holds it already).
+    virtual void GroupSelected(int /*group*/, const std::string& /*groupName*/) {}
     // Starts the repeat-delay timer; when it fires, the host clears g_bRepeatDelayActive.
     virtual void StartRepeatDelayTimer(int milliseconds) = 0;
     // Called on the recognition thread when a burst (durations between silences of at least
@@ -106,13 +109,16 @@ enum class LaunchOutcome {
     BadFormat,
     SharingViolation,
     NoAssociation,  // no program opens such a document
+    UnclosedQuote,  // a command line whose double quote is not closed
+    NoTerminal,     // a desktop entry for a terminal, and no terminal emulator to run it in
     OtherFailure,
 };
 
 class ApplicationLauncher {
   public:
     virtual ~ApplicationLauncher() = default;
-    // Opens a program or document.
+    // Opens a program or document, or starts a command line (a text that names no existing
+    // file).
     virtual LaunchOutcome OpenFile(const std::string& path) = 0;
 };
 
@@ -220,6 +226,23 @@ class FileStore {
                       const std::string& permissionsOf = {});
 };
 
+// One frame of a recognised press, as the press model counts them: the press itself (repeat 0)
+// and each frame that continues it while the button is held (1, 2, ...); without the press model
+// every recognition is a press of its own.
+struct RecognisedFrame {
+    int key = 0;
+    std::string keyName;
+    unsigned repeat = 0;
+};
+
+class PressListener {
+  public:
+    virtual ~PressListener() = default;
+    // Called on the thread that recognises for every recognised frame, before the key's entry
+    // runs and whether or not one runs (no entry, the repeat delay); it must return at once.
+    virtual void FrameRecognised(const RecognisedFrame& frame) = 0;
+};
+
 class ReceiverOpener;
 
 struct Host {
@@ -231,6 +254,10 @@ struct Host {
     Clock* clock = nullptr;
     ReceiverOpener* receivers = nullptr;
     FileStore* files = nullptr;
+    PressListener* presses = nullptr;  // told of every recognised frame; may be null
+    // Whether a launch entry's text names a file, or a program that can be found, as OpenFile
+    // would: Opened when it does, else the outcome a press would give. Null: nothing is checked.
+    LaunchOutcome (*checkLaunchTarget)(const std::string& text) = nullptr;
     // Gives the calling worker thread real-time priority where the process may use it.
     void (*raiseThreadPriority)() = nullptr;
 };

@@ -242,3 +242,12 @@ std::string EscapeControls(std::string_view text) {
     }
     return escaped;
 }
+
+std::string EscapeControlsKeepingLines(std::string_view text) {
+    std::string shown;
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;) {
+        shown += EscapeControls(text.substr(0, end)) + "\n";
+        text.remove_prefix(end + 1);
+    }
+    return shown + EscapeControls(text);
+}

@@ -52,3 +52,7 @@ std::optional<std::string> NameForFiles(std::string_view typed,
 // text that is no UTF-8 is read as Windows-1252 (FileTextAsUtf8), its bytes that stand for
 // nothing there as \xNN; everything else stays as it is.
 std::string EscapeControls(std::string_view text);
+
+// A message of several lines for a terminal: each line as EscapeControls makes it, the line
+// breaks kept.
+std::string EscapeControlsKeepingLines(std::string_view text);

@@ -22,6 +22,23 @@ void PrintDiagnosis() {
     std::printf("%s\n", SessionChoice().Diagnosis().c_str());
 }
 
+// --next-group, --previous-group, --group: the running program's method; the exit code.
+int CallRunningZorvane(const ProgramOptions& options) {
+    QVariantList arguments;
+    for (const std::string& argument : options.controlArguments)
+        arguments << QString::fromStdString(argument);
+    QString problem;
+    QVariant answer;
+    // SelectGroup answers why it could not select the group, empty when it did.
+    if (CallRunningProgram(QString::fromStdString(options.controlCall), arguments, problem,
+                           &answer))
+        problem = answer.toString();
+    if (problem.isEmpty())
+        return 0;
+    std::fprintf(stderr, "zorvane: %s\n", problem.toUtf8().constData());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,13 +56,7 @@ int main(int argc, char** argv) {
     }
     if (!commandLine.options.controlCall.empty()) {
         QCoreApplication application(argc, argv);
-        QString problem;
-        if (!CallRunningProgram(QString::fromStdString(commandLine.options.controlCall), {},
-                                problem)) {
-            std::fprintf(stderr, "zorvane: %s\n", problem.toUtf8().constData());
-            return 1;
-        }
-        return 0;
+        return CallRunningZorvane(commandLine.options);
     }
     // The receiver options name files from the folder the program started in, also when
     // --data-dir or --user-data then changes the working directory.

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <shared_mutex>
 
+#include "commands/command_additions.h"
+#include "commands/command_additions_file.h"
 #include "core/data_file_io.h"
 #include "core/files_together.h"
 #include "core/library_lock.h"
 #include "core/path_names.h"
+#include "keys/data_file_reload.h"
 #include "keys/learned_presses.h"
 #include "keys/recovery_set.h"
 
@@ -26,6 +29,8 @@ DataFilesLoad LoadDataFiles(CommandTableViews* views) {
     DataFilesLoad result;
     result.keyFile = ReadKeyFile(DataFilePath("Remote.dat"));
     result.commandTable = ReadCommandTableFile(DataFilePath("Zorvane.bin"), views);
+    result.additions = ReadCommandAdditionsFile(DataFilePath(kCommandAdditionsFile));
+    RememberDataFilesBase(DataFileBytesNow());
     return result;
 }
 
@@ -34,6 +39,8 @@ DataFileBytes DataFileBytesNow() {
     {
         std::shared_lock lock(g_libraryLock);
         bytes.table = SerializeCommandTable();
+        if (HasCommandAdditions())
+            bytes.extra = CommandAdditionsText();
     }
     bytes.keys = KeyFileText();
     bytes.presses = LearnedPressesText();
@@ -44,6 +51,15 @@ std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
     const std::string keysPath = DataFilePath("Remote.dat");
     const DataFileBytes bytes = DataFileBytesNow();
     std::vector<FileReplacement> files{{commandsPath, bytes.table}, {keysPath, bytes.keys}};
+    // The additions belong to the data folder's Zorvane.bin: a copy saved elsewhere has none.
+    const std::string dataFolderTable = DataFilePath("Zorvane.bin");
+    std::optional<FileReplacement> additions;
+    if (commandsPath == dataFolderTable || SameFile(commandsPath, dataFolderTable)) {
+        std::shared_lock lock(g_libraryLock);
+        additions = CommandAdditionsReplacement();
+    }
+    if (additions)
+        files.push_back(*additions);
     // How the keys repeat changes with the keys.
     if (bytes.presses)
         files.push_back({DataFilePath(kLearnedPressesFile), *bytes.presses});
@@ -57,7 +73,10 @@ std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
         RememberDataFileSaved(keysPath);
         if (bytes.presses)
             LearnedPressesSaved();
-        RecoverySetAfterSave(bytes, SameFile(commandsPath, DataFilePath("Zorvane.bin")));
+        if (additions)
+            CommandAdditionsSaved();
+        RememberSavedBase(bytes, SameFile(commandsPath, DataFilePath("Zorvane.bin")));
+        RecoverySetAfterSave(bytes, SameFile(commandsPath, dataFolderTable));
         return std::nullopt;
     }
     // The marker that names the pair while it is renamed is named in the reason.
@@ -74,8 +93,9 @@ std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
 bool SaveDataFiles(const std::string& commandTablePath) {
     const std::string commandsPath =
         commandTablePath.empty() ? DataFilePath("Zorvane.bin") : commandTablePath;
-    return SaveWithConsent({commandsPath, DataFilePath("Remote.dat")}, CommandFileWriteFailed({}),
-                           [&] { return ReplaceDataFiles(commandsPath); });
+    return SaveWithConsent(
+        {commandsPath, DataFilePath("Remote.dat"), DataFilePath(kCommandAdditionsFile)},
+        CommandFileWriteFailed({}), [&] { return ReplaceDataFiles(commandsPath); });
 }
 
 bool ExportKeyFile(const std::string& path) {
@@ -83,6 +103,7 @@ bool ExportKeyFile(const std::string& path) {
         std::optional<std::string> failure = ReplaceKeyFile(path);
         if (!failure && SameFile(path, DataFilePath("Remote.dat"))) {
             RememberDataFileSaved(DataFilePath("Remote.dat"));
+            RememberSavedBase(DataFileBytesNow(), false);
             RecoverySetAfterSave(DataFileBytesNow(), false);
         }
         return failure;
@@ -108,7 +129,8 @@ std::string NextUnsavedSuffix() {
     auto taken = [&](const char* name) {
         return Exists(DataFilePath(name) + UnsavedSuffix(number));
     };
-    while (taken("Zorvane.bin") || taken("Remote.dat") || taken(kLearnedPressesFile))
+    while (taken("Zorvane.bin") || taken("Remote.dat") || taken(kLearnedPressesFile) ||
+           taken(kCommandAdditionsFile))
         ++number;
     return UnsavedSuffix(number);
 }
@@ -138,6 +160,19 @@ bool KeepUnsavedChanges(std::string& message) {
         return false;
     }
     message = "The changes were kept in Remote.dat" + suffix + " and Zorvane.bin" + suffix;
+    std::optional<FileReplacement> additions;
+    {
+        std::shared_lock lock(g_libraryLock);
+        if (HasCommandAdditions())
+            additions = CommandAdditionsReplacement();
+    }
+    if (additions) {
+        if (!WriteBesideDataFile(kCommandAdditionsFile, suffix, additions->bytes, reason)) {
+            message = WithReason(message + ", but not " + kCommandAdditionsFile + suffix, reason);
+            return false;
+        }
+        message += " (with " + std::string(kCommandAdditionsFile) + suffix + ")";
+    }
     RecoverySetKeptElsewhere();
     return true;
 }
@@ -149,7 +184,8 @@ std::optional<std::string> UnsavedChangesNote() {
          std::filesystem::directory_iterator(PathFromText(g_strWorkDir), error)) {
         const std::string name = TextOfPath(entry.path().filename());
         if (name.starts_with("Remote.dat.unsaved") || name.starts_with("Zorvane.bin.unsaved") ||
-            name.starts_with(std::string(kLearnedPressesFile) + ".unsaved"))
+            name.starts_with(std::string(kLearnedPressesFile) + ".unsaved") ||
+            name.starts_with(std::string(kCommandAdditionsFile) + ".unsaved"))
             names.push_back(name);
     }
     if (names.empty())
@@ -161,7 +197,7 @@ std::optional<std::string> UnsavedChangesNote() {
     return "Changes that could not be saved when an earlier session ended are kept in " +
            g_strWorkDir + ":" + list +
            "\nThey are ordinary data files. To use a pair, quit Zorvane and copy them over "
-           "Zorvane.bin and Remote.dat (and Zorvane.presses, where one was kept with them), or "
-           "load the keys alone with Load From File on the Keys page. Delete them when they are "
+           "Zorvane.bin and Remote.dat (and Zorvane.presses and Zorvane.extra, where they were "
+           "kept with them), or load the keys alone with Load From File on the Keys page. Delete them when they are "
            "no longer needed.";
 }

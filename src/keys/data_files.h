@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_additions_file.h"
 #include "commands/command_file.h"
 #include "keys/key_file.h"
 
@@ -17,6 +18,7 @@ struct DataFileBytes {
     std::string table;                   // Zorvane.bin
     std::string keys;                    // Remote.dat
     std::optional<std::string> presses;  // Zorvane.presses, when it is to be written
+    std::string extra;                   // Zorvane.extra; empty when there is nothing to keep
     bool operator==(const DataFileBytes&) const = default;
 };
 
@@ -26,10 +28,11 @@ DataFileBytes DataFileBytesNow();
 struct DataFilesLoad {
     KeyFileRead keyFile = KeyFileRead::Missing;
     CommandFileLoad commandTable = CommandFileLoad::Missing;
+    AdditionsLoad additions = AdditionsLoad::Missing;
 };
 
 // The start-up load: the key library first, then the command table (which restores the active
-// group). Missing files load nothing and show nothing; each file is remembered as what it was
+// group), then Zorvane.extra. Missing files load nothing and show nothing; each file is remembered as what it was
 // found to be.
 DataFilesLoad LoadDataFiles(CommandTableViews* views);
 

@@ -264,6 +264,17 @@ std::optional<std::string_view> KeyFileTokens::Next() {
     }
 }
 
+std::optional<std::vector<KeyInFile>> KeysOfFileBytes(std::string_view bytes) {
+    ParsedKeyFile parsed = ParseKeyFile(bytes);
+    if (parsed.problem)
+        return std::nullopt;
+    std::vector<KeyInFile> keys;
+    keys.reserve(parsed.keys.size());
+    for (FileKey& key : parsed.keys)
+        keys.push_back({std::move(key.name), std::move(key.durations)});
+    return keys;
+}
+
 KeyFileRead LoadKeyFileBytes(std::string_view bytes, std::string* problem) {
     return LoadParsedKeys(ParseKeyFile(bytes), problem);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The key library file (Remote.dat): a text file with CR LF line ends whose key block runs from
 // REMOTE_BEGINS to REMOTE_ENDS, one KEY_NAME line and one line of durations per key.
@@ -66,6 +68,17 @@ enum class KeyFileRead {
 // says which bound and where ("key 1001, line 3012: more than 1000 keys").
 // Does not touch g_bModified, the command table or learning.
 KeyFileRead LoadKeyFileBytes(std::string_view bytes, std::string* problem = nullptr);
+
+// A key as a key file holds it.
+struct KeyInFile {
+    std::string name;
+    std::vector<std::uint32_t> durations;
+    bool operator==(const KeyInFile&) const = default;
+};
+
+// The keys of a key file's bytes as LoadKeyFileBytes reads them, without touching the library;
+// none when the bytes hold more than the reader takes.
+std::optional<std::vector<KeyInFile>> KeysOfFileBytes(std::string_view bytes);
 
 // Load From File: replaces the key library with the keys of the file and refills the key views,
 // as ReadKeyFile does, when the file can be read and holds a key block. Otherwise nothing changes

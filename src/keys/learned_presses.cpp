@@ -40,8 +40,11 @@ bool ParseLine(std::string_view line, std::string& name, std::vector<std::uint32
     return !press.empty();
 }
 
-// The lines of the file's bytes; false when one of them is not one this program writes.
-bool ParseFile(std::string_view bytes) {
+using PressRecords = std::map<std::string, std::vector<std::uint32_t>, std::less<>>;
+
+// The lines of the file's bytes into records; false when one of them is not one this program
+// writes.
+bool ParseFile(std::string_view bytes, PressRecords& records = g_records) {
     bool whole = true;
     std::string name;
     std::vector<std::uint32_t> press;
@@ -54,7 +57,7 @@ bool ParseFile(std::string_view bytes) {
         if (line.empty() || line.front() == '#')
             continue;
         if (ParseLine(line, name, press))
-            g_records[name] = press;
+            records[name] = press;
         else
             whole = false;
     }
@@ -74,8 +77,21 @@ void RecordLearnedPress(const std::string& name, std::span<const std::uint32_t> 
     g_records[name].assign(press.begin(), press.end());
 }
 
+PressRecords PressesOfFileBytes(std::string_view bytes) {
+    PressRecords records;
+    ParseFile(bytes, records);
+    return records;
+}
+
 void ReadLearnedPresses() {
     FileRead file = ReadDataFile(DataFilePath(kLearnedPressesFile));
+    // Remembered, so that a change made elsewhere is seen; it is written only together with
+    // Remote.dat, whose consent covers it.
+    RememberDataFile(DataFilePath(kLearnedPressesFile),
+                     file.status == FileRead::Status::Missing ? DataFileCondition::Missing
+                     : file.status == FileRead::Status::Read  ? DataFileCondition::Read
+                                                              : DataFileCondition::Unreadable,
+                     file.reason);
     std::unique_lock lock(g_libraryLock);
     g_records.clear();
     g_fileExists = file.status != FileRead::Status::Missing;
@@ -112,6 +128,7 @@ std::optional<std::string> LearnedPressesText() {
 }
 
 void LearnedPressesSaved() {
+    RememberDataFileSaved(DataFilePath(kLearnedPressesFile));
     std::unique_lock lock(g_libraryLock);
     g_fileExists = true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +38,10 @@ void ReadLearnedPresses();
 // The presses of a file in this format kept elsewhere (the recovery set), in place of every press
 // on record; whether the data folder's file may be written over stays as it was found.
 void LoadLearnedPresses(std::string_view bytes);
+
+// The presses of a file in this format, by key name, without touching those on record.
+std::map<std::string, std::vector<std::uint32_t>, std::less<>> PressesOfFileBytes(
+    std::string_view bytes);
 
 // The file for the keys of the library that have a press on record; none when it need not be
 // written (no key has one and there is no file, or the file must not be written over). Takes

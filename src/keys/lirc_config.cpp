@@ -101,6 +101,8 @@ bool IsUnsupportedEncoding(std::string_view flag) {
     return false;
 }
 
+struct FieldOutcome;
+
 // Reads one remote block line by line; every method that finds a fault returns it.
 class RemoteReader {
   public:
@@ -119,6 +121,12 @@ class RemoteReader {
         return {"line " + std::to_string(line) + ": " + std::string(field) + ": " + text};
     }
     std::optional<Failure> Flags(const Words& words, int line);
+    FieldOutcome PairValue(const Words& words, int line);
+    FieldOutcome NumberValue(const Words& words, int line);
+    FieldOutcome BitCount(const Words& words, int line);
+    FieldOutcome Mask(const Words& words, int line);
+    std::optional<Failure> FrameFault();
+    std::optional<Failure> CodeFault(const LircCode& code) const;
     std::optional<Failure> Numbers(const Words& words, int line, std::size_t count,
                                    std::uint64_t max, std::vector<std::uint64_t>& values);
     int LineOf(std::string_view field) const {
@@ -174,20 +182,18 @@ std::optional<Failure> RemoteReader::Flags(const Words& words, int line) {
     return std::nullopt;
 }
 
-std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
-    const std::string_view field = words[0];
-    if (words.size() > kMaxLineWords)
-        return At(line, field, "more than " + std::to_string(kMaxLineWords) + " words");
-    fieldLines_[std::string(field)] = line;
-    if (field == "name") {
-        if (words.size() < 2)
-            return At(line, field, "the remote has no name");
-        remote_.name = words[1];
-        return std::nullopt;
-    }
-    if (field == "flags")
-        return Flags(words, line);
+// Each kind of field of a remote block: whether the field is of that kind, and then what went
+// wrong reading its values.
+struct FieldOutcome {
+    bool taken = false;
+    std::optional<Failure> failure;
+};
 
+FieldOutcome Taken(std::optional<Failure> failure = std::nullopt) {
+    return {true, std::move(failure)};
+}
+
+FieldOutcome RemoteReader::PairValue(const Words& words, int line) {
     struct PairField {
         std::string_view name;
         LircPair LircRemoteConfig::*pair;
@@ -198,17 +204,20 @@ std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
         {"post", &LircRemoteConfig::post},     {"foot", &LircRemoteConfig::foot},
         {"repeat", &LircRemoteConfig::repeat},
     };
-    std::vector<std::uint64_t> values;
     for (const PairField& pair : pairs) {
-        if (field != pair.name)
+        if (words[0] != pair.name)
             continue;
+        std::vector<std::uint64_t> values;
         if (std::optional<Failure> failure = Numbers(words, line, 2, kMaxDuration, values))
-            return failure;
+            return Taken(failure);
         remote_.*pair.pair = {static_cast<std::uint32_t>(values[0]),
                               static_cast<std::uint32_t>(values[1])};
-        return std::nullopt;
+        return Taken();
     }
+    return {};
+}
 
+FieldOutcome RemoteReader::NumberValue(const Words& words, int line) {
     struct NumberField {
         std::string_view name;
         std::uint64_t max;
@@ -223,14 +232,18 @@ std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
         {"frequency", 0xFFFFFFFF, &LircRemoteConfig::frequency},
     };
     for (const NumberField& number : numbers) {
-        if (field != number.name)
+        if (words[0] != number.name)
             continue;
+        std::vector<std::uint64_t> values;
         if (std::optional<Failure> failure = Numbers(words, line, 1, number.max, values))
-            return failure;
+            return Taken(failure);
         remote_.*number.value = static_cast<std::uint32_t>(values[0]);
-        return std::nullopt;
+        return Taken();
     }
+    return {};
+}
 
+FieldOutcome RemoteReader::BitCount(const Words& words, int line) {
     struct BitsField {
         std::string_view name;
         int LircRemoteConfig::*value;
@@ -242,14 +255,18 @@ std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
         {"toggle_bit", nullptr},
     };
     for (const BitsField& count : bitCounts) {
-        if (field != count.name)
+        if (words[0] != count.name)
             continue;
+        std::vector<std::uint64_t> values;
         if (std::optional<Failure> failure = Numbers(words, line, 1, 64, values))
-            return failure;
+            return Taken(failure);
         (count.value ? remote_.*count.value : toggleBit_) = static_cast<int>(values[0]);
-        return std::nullopt;
+        return Taken();
     }
+    return {};
+}
 
+FieldOutcome RemoteReader::Mask(const Words& words, int line) {
     struct MaskField {
         std::string_view name;
         std::uint64_t LircRemoteConfig::*value;
@@ -263,15 +280,37 @@ std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
         {"rc6_mask", &LircRemoteConfig::rc6Mask},
     };
     for (const MaskField& mask : masks) {
-        if (field != mask.name)
+        if (words[0] != mask.name)
             continue;
         if (words.size() < 2)
-            return At(line, field, "wants a number");
+            return Taken(At(line, words[0], "wants a number"));
         std::optional<std::uint64_t> value = ParseNumber(words[1]);
         if (!value)
-            return At(line, field, Quoted(words[1]) + " is not a number");
+            return Taken(At(line, words[0], Quoted(words[1]) + " is not a number"));
         remote_.*mask.value = *value;
+        return Taken();
+    }
+    return {};
+}
+
+std::optional<Failure> RemoteReader::Field(const Words& words, int line) {
+    const std::string_view field = words[0];
+    if (words.size() > kMaxLineWords)
+        return At(line, field, "more than " + std::to_string(kMaxLineWords) + " words");
+    fieldLines_[std::string(field)] = line;
+    if (field == "name") {
+        if (words.size() < 2)
+            return At(line, field, "the remote has no name");
+        remote_.name = words[1];
         return std::nullopt;
+    }
+    if (field == "flags")
+        return Flags(words, line);
+    for (auto kind : {&RemoteReader::PairValue, &RemoteReader::NumberValue,
+                      &RemoteReader::BitCount, &RemoteReader::Mask}) {
+        FieldOutcome outcome = (this->*kind)(words, line);
+        if (outcome.taken)
+            return outcome.failure;
     }
     return std::nullopt;  // a field that does not change what is sent
 }
@@ -313,10 +352,9 @@ std::optional<Failure> RemoteReader::RawLine(const Words& words, int line) {
     return std::nullopt;
 }
 
-std::optional<Failure> RemoteReader::Finish() {
+// The frame's fields agree with each other; fills in the toggle mask from toggle_bit.
+std::optional<Failure> RemoteReader::FrameFault() {
     const LircRemoteConfig& r = remote_;
-    if (r.name.empty())
-        return At(r.line, "name", "the remote has no name");
     if (r.FrameBits() > 64)
         return At(LineOf("bits"), "bits",
                   "pre_data_bits, bits and post_data_bits add up to " +
@@ -330,113 +368,165 @@ std::optional<Failure> RemoteReader::Finish() {
             return At(LineOf("toggle_bit"), "toggle_bit", "beyond the frame's bits");
         remote_.toggleBitMask = std::uint64_t{1} << (r.FrameBits() - toggleBit_);
     }
-    for (const LircCode& code : r.codes) {
-        if (code.IsRaw()) {
-            if (code.raw.empty())
-                return At(code.line, code.name, "the button has no durations");
-            if (code.raw.size() % 2 == 0)
-                return At(code.line, code.name, "the durations end on a space, not a pulse");
-            continue;
-        }
-        if (r.bits == 0)
-            return At(LineOf("bits"), "bits", "missing: the codes cannot be sent");
-        bool noOne = r.one.pulse == 0 && r.one.space == 0;
-        bool noZero = r.zero.pulse == 0 && r.zero.space == 0;
-        if (noOne || noZero)
-            return At(LineOf(noOne ? "one" : "zero"), noOne ? "one" : "zero",
-                      "missing: the codes cannot be sent");
-        for (std::uint64_t value : code.values)
-            if (!FitsBits(value, r.bits))
-                return At(code.line, code.name,
-                          "the code is wider than bits (" + std::to_string(r.bits) + ")");
+    return std::nullopt;
+}
+
+// The button can be sent: raw durations end on a pulse, codes fit the remote's bits.
+std::optional<Failure> RemoteReader::CodeFault(const LircCode& code) const {
+    const LircRemoteConfig& r = remote_;
+    if (code.IsRaw()) {
+        if (code.raw.empty())
+            return At(code.line, code.name, "the button has no durations");
+        if (code.raw.size() % 2 == 0)
+            return At(code.line, code.name, "the durations end on a space, not a pulse");
+        return std::nullopt;
     }
+    if (r.bits == 0)
+        return At(LineOf("bits"), "bits", "missing: the codes cannot be sent");
+    bool noOne = r.one.pulse == 0 && r.one.space == 0;
+    bool noZero = r.zero.pulse == 0 && r.zero.space == 0;
+    if (noOne || noZero)
+        return At(LineOf(noOne ? "one" : "zero"), noOne ? "one" : "zero",
+                  "missing: the codes cannot be sent");
+    for (std::uint64_t value : code.values)
+        if (!FitsBits(value, r.bits))
+            return At(code.line, code.name,
+                      "the code is wider than bits (" + std::to_string(r.bits) + ")");
+    return std::nullopt;
+}
+
+std::optional<Failure> RemoteReader::Finish() {
+    if (remote_.name.empty())
+        return At(remote_.line, "name", "the remote has no name");
+    if (std::optional<Failure> failure = FrameFault())
+        return failure;
+    for (const LircCode& code : remote_.codes)
+        if (std::optional<Failure> failure = CodeFault(code))
+            return failure;
     return std::nullopt;
 }
 
 enum class Section { Outside, Remote, Codes, RawCodes };
 
+// The file's grammar: remote blocks between "begin remote" and "end remote", each with its fields
+// and one "codes" or "raw_codes" block; everything outside the blocks is left alone.
+class ConfigReader {
+  public:
+    // One line's words; the fault that ends the reading.
+    std::optional<Failure> Line(const Words& words, int line);
+    LircConfig Result(int lastLine);
+
+  private:
+    std::optional<Failure> Outside(const Words& words, const std::string& where, int line);
+    std::optional<Failure> InRemote(const Words& words, const std::string& where, int line);
+    std::optional<Failure> EndRemote();
+    static bool Begins(const Words& words) { return words[0] == "begin" && words.size() > 1; }
+    static bool Ends(const Words& words, std::string_view block = {}) {
+        return words[0] == "end" && words.size() > 1 && (block.empty() || words[1] == block);
+    }
+
+    LircConfig config_;
+    Section section_ = Section::Outside;
+    std::optional<RemoteReader> reader_;
+    std::size_t buttons_ = 0;  // of the remotes read
+};
+
+std::optional<Failure> ConfigReader::Outside(const Words& words, const std::string& where,
+                                             int line) {
+    if (!Begins(words) || words[1] != "remote")
+        return std::nullopt;
+    if (config_.remotes.size() == kMaxRemotes)
+        return Failure{where + "more than " + std::to_string(kMaxRemotes) + " remotes in the file"};
+    reader_.emplace(line);
+    section_ = Section::Remote;
+    return std::nullopt;
+}
+
+std::optional<Failure> ConfigReader::EndRemote() {
+    section_ = Section::Outside;
+    if (std::optional<Failure> failure = reader_->Finish())
+        return failure;
+    buttons_ += reader_->Buttons();
+    config_.remotes.push_back(reader_->Take());
+    reader_.reset();
+    return std::nullopt;
+}
+
+std::optional<Failure> ConfigReader::InRemote(const Words& words, const std::string& where,
+                                              int line) {
+    if (Begins(words) && words[1] == "codes")
+        section_ = Section::Codes;
+    else if (Begins(words) && words[1] == "raw_codes")
+        section_ = Section::RawCodes;
+    else if (Begins(words))
+        return Failure{where + "\"begin " + std::string(words[1]) + "\" inside a remote"};
+    else if (Ends(words, "remote"))
+        return EndRemote();
+    else if (Ends(words))
+        return Failure{where + "\"end " + std::string(words[1]) + "\" without its begin"};
+    else
+        return reader_->Field(words, line);
+    return std::nullopt;
+}
+
+std::optional<Failure> ConfigReader::Line(const Words& words, int line) {
+    const std::string where = "line " + std::to_string(line) + ": ";
+    std::optional<Failure> failure;
+    switch (section_) {
+        case Section::Outside:
+            failure = Outside(words, where, line);
+            break;
+        case Section::Remote:
+            failure = InRemote(words, where, line);
+            break;
+        case Section::Codes:
+            if (Ends(words, "codes"))
+                section_ = Section::Remote;
+            else
+                failure = reader_->Code(words, line);
+            break;
+        case Section::RawCodes:
+            if (Ends(words, "raw_codes"))
+                section_ = Section::Remote;
+            else
+                failure = reader_->RawLine(words, line);
+            break;
+    }
+    if (!failure && reader_ && buttons_ + reader_->Buttons() > kMaxButtons)
+        failure = Failure{where + "more than " + std::to_string(kMaxButtons) + " buttons in the file"};
+    return failure;
+}
+
+LircConfig ConfigReader::Result(int lastLine) {
+    if (section_ != Section::Outside) {
+        config_.remotes.clear();
+        config_.problem = "line " + std::to_string(lastLine) + ": the file ends inside remote " +
+                          Quoted(reader_->Name()) + " (no \"end remote\")";
+    } else if (config_.remotes.empty()) {
+        config_.problem = "the file holds no remote (no \"begin remote\" ... \"end remote\")";
+    }
+    return std::move(config_);
+}
+
 }  // namespace
 
 LircConfig ParseLircConfig(std::string_view text) {
-    LircConfig config;
-    Section section = Section::Outside;
-    std::optional<RemoteReader> reader;
-    std::size_t buttons = 0;  // of the remotes read
+    ConfigReader reader;
     int line = 0;
-    auto fail = [&](const Failure& failure) {
-        config.remotes.clear();
-        config.problem = failure.text;
-        return config;
-    };
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view lineText = text.substr(pos, end - pos);
+        Words words = SplitLine(text.substr(pos, end - pos));
         pos = end + 1;
         ++line;
-        Words words = SplitLine(lineText);
         if (words.empty())
             continue;
-        const bool begins = words[0] == "begin" && words.size() > 1;
-        const bool ends = words[0] == "end" && words.size() > 1;
-        const std::string where = "line " + std::to_string(line) + ": ";
-        std::optional<Failure> failure;
-        switch (section) {
-            case Section::Outside:
-                if (begins && words[1] == "remote" && config.remotes.size() == kMaxRemotes) {
-                    failure = Failure{where + "more than " + std::to_string(kMaxRemotes) +
-                                      " remotes in the file"};
-                } else if (begins && words[1] == "remote") {
-                    reader.emplace(line);
-                    section = Section::Remote;
-                }
-                break;
-            case Section::Remote:
-                if (begins && words[1] == "codes")
-                    section = Section::Codes;
-                else if (begins && words[1] == "raw_codes")
-                    section = Section::RawCodes;
-                else if (begins)
-                    failure =
-                        Failure{where + "\"begin " + std::string(words[1]) + "\" inside a remote"};
-                else if (ends && words[1] == "remote") {
-                    failure = reader->Finish();
-                    if (!failure) {
-                        buttons += reader->Buttons();
-                        config.remotes.push_back(reader->Take());
-                        reader.reset();
-                    }
-                    section = Section::Outside;
-                } else if (ends)
-                    failure =
-                        Failure{where + "\"end " + std::string(words[1]) + "\" without its begin"};
-                else
-                    failure = reader->Field(words, line);
-                break;
-            case Section::Codes:
-                if (ends && words[1] == "codes")
-                    section = Section::Remote;
-                else
-                    failure = reader->Code(words, line);
-                break;
-            case Section::RawCodes:
-                if (ends && words[1] == "raw_codes")
-                    section = Section::Remote;
-                else
-                    failure = reader->RawLine(words, line);
-                break;
+        if (std::optional<Failure> failure = reader.Line(words, line)) {
+            LircConfig failed;
+            failed.problem = failure->text;
+            return failed;
         }
-        if (!failure && reader && buttons + reader->Buttons() > kMaxButtons)
-            failure = Failure{where + "more than " + std::to_string(kMaxButtons) +
-                              " buttons in the file"};
-        if (failure)
-            return fail(*failure);
     }
-    if (section != Section::Outside)
-        return fail({"line " + std::to_string(line) + ": the file ends inside remote " +
-                     Quoted(reader->Name()) + " (no \"end remote\")"});
-    if (config.remotes.empty())
-        config.problem = "the file holds no remote (no \"begin remote\" ... \"end remote\")";
-    return config;
+    return reader.Result(line);
 }

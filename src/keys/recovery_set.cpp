@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_additions_file.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "core/data_file_io.h"
@@ -170,6 +171,9 @@ std::vector<SetFile> FilesOf(const SetOnDisk& set) {
     if (set.bytes.presses)
         files.push_back({RecoveryPath(kLearnedPressesFile), DataFilePath(kLearnedPressesFile),
                          *set.bytes.presses});
+    // Always part of the set (empty without additions): no file of an earlier set can pass for it.
+    files.push_back(
+        {RecoveryPath(kCommandAdditionsFile), DataFilePath(kTableName), set.bytes.extra});
     const Marker marker{static_cast<std::int64_t>(std::time(nullptr)), set.versions,
                         set.bytes.presses.has_value()};
     files.push_back({DataFilePath(kMarkerName), keys, MarkerText(marker)});
@@ -215,8 +219,9 @@ void RemoveSetFiles() {
     if (!store)
         return;
     std::string ignored;
-    for (const std::string& path : {DataFilePath(kMarkerName), RecoveryPath(kKeysName),
-                                    RecoveryPath(kTableName), RecoveryPath(kLearnedPressesFile)})
+    for (const std::string& path :
+         {DataFilePath(kMarkerName), RecoveryPath(kKeysName), RecoveryPath(kTableName),
+          RecoveryPath(kLearnedPressesFile), RecoveryPath(kCommandAdditionsFile)})
         store->RemoveFile(path, ignored);
 }
 
@@ -264,9 +269,11 @@ std::string RecoveryQuestion(const Marker& marker, const std::vector<std::string
 bool KeepSetAsUnsaved(bool withPresses) {
     FileStore& store = *GetHost().files;
     const std::string suffix = NextUnsavedSuffix();
-    for (const char* name : {kTableName, kKeysName, kLearnedPressesFile}) {
+    for (const char* name : {kTableName, kKeysName, kLearnedPressesFile, kCommandAdditionsFile}) {
         const std::string from = RecoveryPath(name);
-        if ((name == kLearnedPressesFile && !withPresses) || !store.Identify(from))
+        const std::optional<FileIdentity> file = store.Identify(from);
+        if ((name == kLearnedPressesFile && !withPresses) || !file ||
+            (name == kCommandAdditionsFile && file->size == 0))
             continue;
         std::string reason;
         if (!store.RenameOver(from, DataFilePath(name) + suffix, reason)) {
@@ -285,7 +292,7 @@ bool KeepSetAsUnsaved(bool withPresses) {
 // is (a save asks before it replaces it).
 bool KeepDataFilesAsUnsaved() {
     const std::string suffix = NextUnsavedSuffix();
-    for (const char* name : {kTableName, kKeysName, kLearnedPressesFile}) {
+    for (const char* name : {kTableName, kKeysName, kLearnedPressesFile, kCommandAdditionsFile}) {
         const FileRead file = ReadDataFile(DataFilePath(name));
         if (file.status != FileRead::Status::Read)
             continue;
@@ -319,6 +326,10 @@ std::optional<DataFileBytes> ReadSet(const Marker& marker) {
         return std::nullopt;
     if (marker.presses && !read(kLearnedPressesFile, bytes.presses.emplace()))
         return std::nullopt;
+    // A set of a run before the additions has none.
+    if (GetHost().files->Identify(RecoveryPath(kCommandAdditionsFile)) &&
+        !read(kCommandAdditionsFile, bytes.extra))
+        return std::nullopt;
     return bytes;
 }
 
@@ -336,6 +347,7 @@ void LoadInPlaceOfDataFiles(const DataFileBytes& kept, CommandTableViews* views)
         CreateCommandTable();
     }
     LoadCommandTable(kept.table, views);
+    LoadCommandAdditions(kept.extra);
     g_bModified = 1;
 }
 
@@ -401,6 +413,7 @@ void RecoverySetAfterSave(const DataFileBytes& saved, bool tableSaved) {
     if (!tableSaved)
         return UpdateRecoverySet();
     g_keeping.base.table = saved.table;
+    g_keeping.base.extra = saved.extra;
     RemoveSetFiles();
 }
 

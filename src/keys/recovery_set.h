@@ -31,6 +31,10 @@ class CommandTableViews;
 // names. zorvane-cli saves each change at once and keeps none. Everything here runs on the
 // user-interface thread.
 
+// The desktop program's claim on the data folder's set: a lock on this file there, held while
+// its window lives. zorvane-cli tells by it that a window has the folder open.
+inline constexpr const char* kRecoveryClaimFile = "Zorvane.recovery.lock";
+
 // From now on this process keeps the set: the data files as read at start-up (or restored from
 // a set) hold what the program holds, apart from the restored changes.
 void StartKeepingRecoverySet();

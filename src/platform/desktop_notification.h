@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // A notification through the desktop's notification service (on Linux
@@ -7,3 +8,21 @@
 // answer; where no service runs, nothing happens. Call it on a thread with a Qt event loop or
 // none at all.
 void SendDesktopNotification(const std::string& summary, const std::string& body);
+
+// Notifications of which each takes the place of the one sent before, while that one still
+// shows (on Linux the service's replaces_id), so that one notification says the latest state
+// ("Group: Media"). Used on the thread with the Qt event loop.
+class ReplacingNotification {
+  public:
+    ReplacingNotification();
+    ~ReplacingNotification();
+    ReplacingNotification(const ReplacingNotification&) = delete;
+    ReplacingNotification& operator=(const ReplacingNotification&) = delete;
+
+    void Send(const std::string& summary, const std::string& body);
+
+    struct State;
+
+  private:
+    std::shared_ptr<State> state_;
+};

@@ -17,7 +17,8 @@ struct Chosen {
 struct ChosenBackends {
     Chosen typing;
     Chosen windows;
-    Chosen hotKeys;  // the desktop program's group hot-keys
+    Chosen hotKeys;      // the desktop program's group hot-keys
+    Chosen frontWindow;  // how groups follow the window in front; name "none" where they cannot
 };
 
 // This session's choice of a backend for typing, for windows and for the desktop program's group
@@ -48,8 +49,22 @@ class SessionChoice {
 };
 
 // The group hot-keys' keys as the program's help names them:
-// "Ctrl+Alt+F9 (next), Ctrl+Alt+F10 (previous)".
+// "Ctrl+Alt+F9 (next), Ctrl+Alt+F10 (previous)", with GroupHotKeysShiftNote after a "; ".
 std::string GroupHotKeysHelpText();
+
+// Why the group hot-keys hold Shift where they do ("Ctrl+Alt+Shift+F9"); empty for keys
+// without it.
+inline std::string GroupHotKeysShiftNote(const std::string& keys) {
+    if (keys.find("Shift+F9") == std::string::npos && keys.find("Shift+F10") == std::string::npos)
+        return {};
+    return "Shift is added because Ctrl+Alt+F9 and Ctrl+Alt+F10 switch consoles in this "
+           "keyboard map";
+}
+
+// How to have group hot-keys in a session that gives the program none.
+inline constexpr const char* kGroupHotKeysBindHint =
+    "bind zorvane --next-group and zorvane --previous-group to keys in the desktop's settings "
+    "(sway: bindsym Ctrl+Alt+Shift+F9 exec zorvane --next-group)";
 
 // Why the desktop program's window cannot be opened in this session, one sentence; empty when
 // it can. On Linux, when no display server is named.

@@ -9,5 +9,6 @@ Host SystemServices::MakeHost(MessageHost* messages, ReceiverOpener* otherReceiv
     host.receivers = otherReceivers ? otherReceivers : receivers_.get();
     host.files = &files;
     host.raiseThreadPriority = raiseThreadPriority_;
+    host.checkLaunchTarget = checkLaunchTarget_;
     return host;
 }

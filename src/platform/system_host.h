@@ -14,7 +14,8 @@ class WindowLister;
 // This system's side of the engine's host, put together by each platform for both programs. A
 // program adds its messages and, where it prints actions instead of doing them, its own actions.
 
-// The clock, the file store, this system's receivers and the thread priority.
+// The clock, the file store, this system's receivers, the thread priority and the check of a
+// launch entry's text.
 class SystemServices {
   public:
     SystemServices();
@@ -30,6 +31,7 @@ class SystemServices {
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<ReceiverOpener> receivers_;
     void (*raiseThreadPriority_)() = nullptr;
+    LaunchOutcome (*checkLaunchTarget_)(const std::string& text) = nullptr;  // null: no check
 };
 
 // Typing, windows, launching and the parallel port as this session allows, made for the

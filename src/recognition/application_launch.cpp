@@ -1,43 +1,13 @@
 #include "recognition/application_launch.h"
 
 #include "core/host.h"
-
-namespace {
-
-// The text shown after the quoted path for an outcome; null when it has none.
-const char* FailureText(LaunchOutcome outcome) {
-    switch (outcome) {
-        case LaunchOutcome::OutOfResources:
-            return " Operating system is out of memory or resources!";
-        case LaunchOutcome::FileNotFound:
-            return " file not found.";
-        case LaunchOutcome::PathNotFound:
-            return " path not found.";
-        case LaunchOutcome::AccessDenied:
-            return " Operating system denied access to this file!";
-        case LaunchOutcome::OutOfMemory:
-            return " Not enough memory to complete the operation! ";
-        case LaunchOutcome::BadFormat:
-            return " file has bad format.";
-        case LaunchOutcome::SharingViolation:
-            return " sharing violation occurred.";
-        case LaunchOutcome::NoAssociation:
-            return " no application associated with this file extension.";
-        case LaunchOutcome::Opened:
-        case LaunchOutcome::OtherFailure:
-            break;
-    }
-    return nullptr;
-}
-
-}  // namespace
+#include "core/launch_messages.h"
 
 void ShellOpenFile(std::string path) {
     ApplicationLauncher* launcher = GetHost().launcher;
     if (!launcher)
         return;
-    const char* text = FailureText(launcher->OpenFile(path));
-    if (!text)
-        return;
-    InformMessage("\"" + path + "\"" + text, MessageIcon::Error);
+    const std::string message = LaunchFailureMessage(path, launcher->OpenFile(path));
+    if (!message.empty())
+        InformMessage(message, MessageIcon::Error);
 }

@@ -21,6 +21,7 @@ struct OpenPress {
     std::uint64_t startedAt = 0;     // the end of its first frame
     std::uint64_t lastFrameEnd = 0;  // the end of its newest frame
     bool repeatFrameSeen = false;    // the remote sends repeat frames, not the frame again
+    unsigned frames = 1;             // its frames so far
 };
 
 // A frame that only the silence after it decides: a key's frame that may be the beginning of a
@@ -40,6 +41,7 @@ struct Event {
     std::optional<EntryToRun> run;
     std::size_t unmatchedDurations = 0;
     std::uint64_t unmatchedLength = 0;
+    std::optional<RecognisedFrame> frame;  // told before the entry runs
 };
 using Events = std::vector<Event>;
 
@@ -73,8 +75,11 @@ void FrameRecognised() {
 void StartPress(const KeyMatch& match, std::uint64_t frameEnd, Events& events) {
     g_press = OpenPress{match, frameEnd, frameEnd, false};
     FrameRecognised();
+    Event event;
+    event.frame = FrameOfKey(match.key, 0);
     if (!g_bRepeatDelayActive)
-        events.push_back({EntryOfKey(match.key)});
+        event.run = EntryOfKey(match.key);
+    events.push_back(std::move(event));
 }
 
 // A held button's frame: the entry runs again once the press has lasted the repeat delay,
@@ -83,11 +88,16 @@ void ContinuePress(std::uint64_t frameEnd, bool repeatFrame, Events& events) {
     g_press->lastFrameEnd = frameEnd;
     g_press->repeatFrameSeen = g_press->repeatFrameSeen || repeatFrame;
     FrameRecognised();
-    if (Since(frameEnd, g_press->startedAt) < RepeatDelayUnits() || g_bRepeatDelayActive)
-        return;
-    EntryToRun run = EntryOfKey(g_press->match.key);
-    if (run.entry && run.entry->repeatDelayEnabled != 1)
-        events.push_back({std::move(run)});
+    Event event;
+    event.frame = FrameOfKey(g_press->match.key, g_press->frames++);
+    if (Since(frameEnd, g_press->startedAt) >= RepeatDelayUnits() && !g_bRepeatDelayActive) {
+        EntryToRun run = EntryOfKey(g_press->match.key);
+        // A group action runs once per press: held, it would run through the groups.
+        if (run.entry && run.entry->repeatDelayEnabled != 1 &&
+            run.entry->groupAction.kind == GroupAction::Kind::NoChange)
+            event.run = std::move(run);
+    }
+    events.push_back(std::move(event));
 }
 
 // Whether a frame that began then comes soon enough after the press's newest frame.
@@ -195,7 +205,8 @@ void PassQuietTimeLocked(std::uint64_t until, Events& events) {
     if (g_waiting && until > g_waiting->deadline)
         DecideWaiting(events);
     if (g_unmatchedDurations > 0 && Since(until, g_clock) >= kShortestPressGap) {
-        events.push_back({std::nullopt, g_unmatchedDurations, g_clock - g_unmatchedStart});
+        events.push_back(
+            {std::nullopt, g_unmatchedDurations, g_clock - g_unmatchedStart, std::nullopt});
         g_unmatchedDurations = 0;
     }
 }
@@ -211,9 +222,11 @@ void CountUnmatched(std::uint32_t duration) {
 
 void CarryOut(Events& events) {
     for (Event& event : events) {
+        if (event.frame)
+            ReportFrame(*event.frame);
         if (event.run)
             RunEntry(*event.run);
-        else if (g_pMainDialog)
+        else if (!event.frame && g_pMainDialog)
             g_pMainDialog->BurstUnmatched(event.unmatchedDurations, event.unmatchedLength);
     }
 }

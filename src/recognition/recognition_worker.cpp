@@ -1,9 +1,12 @@
 #include "recognition/recognition_worker.h"
 
+#include <mutex>
 #include <shared_mutex>
 
+#include "commands/command_additions.h"
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
+#include "commands/group_choice.h"
 #include "core/debug_trace.h"
 #include "core/host.h"
 #include "core/text_rules.h"
@@ -21,12 +24,14 @@ std::atomic<int> g_bRepeatDelayActive{0};
 
 namespace {
 
-// Under one shared hold of the library lock: the match, the active group and the slot copy.
-std::optional<EntryToRun> MatchNewestDurations() {
+// Under one shared hold of the library lock: the match, the active group and the slot copy;
+// frame is the key's, also when the repeat delay keeps its entry from running.
+std::optional<EntryToRun> MatchNewestDurations(std::optional<RecognisedFrame>& frame) {
     std::shared_lock lock(g_libraryLock);
     std::optional<int> key = FindMatchingKey(g_recogWindow.Durations());
     if (!key)
         return std::nullopt;
+    frame = FrameOfKey(*key, 0);
     if (g_bRepeatDelayActive) {
         g_recogWindow.Clear();
         return std::nullopt;
@@ -65,6 +70,28 @@ void RunCommand(const CommandEntry& entry, InfoTexts& texts) {
         ShellOpenFile(entry.applicationPath);
 }
 
+// Selects the group the entry's action names, as a hot-key does; the info texts say which group
+// is active now.
+void RunGroupAction(const CommandEntry& entry, InfoTexts& texts) {
+    texts.entryName = entry.entryName;
+    texts.command = GroupActionText(entry.groupAction);
+    int group = -1;
+    {
+        std::unique_lock lock(g_libraryLock);
+        group = GroupSelectedBy(entry.groupAction, g_nActiveGroup, GroupCount());
+        if (group >= 0) {
+            ChooseGroupByHand(group);
+            texts.groupName = GroupName(group);
+        }
+    }
+    if (group < 0) {
+        texts.window = "No such group";
+        return;
+    }
+    if (g_pMainDialog)
+        g_pMainDialog->GroupSelected(group, texts.groupName);
+}
+
 // groupWithoutEntry: the active group's name when the key has no entry in it.
 void ShowInfo(const InfoTexts& texts, const std::string* groupWithoutEntry) {
     int flag = g_bInfoColourToggle != 0 ? 0 : 1;
@@ -99,8 +126,21 @@ void ProcessDuration(std::uint32_t duration) {
     g_recogWindow.PushBack(duration);
     if (g_recogWindow.Size() > RecognitionWindow::kCapacity)
         g_recogWindow.PopFront();
-    if (std::optional<EntryToRun> run = MatchNewestDurations())
+    std::optional<RecognisedFrame> frame;
+    std::optional<EntryToRun> run = MatchNewestDurations(frame);
+    if (frame)
+        ReportFrame(*frame);
+    if (run)
         ExecuteEntry(*run);
+}
+
+RecognisedFrame FrameOfKey(int k, unsigned repeat) {
+    return RecognisedFrame{k, g_keyNames[k], repeat};
+}
+
+void ReportFrame(const RecognisedFrame& frame) {
+    if (PressListener* listener = GetHost().presses)
+        listener->FrameRecognised(frame);
 }
 
 void ExecuteEntry(const EntryToRun& run) {
@@ -119,7 +159,9 @@ void RunEntry(const EntryToRun& run) {
     const bool inUse = entry.commandInUse != 0 || entry.portInUse == 1;
     if (inUse)
         texts.groupName = run.groupName;
-    if (entry.commandInUse != 0)
+    if (entry.commandInUse != 0 && entry.groupAction.kind != GroupAction::Kind::NoChange)
+        RunGroupAction(entry, texts);
+    else if (entry.commandInUse != 0)
         RunCommand(entry, texts);
     if (entry.portInUse == 1) {
         WriteDataByte(entry.portData);

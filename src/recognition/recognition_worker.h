@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/command_entry.h"
+#include "core/host.h"
 #include "core/recognition_window.h"
 
 // The recognition worker: keeps the window of the newest durations, asks the matcher after
@@ -40,6 +41,13 @@ EntryToRun EntryOfKey(int k);
 
 // ExecuteEntry without dropping the window: the caller keeps it.
 void RunEntry(const EntryToRun& run);
+
+// Frame `repeat` of a press of key k, with the key's name; the caller holds g_libraryLock
+// (shared at least).
+RecognisedFrame FrameOfKey(int k, unsigned repeat);
+
+// Tells the host's press listener, where there is one, of a recognised frame.
+void ReportFrame(const RecognisedFrame& frame);
 
 // The window empty, no repeat delay.
 void ResetRecognitionState();

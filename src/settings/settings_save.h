@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The Settings page's exchange and its Save, shared by the page and zorvane-cli: the page hands
+// Reading the Settings page's controls, and its Save, shared by the page and zorvane-cli: the page hands
 // over what its controls hold, the engine checks it, writes Zorvane.ini (with Zorvane.receiver,
 // all or none), puts it in force and says what happened, each message through the host.
 
@@ -17,8 +17,8 @@ inline constexpr const char* kSettingsSaved = "Configurations Saved!";
 inline constexpr const char* kSettingsSavedRestart =
     "Configurations Saved! Please restart Zorvane to take changes into effect";
 
-// What the seven exchanged controls of the page hold. The two check boxes "Allow To Enter
-// System Key" and "Minimize To System Tray" are not exchanged: their state is the page value.
+// What the seven controls of the page that Save reads hold. The two check boxes "Allow To Enter
+// System Key" and "Minimize To System Tray" are not read by it: their state is the page value.
 struct SettingsControls {
     std::string portAddress;
     std::string errorTolerance;
@@ -30,12 +30,13 @@ struct SettingsControls {
     std::string receiverDevice;
     int signalIndex = -1;  // DCD, DSR, CTS; -1 when none is chosen
     std::string repeatDelay;
+    bool operator==(const SettingsControls&) const = default;
 };
 
 // The page values (g_settingsPage) as the controls show them.
 SettingsControls SettingsControlsFromPage();
 
-// Reads the controls into the page values in the exchange order: address text, tolerance,
+// Reads the controls into the page values in this order: address text, tolerance,
 // access switch, title and class switch, port choice, line choice, repeat delay. A tolerance
 // that is not a whole number ("Please enter an integer.") or lies outside 0 to 100 ("Please
 // enter an integer between 0 and 100."), or a repeat delay that is not a whole number, is told
@@ -46,13 +47,13 @@ bool ReadSettingsControls(const SettingsControls& controls);
 enum class DebugTrigger { Honoured, Ignored };
 
 enum class SettingsSave {
-    Refused,        // a control failed the exchange: nothing was put in force or written
+    Refused,        // a control could not be read: nothing was put in force or written
     NotWritten,     // refused or failed: the files and the values in force are as they were
     Saved,          // "Configurations Saved!"
     RestartNeeded,  // saved; the port or the line changes at the next start
 };
 
-// Save: the exchange, then, under the installation's lock and with the user's consent where a
+// Save: the controls read, then, under the installation's lock and with the user's consent where a
 // file that was not read cleanly needs it, the file at `path` (the data directory's Zorvane.ini
 // when empty) and the receiver file beside it replaced together in the data folder (see
 // core/files_together.h): the receiver file when the page names a device or the file is there,

@@ -365,9 +365,14 @@ TEST_F(EditCommandsTest, KeyNamesListsEveryKeyTheCombinationsRead) {
 TEST_F(EditCommandsTest, AGroupLeavesWithItsLastEntry) {
     CopyDemo();
     ASSERT_EQ(Cli({"group", "select", "Slides"}).exitCode, 0);
-    ASSERT_EQ(Cli({"entry", "delete", "Slides", "NextSlide"}).exitCode, 0);
+    ProgramRun first = Cli({"entry", "delete", "Slides", "NextSlide"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "deleted entry \"NextSlide\" of group 1\n");
     ProgramRun last = Cli({"entry", "delete", "#1", "PreviousSlide"});
     ASSERT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_EQ(last.out,
+              "deleted entry \"PreviousSlide\" of group 1; group \"Slides\" had no other entry "
+              "and went with it\n");
     ProgramRun commands = Cli({"commands"});
     EXPECT_EQ(commands.out.find("Slides"), std::string::npos);
     EXPECT_EQ(commands.out.find("active group 0,"), 0u) << commands.out;
@@ -606,4 +611,127 @@ TEST_F(EditCommandsTest, FileArgumentsAreFromTheStartFolderWithDataDir) {
     ProgramRun keys = Cli({"--data-dir", "installation", "keys", "installation/Remote.dat"});
     EXPECT_EQ(keys.exitCode, 0) << keys.err;
     EXPECT_NE(keys.out.find("2 keys in"), std::string::npos) << keys.out;
+}
+
+// --launch takes a command line; a program that is not there is refused at once, as a press
+// would say it, and nothing is saved.
+TEST_F(EditCommandsTest, LaunchTakesACommandLineWhoseProgramMustBeThere) {
+    CopyDemo();
+    const std::string before = Read("Zorvane.bin");
+    const struct {
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {"no-such-program +5%", "\"no-such-program +5%\" file not found.\n"},
+        {"/no/such/program --help", "\"/no/such/program --help\" path not found.\n"},
+        {"echo \"open", "\"echo \"open\" has a double quote that is not closed.\n"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        ProgramRun run =
+            Cli({"entry", "add", "Media", "PlayPause", "Play", "--launch", r.text, "--replace"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
+        EXPECT_EQ(Read("Zorvane.bin"), before);
+    }
+    ProgramRun added = Cli({"entry", "add", "Media", "PlayPause", "Play", "--launch",
+                            "echo \"hello  world\" 5%", "--replace"});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    Presses({0x10}, "play.rec");
+    ProgramRun run = Cli({"run", "--replay", "play.rec", "--fast", "--dry-run"});
+    EXPECT_NE(run.out.find("launch echo \"hello  world\" 5%\n"), std::string::npos) << run.out;
+}
+
+// Entries that select a group: each press changes the active group once, says so on standard
+// error, and Zorvane.bin holds top-window entries without keys that Windows runs as nothing.
+TEST_F(EditCommandsTest, GroupActionsSelectTheGroupPressByPress) {
+    CopyDemo();  // Media: Play PlayPause, Mute Silence; Slides: Play NextSlide
+    const std::vector<Texts> setup = {
+        {"entry", "add", "Media", "Silence", "Mute", "--replace", "--select-group", "Slides"},
+        {"entry", "add", "Slides", "Back", "Mute", "--select-group", "next"},
+        {"entry", "add", "Slides", "Before", "VolumeDown", "--select-group", "previous"},
+    };
+    for (const Texts& arguments : setup) {
+        ProgramRun run = Cli(arguments);
+        ASSERT_EQ(run.exitCode, 0) << arguments[3] << ": " << run.err;
+    }
+    EXPECT_EQ(Read("Zorvane.extra"),
+              "# Zorvane.extra: what Zorvane.bin, Remote.dat and Zorvane.ini cannot hold (see "
+              "zorvane(1),\n# FILES). Zorvane rewrites it with Zorvane.bin; edit it while "
+              "Zorvane is not running.\n\n[group \"Media\"]\nentry \"Silence\" = select group "
+              "\"Slides\"\n\n[group \"Slides\"]\nentry \"Before\" = select previous group\n"
+              "entry \"Back\" = select next group\n");
+    // Play in Media, Mute (to Slides), Play in Slides, Mute (next: round to Media), Play, Mute,
+    // VolumeDown (previous: Media).
+    Presses({0x10, 0x13, 0x10, 0x13, 0x10, 0x13, 0x12}, "presses.rec");
+    ProgramRun run = Cli({"run", "--replay", "presses.rec", "--fast", "--dry-run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Texts lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        if (line.find('\t') != std::string::npos)
+            lines.push_back(line);
+    EXPECT_EQ(lines, (Texts{"PlayPause\tPlay\tMedia\tPlay/Pause\t\tTOP Window",
+                            "Silence\tMute\tSlides\tSelect group \"Slides\"\t\t",
+                            "NextSlide\tPlay\tSlides\tPage Down\t\tTOP Window",
+                            "Back\tMute\tMedia\tSelect next group\t\t",
+                            "PlayPause\tPlay\tMedia\tPlay/Pause\t\tTOP Window",
+                            "Silence\tMute\tSlides\tSelect group \"Slides\"\t\t",
+                            "Before\tVolumeDown\tMedia\tSelect previous group\t\t"}))
+        << run.out;
+    EXPECT_EQ(run.err, "Group: Slides\nGroup: Media\nGroup: Slides\nGroup: Media\n");
+
+    // Without Zorvane.extra (a folder as Windows sees it) the entries are there and do nothing.
+    fs::remove(File("Zorvane.extra"));
+    ProgramRun plain = Cli({"run", "--replay", "presses.rec", "--fast", "--dry-run"});
+    EXPECT_EQ(plain.err, "");
+    EXPECT_NE(plain.out.find("Silence\tMute\tMedia\t\t\tTOP Window\n"), std::string::npos)
+        << plain.out;
+}
+
+// --select-group names a group there is (or the entry's own), and goes alone.
+TEST_F(EditCommandsTest, AGroupActionNamesAGroupThereIs) {
+    CopyDemo();
+    const std::string before = Read("Zorvane.bin");
+    ProgramRun nowhere = Cli({"entry", "add", "Slides", "Go", "Mute", "--select-group", "Desk"});
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_EQ(nowhere.err,
+              "zorvane-cli: --select-group: no group named \"Desk\"; the groups are Media, "
+              "Slides\n");
+    ProgramRun both =
+        Cli({"entry", "add", "Slides", "Go", "Mute", "--select-group", "next", "--keys", "a"});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_EQ(Read("Zorvane.bin"), before);
+    EXPECT_FALSE(fs::exists(File("Zorvane.extra")));
+
+    ProgramRun own = Cli({"entry", "add", "Desk", "Home", "Mute", "--select-group", "Desk"});
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    ProgramRun byIndex = Cli({"entry", "add", "Desk", "Show", "Play", "--select-group", "#1"});
+    ASSERT_EQ(byIndex.exitCode, 0) << byIndex.err;
+    ProgramRun listed = Cli({"commands"});
+    EXPECT_NE(listed.out.find("groupAction         \"Select group \\\"Desk\\\"\""),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("groupAction         \"Select group \\\"Slides\\\"\""),
+              std::string::npos);
+}
+
+// While a window has the folder open (it holds the lock on the recovery claim), each change says
+// the window takes it in; a window gone leaves only the file, and nothing is said.
+TEST_F(EditCommandsTest, AChangeSaysWhenAWindowHasTheFolderOpen) {
+    CopyDemo();
+    const std::string note =
+        "zorvane-cli: a Zorvane window has this folder open; the window will take this change in\n";
+    const std::string claim = (folder_.Path() / "Zorvane.recovery.lock").string();
+    const int window = open(claim.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(window, 0);
+    ASSERT_EQ(flock(window, LOCK_EX | LOCK_NB), 0);
+    ProgramRun deleted = Cli({"entry", "delete", "Media", "Silence"});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(deleted.err, note);
+    EXPECT_EQ(Cli({"keys"}).err, "");  // changes nothing
+    close(window);
+    ProgramRun selected = Cli({"group", "select", "Slides"});
+    EXPECT_EQ(selected.exitCode, 0) << selected.err;
+    EXPECT_EQ(selected.err, "");
 }

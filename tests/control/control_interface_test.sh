@@ -5,26 +5,12 @@ set -uo pipefail
 zorvane=$1
 data=$(mktemp -d)
 cp -r "$2"/. "$data"
-failures=0
-check() {  # what, expected, actual
-    if [[ $2 != "$3" ]]; then
-        echo "FAIL: $1: expected '$2', got '$3'"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/control_checks.sh"
 bus_call() {  # method
     dbus-send --session --print-reply --dest=net.zorvane.Zorvane /net/zorvane/Zorvane \
         "net.zorvane.Zorvane.$1" 2>/dev/null | awk 'NR == 2 { print $2 }'
 }
-group_after_wait() {  # expected: the active group once it is that, or the last seen after 10 s
-    local seen
-    for _ in $(seq 100); do
-        seen=$(bus_call ActiveGroup)
-        [[ $seen == "$1" ]] && break
-        sleep 0.1
-    done
-    echo "$seen"
-}
+active_group() { bus_call ActiveGroup; }
 name_owned() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:net.zorvane.Zorvane | grep -q true

@@ -12,22 +12,8 @@ export XDG_RUNTIME_DIR
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/no-bus
 data=$(mktemp -d)
 cp -r "$3"/. "$data"
-failures=0
-check() {  # what, expected, actual
-    if [[ $2 != "$3" ]]; then
-        echo "FAIL: $1: expected '$2', got '$3'"
-        failures=$((failures + 1))
-    fi
-}
-group_after_wait() {  # expected: the active group once it is that, or the last seen after 10 s
-    local seen
-    for _ in $(seq 100); do
-        seen=$("$call" ActiveGroup 2>/dev/null)
-        [[ $seen == "$1" ]] && break
-        sleep 0.1
-    done
-    echo "$seen"
-}
+. "$(dirname "$0")/control_checks.sh"
+active_group() { "$call" ActiveGroup; }
 
 message=$("$zorvane" --next-group 2>&1)
 check "--next-group without a program: exit code" 1 $?

@@ -153,7 +153,7 @@ TEST_P(FilesTogether, AFolderMovedInTheMiddleOfASave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, FilesTogether, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Copies" : "HardLinks"; });
+                         [](const auto& each) { return each.param ? "Copies" : "HardLinks"; });
 
 TEST(FilesTogetherRecovery, AFinishedSaveIsSaidOnce) {
     HostFixture host;

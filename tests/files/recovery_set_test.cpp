@@ -12,6 +12,7 @@
 #include <shared_mutex>
 
 #include "capture/program_reset.h"
+#include "commands/command_additions.h"
 #include "commands/command_entry.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
@@ -516,3 +517,31 @@ TEST_F(RecoverySet, QuestionSaysTheClockTimeTheSetWasWritten) {
 #endif
 
 }  // namespace
+
+// The additions are changes like any other: kept in Zorvane.extra.recovery, restored with the
+// set, saved into Zorvane.extra, kept as an .unsaved file when the set is not restored.
+TEST_F(RecoverySet, AdditionsAreKeptAndComeBackWithTheSet) {
+    {
+        std::unique_lock lock(g_libraryLock);
+        SetGroupWindow(0, {"vlc", ""});
+    }
+    Keep();
+    const std::string extra = Read("Zorvane.extra.recovery");
+    EXPECT_NE(extra.find("[group \"TV\"]\nwindow class = \"vlc\"\n"), std::string::npos) << extra;
+    EXPECT_FALSE(Exists("Zorvane.extra"));
+
+    EXPECT_EQ(StartRun({MessageAnswer::Yes}), RecoveryOffer::Restored);
+    EXPECT_EQ(GroupWindowOf(0), (GroupWindow{"vlc", ""}));
+    ASSERT_TRUE(SaveDataFiles());
+    EXPECT_EQ(Read("Zorvane.extra"), extra);
+    EXPECT_FALSE(Exists("Zorvane.extra.recovery"));
+
+    {
+        std::unique_lock lock(g_libraryLock);
+        SetGroupWindow(0, {"mpv", ""});
+    }
+    Keep();
+    EXPECT_EQ(StartRun({MessageAnswer::No}), RecoveryOffer::Declined);
+    EXPECT_EQ(GroupWindowOf(0), (GroupWindow{"vlc", ""}));
+    EXPECT_NE(Read("Zorvane.extra.unsaved").find("window class = \"mpv\""), std::string::npos);
+}

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "commands/command_additions.h"
 #include "commands/command_entry.h"
 #include "commands/command_table.h"
 #include "core/host.h"
@@ -231,6 +232,48 @@ class ConfigurePageTest : public QObject {
         QCOMPARE(page_->GroupNameEdit().text(), QString());
     }
 
+    // The group's Window button: the selected group's window in the target-window dialog, kept
+    // as a change to save; ROOT names no group; the session's reason when none can be followed.
+    void TheGroupWindowButtonSetsTheWindowTheGroupFollows() {
+        AddLaunchEntry(*page_, "Media", "Run", 0, "/usr/bin/env");
+        AddLaunchEntry(*page_, "Video", "Play", 1, "/usr/bin/env");
+        g_bModified = 0;
+        TargetWindowValues shown;
+        page_->SetTargetDialogRunner([&](TargetWindowValues& values, bool) {
+            shown = values;
+            values = {"vlc", "ignored", true, false};
+            return true;
+        });
+        page_->Tree().setCurrentItem(&EntryItem(*page_, 1, 0));
+        page_->GroupWindowButton().click();
+        QCOMPARE(shown.matchByClass || shown.matchByTitle, false);
+        QVERIFY((GroupWindowOf(1) == GroupWindow{"vlc", ""}));
+        QVERIFY(GroupWindowOf(0) == GroupWindow{});
+        QCOMPARE(g_bModified.load(), 1);
+        QVERIFY(page_->GroupWindowButton().toolTip().contains("This group follows Class vlc"));
+
+        page_->SetFrontWindowProblem("groups cannot follow the window in front: none here");
+        page_->Tree().setCurrentItem(page_->RootItem().child(1));
+        page_->GroupWindowButton().click();
+        QCOMPARE(shown.windowClass, std::string("vlc"));
+        QVERIFY(shown.matchByClass);
+        QVERIFY(fixture_->hosts.messages.TakeTexts().empty());  // unchanged: no word
+
+        page_->SetTargetDialogRunner([](TargetWindowValues& values, bool) {
+            values = {"", "Film", false, true};
+            return true;
+        });
+        page_->GroupWindowButton().click();
+        QVERIFY((GroupWindowOf(1) == GroupWindow{"", "Film"}));
+        QCOMPARE(fixture_->hosts.messages.TakeTexts(),
+                 std::vector<std::string>{
+                     "In this session groups cannot follow the window in front: none here"});
+        page_->Tree().setCurrentItem(&page_->RootItem());
+        page_->GroupWindowButton().click();
+        QCOMPARE(fixture_->hosts.messages.TakeTexts(),
+                 std::vector<std::string>{"Select a group first: its window is the one it follows"});
+    }
+
     void DeleteActsOnlyOnTheEntryShown() {
         AddLaunchEntry(*page_, "Media", "Run", 0);
         AddLaunchEntry(*page_, "Media", "Walk", 1);
@@ -438,6 +481,42 @@ class ConfigurePageTest : public QObject {
         QCOMPARE(fixture_->hosts.messages.Texts(), (std::vector<std::string>{question, question}));
         QCOMPARE(Children(page_->RootItem()), QStringList{"Lights"});
         QCOMPARE(page_->Tree().currentItem(), nullptr);
+    }
+
+    // Select Group: the choice lists the groups; Zorvane.bin's part of the entry is a top-window
+    // entry without keys, the action is shown in the Entry Info box and comes back on selection.
+    void SelectGroupEntriesChooseTheirGroupAndShowIt() {
+        AddLaunchEntry(*page_, "Media", "Run", 0, "/usr/bin/env");
+        QVERIFY(!page_->GroupChoice().isEnabled());
+        page_->GroupNameEdit().setText("Slides");
+        page_->EntryNameEdit().setText("Back");
+        page_->KeySelector().setCurrentIndex(1);
+        page_->SelectGroupButton().click();
+        QVERIFY(page_->GroupChoice().isEnabled());
+        QStringList choices;
+        for (int i = 0; i < page_->GroupChoice().count(); ++i)
+            choices << page_->GroupChoice().itemText(i);
+        QCOMPARE(choices, (QStringList{"Next Group", "Previous Group", "Media"}));
+        page_->GroupChoice().setCurrentText("Media");
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        const CommandEntry stored = Slot(1, 1);
+        QCOMPARE(stored.actionKind, std::uint32_t(TopWindow));
+        QCOMPARE(stored.commandText, std::string());
+        QVERIFY(stored.groupAction == (GroupAction{GroupAction::Kind::Named, "Media"}));
+        QCOMPARE(page_->GroupChoice().count(), 4);  // Slides is a group now
+
+        page_->Tree().setCurrentItem(&EntryItem(*page_, 1, 0));
+        QCOMPARE(page_->EntryInfoTexts(), (QStringList{"Back", "Slides", "Stop", "", "Select Group",
+                                                       "Select group \"Media\""}));
+        QVERIFY(page_->SelectGroupButton().isChecked());
+        QCOMPARE(page_->GroupChoice().currentText(), QString("Media"));
+
+        page_->GroupChoice().setCurrentText("Previous Group");
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes});
+        QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);
+        QVERIFY(Slot(1, 1).groupAction == (GroupAction{GroupAction::Kind::Previous, {}}));
+        page_->TopWindowButton().click();
+        QVERIFY(!page_->GroupChoice().isEnabled());
     }
 
   private:

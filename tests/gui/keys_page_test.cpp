@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <shared_mutex>
 
+#include "capture/edge_capture.h"
 #include "capture/learning.h"
+#include "capture/recognition_thread.h"
 #include "capture/program_reset.h"
 #include "commands/command_entry.h"
 #include "commands/command_file.h"
@@ -180,7 +182,8 @@ class KeysPageTest : public QObject {
         dialog.SwitchToPage(CMainDialog::KeysPage);
         QTest::mouseClick(&page_->NewButton(), Qt::LeftButton);
         Changes({90000, 560, 1690, 560});
-        QTest::qWait(100);  // time for a recognition that must not come
+        WaitUntilProcessed(QueuedDurationCount());  // a recognition would have come by now
+        QCoreApplication::processEvents();
         QCOMPARE(dialog.Info().Label(InfoPanel::KeyName).Text(), QString());  // nothing ran
         page_->KeyNameEdit().setText("PlayAgain");
         QTest::mouseClick(&page_->AddButton(), Qt::LeftButton);

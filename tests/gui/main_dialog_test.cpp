@@ -225,6 +225,20 @@ class MainDialogTest : public QObject {
         QCOMPARE(info.ProgramText(), QString("Zorvane 1.0 "));
         QVERIFY(info.HotKeysText().contains("Ctrl+Alt+F9"));
         QVERIFY(info.HotKeysText().contains("Ctrl+Alt+F10"));
+        QCOMPARE(info.HotKeysNoteText(), QString());  // no Shift to explain
+    }
+
+    // A session without hot-keys (sway): the page says how to bind the group commands.
+    void InfoPageSaysHowToBindTheGroupCommandsWithoutHotKeys() {
+        CMainDialog& dialog = fixture_->Start();
+        ChosenBackends chosen;
+        chosen.hotKeys = {"none", "sway binds its own keys"};
+        dialog.ShowBackends(chosen);
+        auto& info = static_cast<CInfoPage&>(dialog.PageAt(CMainDialog::InfoPage));
+        QCOMPARE(info.HotKeysNoteText(),
+                 QString("No group hot-keys in this session: bind zorvane --next-group and "
+                         "zorvane --previous-group to keys in the desktop's settings (sway: "
+                         "bindsym Ctrl+Alt+Shift+F9 exec zorvane --next-group)"));
     }
 
     // With ZORVANE_SHOTS set to a folder, the page is saved there as info_page@SCALE.png.
@@ -657,21 +671,28 @@ class MainDialogTest : public QObject {
         QTest::newRow("yes") << int(MessageAnswer::Yes);
         QTest::newRow("no") << int(MessageAnswer::No);
     }
+    // A key replaced behind the window while it learned one cannot be joined with its change:
+    // the window asks, the user keeps the window's change, and the save asks again.
     void FileChangedBehindTheWindowIsReplacedOnlyWithConsent() {
         g_strWorkDir = fixture_->folder.Path().string();
         WriteInstallation({"Play"}, {"TV"}, 0);
         CMainDialog& dialog = fixture_->Start();
-        std::string learnedMeanwhile = ReadFile(fixture_->File("Remote.dat")) + "# more\r\n";
+        LearnKeyMeanwhile("Stop");
+        g_bModified = 1;
+        std::string learnedMeanwhile =
+            "REMOTE_BEGINS\r\nKEY_NAME Other\r\n560 1690 \r\nREMOTE_ENDS\r\n";
         fixture_->folder.Write("Remote.dat", learnedMeanwhile);
         std::string table = ReadFile(fixture_->File("Zorvane.bin"));
-        g_bModified = 1;
         QFETCH(int, answer);
-        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::Yes, MessageAnswer(answer)});
+        fixture_->hosts.messages.ScriptAnswers(
+            {MessageAnswer::No, MessageAnswer::Yes, MessageAnswer(answer)});
         dialog.OnCloseButton();
         std::vector<std::string> texts = fixture_->hosts.messages.Texts();
-        QVERIFY(texts.size() >= 2);
-        QVERIFY(texts[1].find("Remote.dat") != std::string::npos);
-        QVERIFY(texts[1].find("changed since it was read") != std::string::npos);
+        QVERIFY(texts.size() >= 3);
+        QVERIFY(texts[0].find("key \"Play\" was deleted there") != std::string::npos);
+        QCOMPARE(texts[1], std::string(kSaveQuestion));
+        QVERIFY(texts[2].find("Remote.dat") != std::string::npos);
+        QVERIFY(texts[2].find("changed since it was read") != std::string::npos);
         bool replaced = MessageAnswer(answer) == MessageAnswer::Yes;
         QCOMPARE(ReadFile(fixture_->File("Remote.dat")) == learnedMeanwhile, !replaced);
         QCOMPARE(dialog.IsDestroyed(), replaced);  // nothing saved: the window stays

@@ -17,11 +17,21 @@ class ProgramOptionsTest : public QObject {
         QVERIFY(!Parse({}).options.exact);
     }
 
+    void GroupOptionsCallTheRunningProgram() {
+        ProgramOptions group = Parse({"--group", "Media Centre"}).options;
+        QCOMPARE(group.controlCall, std::string("SelectGroup"));
+        QCOMPARE(group.controlArguments, std::vector<std::string>{"Media Centre"});
+        QCOMPARE(Parse({"--next-group"}).options.controlCall, std::string("NextGroup"));
+        QVERIFY(Parse({"--previous-group"}).options.controlArguments.empty());
+    }
+
     void WrongUsageEndsWithTwo() {
         QCOMPARE(Parse({"--device", "/dev/lirc0", "--replay", "a.rec"}).exitCode.value_or(-1), 2);
         QCOMPARE(Parse({"--frobnicate"}).exitCode.value_or(-1), 2);
         QCOMPARE(Parse({"stray"}).exitCode.value_or(-1), 2);
         QCOMPARE(Parse({"--data-dir", ""}).exitCode.value_or(-1), 2);  // no folder, not "here"
+        QCOMPARE(Parse({"--next-group", "--group", "Media"}).exitCode.value_or(-1), 2);
+        QCOMPARE(Parse({"--group"}).exitCode.value_or(-1), 2);
         QCOMPARE(Parse({"--version"}).exitCode.value_or(-1), 0);
     }
 

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/socket_connections.h"
 #include "support/temp_folder.h"
 #include "test_client.h"
 
@@ -286,6 +287,29 @@ TEST_F(ProgramTest, ReplayFillsTheInfoPanelAndBlinksTheIndicator) {
     EXPECT_EQ(program.Err().find("Unable"), std::string::npos) << program.Err();
 }
 
+// With the setting on, the window serves the keys on the default socket from its start: irw
+// gets a press and its repeat, and the socket goes with the window.
+TEST_F(ProgramTest, ServesTheKeysToLircProgramsWhenTheSettingSaysSo) {
+    Learn("Run", "0x11");
+    ASSERT_NE(Shell("cd " + Installation().string() + " && " + ZORVANE_CLI +
+                    " settings --lircd-socket on 2>&1"),
+              "");
+    const fs::path socket = folder_.Path() / "runtime" / "lirc" / "lircd";
+    const fs::path live = folder_.Path() / "live.rec";
+    ASSERT_EQ(mkfifo(live.c_str(), 0600), 0);
+    Program program(Installation(), {"--replay", live.string(), "--dry-run"});
+    // Opening the writing end waits until the window has opened the recording.
+    std::ofstream input(live);
+    ASSERT_TRUE(WaitFor([&] { return fs::is_socket(socket); })) << program.Err();
+    Program irw(folder_.Path(), {"-oL", "irw", socket.string()}, "stdbuf");
+    ASSERT_TRUE(WaitFor([&] { return AcceptedConnections(socket) == 1; })) << irw.Err();
+    input << ReadFile(Recording("--gap 40000 0x11 repeat")) << "space 300000\n" << std::flush;
+    const std::regex lines("[0-9a-f]{16} 00 Run Zorvane\n[0-9a-f]{16} 01 Run Zorvane\n");
+    EXPECT_TRUE(WaitFor([&] { return std::regex_match(irw.Out(), lines); })) << irw.Out();
+    EXPECT_EQ(program.Terminate(), 0) << program.Err();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(socket)));
+}
+
 TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) {
     CopyDemo();
     std::string ini = ReadFile(Installation() / "Zorvane.ini");
@@ -487,7 +511,7 @@ std::string StartUpBox(const Program& program, const std::string& text) {
 // files and keeps the change as the next .unsaved set. Either way no set is left.
 TEST_F(ProgramTest, KilledWindowOffersItsChangesAtTheNextStart) {
     const char* const setNames[] = {"Remote.dat.recovery", "Zorvane.bin.recovery",
-                                    "Zorvane.recovery"};
+                                    "Zorvane.extra.recovery", "Zorvane.recovery"};
     for (bool restore : {true, false}) {
         SCOPED_TRACE(restore ? "Yes" : "No");
         fs::remove_all(Installation());
@@ -504,8 +528,11 @@ TEST_F(ProgramTest, KilledWindowOffersItsChangesAtTheNextStart) {
             std::string window = WaitForMainWindow();
             ASSERT_FALSE(window.empty()) << program.Err();
             AddScriptEntryInTheWindow(WindowGeometry(window));
-            ASSERT_TRUE(WaitFor([&] { return fs::exists(Installation() / "Zorvane.recovery"); }))
-                << program.Err();
+            // The set written whole: its last file there and no save of it under way.
+            ASSERT_TRUE(WaitFor([&] {
+                return fs::exists(Installation() / "Zorvane.recovery") &&
+                       !fs::exists(Installation() / "Zorvane.saving");
+            })) << program.Err();
             for (const char* name : setNames)
                 EXPECT_EQ(fs::status(Installation() / name).permissions(), fs::perms(0600)) << name;
             kill(program.Pid(), SIGKILL);
@@ -611,7 +638,15 @@ TEST_F(ProgramTest, SessionEndingWhileASaveAsksKeepsTheChanges) {
         ASSERT_FALSE(window.empty()) << program.Err();
         Geometry g = WindowGeometry(window);
         AddScriptEntryInTheWindow(g);
-        Learn("Other", "0x13");
+        // zorvane-cli deletes the key the entry is for: the window cannot join that with its
+        // entry and asks; No keeps the entry, and the save asks before it replaces the file.
+        Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " delete-key Run");
+        ASSERT_TRUE(WaitFor([&] {
+            return program.Err().find("cannot be joined") != std::string::npos;
+        })) << program.Err();
+        ASSERT_TRUE(WaitFor([] { return VisibleZorvaneWindows().size() == 2; }));
+        Shell("xdotool key alt+n");
+        ASSERT_TRUE(WaitFor([] { return VisibleZorvaneWindows().size() == 1; }));
 
         Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
               std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
@@ -625,7 +660,7 @@ TEST_F(ProgramTest, SessionEndingWhileASaveAsksKeepsTheChanges) {
             kill(program.Pid(), SIGTERM);
         EXPECT_EQ(program.WaitForExit(2s), 1) << program.Err();
         const std::string keys = ReadFile(Installation() / "Remote.dat");
-        EXPECT_NE(keys.find("KEY_NAME Other"), std::string::npos) << "the CLI's key stays";
+        EXPECT_EQ(keys.find("KEY_NAME Run"), std::string::npos) << "the CLI's change stays";
         EXPECT_NE(ReadFile(Installation() / "Zorvane.bin.unsaved").find("Script"),
                   std::string::npos)
             << program.Err();
@@ -642,15 +677,23 @@ TEST_F(ProgramTest, AFailedLaunchNeverStopsTheRemote) {
     std::ofstream(script) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
     fs::permissions(script, fs::perms::owner_all);
     const std::string cli = "cd " + Installation().string() + " && " + ZORVANE_CLI;
+    // entry add refuses a program that is not there: this one goes, with its folder, once added.
+    const fs::path gone = folder_.Path() / "gone";
+    const fs::path broken = gone / "program";
+    fs::create_directories(gone);
+    std::ofstream(broken) << "#!/bin/sh\n";
+    fs::permissions(broken, fs::perms::owner_all);
     Shell(cli + " entry delete Media OpenTerminal");
-    Shell(cli + " entry add Media Broken Terminal --launch /no/such/program");
+    Shell(cli + " entry add Media Broken Terminal --launch " + broken.string());
     Shell(cli + " entry add Media Works Lamp --launch " + script.string());
+    fs::remove_all(gone);
     // Terminal (0x15), then Lamp (0x16) 600 ms later.
     Program program(Installation(), {"--replay", Recording("--gap 600000 0x15 0x16")});
     ASSERT_FALSE(WaitForMainWindow().empty()) << program.Err();
     ASSERT_TRUE(WaitFor(
         [&] {
-            return program.Err().find("\"/no/such/program\" path not found.") != std::string::npos;
+            return program.Err().find("\"" + broken.string() + "\" path not found.") !=
+                   std::string::npos;
         },
         15s))
         << program.Err();

@@ -6,9 +6,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "core/host.h"
 #include "gui/app/qt_message_host.h"
@@ -170,6 +175,41 @@ class QtMessageHostTest : public QObject {
         host.Inform("\"/opt/missing\" file not found.", MessageIcon::Error);
         QTRY_VERIFY(host.InformationBox());
         QTRY_VERIFY_WITH_TIMEOUT(service.Notified("file not found."), 10000);
+    }
+
+    // A press's message also stays in sight on the window's note line (the only place it shows
+    // in the window on Wayland), once however often it comes.
+    void InformingMessagesGoToTheNoteLine() {
+        QtMessageHost host;
+        std::vector<std::string> notes;
+        host.SetNoteLine([&](const std::string& text) { notes.push_back(text); });
+        std::thread press(
+            [&] { host.Inform("\"/opt/missing\" file not found.", MessageIcon::Error); });
+        press.join();
+        QTRY_COMPARE(notes.size(), std::size_t(1));
+        QCOMPARE(notes[0], std::string("\"/opt/missing\" file not found."));
+    }
+
+    // Standard error gets a message of several lines as lines, no "\n" in them.
+    void MessagesOfSeveralLinesKeepTheirLinesOnStandardError() {
+        char name[] = "/tmp/zorvane-stderr-XXXXXX";
+        const int file = mkstemp(name);
+        QVERIFY(file >= 0);
+        std::fflush(stderr);
+        const int saved = dup(2);
+        dup2(file, 2);
+        QtMessageHost host;
+        host.Close();  // answered at once, without a box
+        host.ShowMessage("Remote.dat: it changed since it was read.\nReplace it?",
+                         MessageButtons::YesNo, MessageIcon::Question);
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        std::ifstream in(name);
+        const std::string written((std::istreambuf_iterator<char>(in)), {});
+        close(file);
+        unlink(name);
+        QCOMPARE(written, std::string("Remote.dat: it changed since it was read.\nReplace it?\n"));
     }
 
     void ClosingLetsAWaitingWorkerGoWithTheCautiousAnswer() {

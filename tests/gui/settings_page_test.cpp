@@ -14,11 +14,13 @@
 #include <sstream>
 
 #include "capture/program_reset.h"
+#include "commands/command_additions.h"
 #include "commands/command_table.h"
 #include "core/data_file_io.h"
 #include "core/debug_trace.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "gui/app/lircd_service.h"
 #include "gui/pages/keys_page.h"
 #include "gui/pages/settings_page.h"
 #include "gui/widgets/colour_label.h"
@@ -456,6 +458,35 @@ class SettingsPageTest : public QObject {
         QVERIFY(!line.isHidden());
         QCOMPARE(line.toolTip().toStdString(), "No receiver: " + problem);
         QVERIFY(Radio(Page::kCom1).isChecked());  // what the settings file holds
+    }
+
+    // The box serves the keys on the socket at once, and the change is one to save; a relative
+    // path is refused; the box cleared removes the socket.
+    void LircdSocketBoxServesTheKeys() {
+        LircdService service;
+        Page& page = Start();
+        page.show();
+        const std::string socket = fixture_->File("lircd");
+        SetText(Page::kLircdSocketPath, "relative/lircd");
+        emit page.ControlAt<QLineEdit>(Page::kLircdSocketPath).editingFinished();
+        QCOMPARE(Messages().size(), std::size_t(1));
+        QVERIFY(Text(Page::kLircdSocketPath).isEmpty());  // the setting shown again
+        SetText(Page::kLircdSocketPath, QString::fromStdString(socket));
+        g_bModified = 0;
+        Box(Page::kLircdSocket).click();
+        QCOMPARE(service.Path(), socket);
+        QVERIFY(std::filesystem::is_socket(socket));
+        QCOMPARE(g_bModified.load(), 1);
+        {
+            std::shared_lock lock(g_libraryLock);
+            QVERIFY((LircdSocket() == LircdSocketSetting{true, socket}));
+        }
+        QVERIFY(page.ControlAt<QLineEdit>(Page::kLircdSocketPath)
+                    .toolTip()
+                    .contains(QString::fromStdString("Served on " + socket)));
+        Box(Page::kLircdSocket).click();
+        QVERIFY(service.Path().empty());
+        QVERIFY(!std::filesystem::exists(std::filesystem::symlink_status(socket)));
     }
 
   private:

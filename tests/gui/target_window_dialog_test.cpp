@@ -147,14 +147,14 @@ class TargetWindowDialogTest : public QObject {
             TargetWindowValues values;
             const char* refusal;  // none: accepted
         } cases[] = {
-            {{.windowClass = "mpv", .matchByClass = true}, nullptr},
-            {{.title = "Movie", .matchByTitle = true}, nullptr},
+            {{.windowClass = "mpv", .title = "", .matchByClass = true}, nullptr},
+            {{.windowClass = "", .title = "Movie", .matchByTitle = true}, nullptr},
             {{"mpv", "Movie", true, true}, nullptr},
             {{.windowClass = "mpv", .title = "Movie", .matchByClass = true}, nullptr},
-            {{.title = "Movie", .matchByClass = true}, noClass},
-            {{.windowClass = "mpv", .matchByTitle = true}, noTitle},
-            {{.windowClass = "mpv", .matchByClass = true, .matchByTitle = true}, noTitle},
-            {{.title = "Movie", .matchByClass = true, .matchByTitle = true}, noClass},
+            {{.windowClass = "", .title = "Movie", .matchByClass = true}, noClass},
+            {{.windowClass = "mpv", .title = "", .matchByTitle = true}, noTitle},
+            {{.windowClass = "mpv", .title = "", .matchByClass = true, .matchByTitle = true}, noTitle},
+            {{.windowClass = "", .title = "Movie", .matchByClass = true, .matchByTitle = true}, noClass},
         };
         for (const auto& c : cases) {
             TargetWindowValues values = c.values;

@@ -14,7 +14,8 @@ for file in bin/zorvane bin/zorvane-cli share/applications/net.zorvane.Zorvane.d
     share/icons/hicolor/scalable/apps/zorvane.svg share/man/man1/zorvane.1 \
     share/man/man1/zorvane-cli.1 share/bash-completion/completions/zorvane \
     share/bash-completion/completions/zorvane-cli \
-    lib/systemd/user/zorvane-cli.service lib/udev/rules.d/60-zorvane.rules; do
+    lib/systemd/user/zorvane-cli.service lib/udev/rules.d/60-zorvane.rules \
+    lib/modules-load.d/zorvane-uinput.conf; do
     [[ -e $prefix/$file ]] || { echo "missing after install: $file"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/net.zorvane.Zorvane.desktop"

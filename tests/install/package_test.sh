@@ -55,7 +55,8 @@ desktop-file-validate /usr/share/zorvane/zorvane-autostart.desktop
 appstreamcli validate --no-net /usr/share/metainfo/net.zorvane.Zorvane.metainfo.xml >/dev/null
 for file in /usr/share/icons/hicolor/scalable/apps/zorvane.svg \
     /usr/share/icons/hicolor/48x48/apps/zorvane.png \
-    /usr/share/bash-completion/completions/zorvane-cli /usr/lib/udev/rules.d/60-zorvane.rules; do
+    /usr/share/bash-completion/completions/zorvane-cli /usr/lib/udev/rules.d/60-zorvane.rules \
+    /usr/lib/modules-load.d/zorvane-uinput.conf; do
     [[ -f $file ]] || { echo "the package did not install $file"; exit 1; }
 done
 

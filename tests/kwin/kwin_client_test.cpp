@@ -245,8 +245,8 @@ TEST_P(KWinClient, AnswersReachAThreadWithoutAnEventLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plasma, KWinClient, testing::Values(5, 6),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Plasma" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& each) {
+                             return "Plasma" + std::to_string(each.param);
                          });
 
 TEST(KWinPresence, NoKWinOnTheBusFindsNothingAtOnce) {

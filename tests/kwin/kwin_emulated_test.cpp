@@ -178,8 +178,8 @@ TEST_P(EmulatedKWinSession, ListsFindsAndActivatesThroughTheRealScript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plasma, EmulatedKWinSession, testing::Values(5, 6),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Plasma" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& each) {
+                             return "Plasma" + std::to_string(each.param);
                          });
 
 }  // namespace

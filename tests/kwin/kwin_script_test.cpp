@@ -135,9 +135,34 @@ TEST_P(WindowScript, ReportsNoActiveWindow) {
     EXPECT_EQ(Answer({{"action", "active"}}), (QJsonObject{{"active", ""}}));
 }
 
+// "follow" answers with the window in front, then again at each activation and at each caption
+// change of the window in front (not of one that left the front).
+TEST_P(WindowScript, FollowsTheWindowInFrontAndItsCaption) {
+    EXPECT_EQ(Answer({{"action", "follow"}}),
+              (QJsonObject{{"id", "{a}"},
+                           {"windowClass", "org.kde.dolphin"},
+                           {"title", "Home — Dolphin"},
+                           {"x11", false}}));
+    const bool five = GetParam().version == PlasmaVersion::Five;
+    const QString windows = five ? "workspace.clients" : "workspace.windows";
+    const QString activated = five ? "workspace.clientActivated" : "workspace.windowActivated";
+    engine_.evaluate(activated + ".emit(" + windows + "[3]);");
+    engine_.evaluate(windows + "[3].caption = 'Third'; " + windows + "[3].captionChanged.emit();");
+    engine_.evaluate(windows + "[1].captionChanged.emit();");
+    engine_.evaluate(activated + ".emit(null);");
+    QStringList answers;
+    QJSValue calls = engine_.evaluate("calls");
+    for (int i = 1; i < calls.property("length").toInt(); ++i) {
+        const QJsonObject answer =
+            QJsonDocument::fromJson(calls.property(i).property(5).toString().toUtf8()).object();
+        answers << answer["id"].toString() + " " + answer["title"].toString();
+    }
+    EXPECT_EQ(answers, (QStringList{"{c} Second", "{c} Third", " "}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Plasma, WindowScript, testing::ValuesIn(kFakes),
-                         [](const testing::TestParamInfo<Fake>& info) {
-                             return std::string(info.param.workspace);
+                         [](const testing::TestParamInfo<Fake>& each) {
+                             return std::string(each.param.workspace);
                          });
 
 // A script for the wrong Plasma still answers: with the error, so the backend says what failed

@@ -9,6 +9,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include <mutex>
+
+#include "platform/linux/kwin/kwin_front_window_watch.h"
 #include "platform/linux/kwin/kwin_window_finder.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/session_facts.h"
@@ -88,6 +91,47 @@ TEST_F(RealKWin, FindsListsAndActivatesWindowsAndLeavesNoScript) {
     }
     unsetenv("DISPLAY");
 
+    for (int serial = 0; serial < 64; ++serial) {
+        const QString plugin = QString("zorvane-%1-%2").arg(getpid()).arg(serial);
+        EXPECT_FALSE(ScriptLoaded(plugin)) << plugin.toStdString() << " left loaded";
+    }
+}
+
+// KWin's own activations reach the front-window watch through its script: a Wayland window by
+// its app id and title, an X11 one with its class in lower case, which the group's class still
+// names; the script is unloaded with the watch.
+TEST_F(RealKWin, FollowsTheWindowInFront) {
+    auto target = Window("ZorvaneTarget", "Notes");
+    auto other = Window("ZorvaneOther", "Other");
+    auto xWindow = XWindow("ZorvaneX11", "Legacy");
+    std::mutex mutex;
+    std::vector<FrontWindow> reports;
+    auto watch = KWinFrontWindowWatch::Start([&](const FrontWindow& window) {
+        std::lock_guard lock(mutex);
+        reports.push_back(window);
+    });
+    ASSERT_TRUE(watch);
+    auto reported = [&](const GroupWindow& named) {
+        return Eventually(
+            [&] {
+                std::lock_guard lock(mutex);
+                return !reports.empty() && WindowFits(named, reports.back());
+            },
+            5s, 20ms);
+    };
+    KWinWindowFinder finder;
+    for (const auto& [windowClass, title] :
+         {std::pair<std::string, std::string>{"ZorvaneTarget", "Notes"},
+          {"ZorvaneOther", "Other"},
+          {"ZorvaneX11", "Legacy"},
+          {"ZorvaneTarget", "Notes"}}) {
+        ASSERT_TRUE(finder.ActivateWindow(finder.FindTopWindow(&windowClass, nullptr)));
+        EXPECT_TRUE(reported({windowClass, title})) << windowClass << " in front";
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(reports.back().classInLowerCase, windowClass == "ZorvaneX11");
+        EXPECT_FALSE(WindowFits({windowClass, title + " and more"}, reports.back()));
+    }
+    watch.reset();
     for (int serial = 0; serial < 64; ++serial) {
         const QString plugin = QString("zorvane-%1-%2").arg(getpid()).arg(serial);
         EXPECT_FALSE(ScriptLoaded(plugin)) << plugin.toStdString() << " left loaded";

@@ -16,6 +16,7 @@ rules=(
     "keys: recognition capture platform shared gui cli"
     "parport: recognition capture platform shared gui cli"
     "recognition: capture platform shared gui cli"
+    "lircd: core commands settings keys parport recognition capture platform shared gui cli"
     "capture: platform shared gui cli"
     "platform: shared gui cli"
     "shared: gui cli"
@@ -59,4 +60,13 @@ only_in() {  # include pattern, file pattern allowed to use it, why
 only_in '"platform/linux/' '_linux\.cpp:' "one system's platform"
 only_in '"platform/win32/' '_win32\.cpp:' "one system's platform"
 only_in '<QDBus' '_dbus\.cpp:' "the session bus"
+# The operating system's own headers only in src/platform and in the desktop program's files of
+# one system (NAME_linux.cpp, NAME_dbus.cpp, NAME_win32.cpp).
+system_headers='^#include <(unistd\.h|fcntl\.h|poll\.h|signal\.h|termios\.h|dirent\.h|pthread\.h|sys/|linux/|windows\.h|io\.h|X11/|xcb/|wayland-|xkbcommon/|dbus/|systemd/)'
+if hits=$(grep -rnE --include='*.h' --include='*.cpp' "$system_headers" "$src" |
+    grep -v "^$src/platform/" | grep -vE '_(linux|dbus|win32)\.cpp:'); then
+    echo "the operating system's headers outside src/platform:"
+    echo "$hits" | sed "s|$src/|  src/|"
+    failed=1
+fi
 exit $failed

@@ -30,9 +30,13 @@ class PortalHotKeysTest : public QObject {
         // and F10 to switching consoles, so Shift is added.
         QCOMPARE(info.HotKeysText(),
                  QString("Next group: Ctrl+Alt+Shift+F9    Previous group: Ctrl+Alt+Shift+F10"));
+        QCOMPARE(info.HotKeysNoteText(),
+                 QString("Shift is added because Ctrl+Alt+F9 and Ctrl+Alt+F10 switch consoles "
+                         "in this keyboard map"));
         QTRY_COMPARE(info.HotKeysText(),
                      QString("Next group: Super+N    Previous group: not assigned (see the "
                              "desktop's keyboard settings)"));
+        QCOMPARE(info.HotKeysNoteText(), QString());  // the desktop's keys hold no Shift of ours
         mock.Control("ChangeTrigger", {"previous-group", "Shift+Super+N"});
         QTRY_COMPARE(info.HotKeysText(),
                      QString("Next group: Super+N    Previous group: Shift+Super+N"));

@@ -179,3 +179,98 @@ TEST(Presses, BurstsThatMatchNoKeyAreTold) {
     EXPECT_EQ(host.mainWindow.UnmatchedBursts(),
               (Names{"5 durations, 43150 us", "67 durations, " + std::to_string(length) + " us"}));
 }
+
+namespace {
+
+// Every recognised frame the press listener is told of: "NAME REPEAT".
+class FrameLog : public PressListener {
+  public:
+    explicit FrameLog(HostFixture&) {
+        Host host = GetHost();
+        host.presses = this;
+        SetHost(host);
+    }
+    void FrameRecognised(const RecognisedFrame& frame) override {
+        frames.push_back(frame.keyName + " " + std::to_string(frame.repeat));
+    }
+    Names frames;
+};
+
+Names Counted(const std::string& key, unsigned frames) {
+    Names counted;
+    for (unsigned i = 0; i < frames; ++i)
+        counted.push_back(key + " " + std::to_string(i));
+    return counted;
+}
+
+}  // namespace
+
+// The listener hears each frame of a press with its count, whether or not the entry runs: held
+// with the repeat delay ticked, without an entry in the active group, while the repeat delay of
+// another press lasts, and for a key decided by the silence after it.
+TEST(Presses, EveryFrameOfAPressIsToldWithItsCount) {
+    const Durations shorter(kNec.begin(), kNec.begin() + 35);
+    const struct {
+        const char* what;
+        bool ticked;
+        bool withEntry;
+        Stream presses;
+        Names frames;
+    } cases[] = {
+        {"a tap", false, true, Held(kNec, 0, 108000, kRepeat), Counted("Key", 1)},
+        {"held 1.3 s", false, true, Held(kNec, 11, 108000, kRepeat), Counted("Key", 12)},
+        {"held, ticked", true, true, Held(kNec, 11, 108000, kRepeat), Counted("Key", 12)},
+        {"held, no entry", false, false, Held(kNec, 5, 108000, kRepeat), Counted("Key", 6)},
+        {"two taps, ticked", true, true,
+         Held(kNec, 0, 108000, kRepeat) + Held(kNec, 1, 108000, kRepeat),
+         Names{"Key 0", "Key 0", "Key 1"}},
+        {"the shorter key", false, true, Stream{{300000, shorter}, {300000, kNec}},
+         Names{"Short 0", "Key 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostFixture host;
+        FrameLog log(host);
+        Learn("Key", kNec, c.ticked);
+        {
+            std::unique_lock lock(g_libraryLock);
+            AppendKey("Short", shorter);
+            if (!c.withEntry)
+                StoreEntry(0, 0, CommandEntry{});
+        }
+        Play(host, c.presses);
+        EXPECT_EQ(log.frames, c.frames);
+    }
+}
+
+// Without the press model every recognition is a press of its own.
+TEST(Presses, WithoutThePressModelEachRecognitionIsAPress) {
+    HostFixture host;
+    FrameLog log(host);
+    g_bPresses = 0;
+    Learn("Key", kNec, true);
+    Play(host, Held(kNec, 0, 108000, kRepeat) + Held(kNec, 0, 108000, kRepeat));
+    g_bPresses = 1;
+    EXPECT_EQ(log.frames, (Names{"Key 0", "Key 0"}));
+}
+
+// A group action runs once per press: held, it would run through the groups.
+TEST(Presses, AHeldGroupActionSelectsOnce) {
+    HostFixture host;
+    {
+        std::unique_lock lock(g_libraryLock);
+        AppendKey("Key", kNec);
+        for (int group = 0; group < 3; ++group) {
+            CommandEntry entry;
+            entry.commandInUse = 1;
+            entry.entryName = "Next";
+            entry.groupName = "G" + std::to_string(group);
+            entry.groupAction.kind = GroupAction::Kind::Next;
+            StoreEntry(group, 0, entry);
+        }
+    }
+    EXPECT_EQ(Play(host, Held(kNec, 11, 108000, kRepeat)), Names{"Key"});
+    EXPECT_EQ(g_nActiveGroup.load(), 1);
+    EXPECT_EQ(Play(host, Held(kNec, 0, 108000, kRepeat)), (Names{"Key", "Key"}));
+    EXPECT_EQ(g_nActiveGroup.load(), 2);
+}

@@ -188,7 +188,7 @@ TEST_P(SettingsPair, AKillAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SettingsPair, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Copies" : "HardLinks"; });
+                         [](const auto& each) { return each.param ? "Copies" : "HardLinks"; });
 
 // A receiver file that was not read cleanly is replaced only when the user agrees; a refused
 // or failed save puts nothing in force.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
@@ -26,6 +27,7 @@ class NotificationStandIn {
     ~NotificationStandIn() {
         daemon_.terminate();
         daemon_.waitForFinished();
+        QFile::remove(log_);
     }
 
     // Whether it was sent a notification whose text holds this.
@@ -36,12 +38,20 @@ class NotificationStandIn {
         return logged.contains("Notify") && logged.contains(text);
     }
 
+    // Every call it was sent, a line each ("... Notify "Zorvane" 0 ...").
+    QString Log() const {
+        QFile file(log_);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
   private:
     static bool Serving() {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(
             "org.freedesktop.Notifications");
     }
 
-    QString log_ = QDir::temp().filePath("zorvane-notifications.log");
+    // Of this process: tests that run side by side keep apart logs.
+    QString log_ = QDir::temp().filePath(
+        QString("zorvane-notifications-%1.log").arg(QCoreApplication::applicationPid()));
     QProcess daemon_;
 };

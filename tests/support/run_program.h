@@ -21,6 +21,17 @@ struct ProgramRun {
     std::string err;
 };
 
+// In a child process: becomes the program (looked up on PATH) with its argument vector, or ends
+// with 127.
+[[noreturn]] inline void ExecProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
 inline ProgramRun RunProgram(const std::vector<std::string>& arguments,
                              const std::filesystem::path& folder,
                              const std::string& input = "/dev/null") {
@@ -35,12 +46,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        ExecProgram(arguments);
     }
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))

@@ -77,7 +77,30 @@ TEST(BackendChoice, TheEnvironmentOverridesPerCapabilityAndUnknownNamesAreReport
               "session: wayland\n"
               "typing: x11-xtest (set by ZORVANE_BACKENDS)\n"
               "windows: none (set by ZORVANE_BACKENDS)\n"
+              "front window: none (set by ZORVANE_BACKENDS)\n"
               "ZORVANE_BACKENDS: \"typing=teleport\" names no known backend; ignored\n");
+}
+
+// The window in front is followed by the backend that finds the windows; GNOME on Wayland shows
+// them to nobody, and --diagnose says so.
+TEST(BackendChoice, TheWindowInFrontIsFollowedWhereWindowsAreFound) {
+    SessionFacts x11;
+    x11.x11Display = true;
+    SessionFacts plasma = Wayland({"wl_seat"}, true);
+    plasma.kwinOnBus = true;
+    EXPECT_EQ(FrontWindowFollowing(ChooseBackends(x11)).name, "x11-active-window");
+    EXPECT_EQ(FrontWindowFollowing(ChooseBackends(plasma)).name, "kwin-script");
+    EXPECT_EQ(
+        FrontWindowFollowing(ChooseBackends(Wayland({"zwlr_foreign_toplevel_manager_v1"}, false)))
+            .name,
+        "wlr-foreign-toplevel");
+    const BackendChoice gnome = ChooseBackends(Wayland({"wl_seat"}, true));
+    EXPECT_NE(DescribeBackends(gnome).find(
+                  "front window: none (the compositor offers no zwlr_foreign_toplevel_manager_v1 "
+                  "and KWin is not on the session bus: it does not show its windows to other "
+                  "programs)\n"),
+              std::string::npos)
+        << DescribeBackends(gnome);
 }
 
 TEST(UnavailableBackends, FindNoWindowAndSayWhyOncePerRun) {
@@ -157,6 +180,70 @@ TEST(PortalBackendChoice, HotKeysAndPortalTypingCanBeSetByTheEnvironment) {
     EXPECT_EQ(choice.problems,
               std::vector<std::string>{
                   "ZORVANE_BACKENDS: \"hotkeys=grab\" names no known backend; ignored"});
+}
+
+// The kernel's keyboard (/dev/uinput) where nothing else types, or only after asking at every
+// start; never where the session's own backend types without asking.
+TEST(UinputBackendChoice, TheKernelsKeyboardTypesWhereNothingElseCan) {
+    struct Case {
+        const char* what;
+        SessionFacts facts;
+        const char* typing;
+    };
+    const PortalFacts gnome{true, 1, true, 0};
+    const PortalFacts plasma{true, 2, true, 1};
+    auto opens = [](SessionFacts facts) {
+        facts.uinputOpens = true;
+        return facts;
+    };
+    auto refused = [](SessionFacts facts) {
+        facts.uinputProblem = "/dev/uinput: Permission denied (remedy)";
+        return facts;
+    };
+    SessionFacts x11;
+    x11.x11Display = true;
+    SessionFacts forced = opens(x11);
+    forced.overrides = "typing=uinput";
+    SessionFacts forcedRefused = refused(x11);
+    forcedRefused.overrides = "typing=uinput";
+    SessionFacts excluded = opens(SessionFacts{});
+    excluded.overrides = "typing=none";
+    const Case cases[] = {
+        {"no display", opens(SessionFacts{}), "uinput"},
+        {"no display, refused", refused(SessionFacts{}), "none"},
+        {"GNOME asking at every start", opens(Wayland({"wl_seat"}, true, gnome)), "uinput"},
+        {"GNOME, refused", refused(Wayland({"wl_seat"}, true, gnome)), "portal-remote-desktop"},
+        {"a portal that keeps its consent", opens(Wayland({"wl_seat"}, true, plasma)),
+         "portal-remote-desktop"},
+        {"no portal keyboard, XWayland", opens(Wayland({"wl_seat"}, true)), "uinput"},
+        {"wlroots", opens(Wayland({"zwp_virtual_keyboard_manager_v1"}, false)),
+         "wayland-virtual-keyboard"},
+        {"X11", opens(x11), "x11-xtest"},
+        {"forced", forced, "uinput"},
+        {"forced where it is refused", forcedRefused, "uinput"},
+        {"another choice leaves it out", excluded, "none"},
+    };
+    for (const Case& c : cases) {
+        BackendChoice choice = ChooseBackends(c.facts);
+        EXPECT_EQ(choice.typingWhy.name, c.typing) << c.what;
+    }
+
+    EXPECT_EQ(DescribeBackends(ChooseBackends(opens(SessionFacts{}))),
+              "session: none\n"
+              "typing: uinput (no desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+              "/dev/uinput can be opened: a keyboard of the kernel's own types wherever keyboards "
+              "are read)\n"
+              "windows: none (no desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set))\n"
+              "front window: none (no desktop session (neither DISPLAY nor WAYLAND_DISPLAY is "
+              "set))\n");
+    // Where it would serve but cannot, the reason names the device and the remedy.
+    EXPECT_EQ(ChooseBackends(refused(SessionFacts{})).typingWhy.reason,
+              "no desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set); /dev/uinput: "
+              "Permission denied (remedy)");
+    EXPECT_EQ(ChooseBackends(refused(Wayland({"wl_seat"}, true, gnome))).typingWhy.reason,
+              "the desktop portal offers RemoteDesktop (version 1) with a keyboard; this version "
+              "cannot keep the consent: the desktop asks at every start; /dev/uinput: Permission "
+              "denied (remedy)");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A message raised by a press on Qt's Wayland platform under a headless sway, where any new
 // window takes the focus: the message opens no window, it reaches the desktop's notification
-// service (a stand-in records it), and the keys typed afterwards still land in the program that
-// had the focus.
+// service (a stand-in records it) and the window's info panel line, and the keys typed
+// afterwards still land in the program that had the focus.
 
 #include <QApplication>
 #include <QTest>
@@ -42,12 +42,15 @@ class MessageFocusOnWaylandTest : public QObject {
 
         QtMessageHost host;
         host.SetParentWindow(&mainWindow);
+        std::string note;  // the window's info panel line
+        host.SetNoteLine([&](const std::string& text) { note = text; });
         std::thread press([&] {
             host.Inform("\"/usr/bin/does-not-exist\" file not found.", MessageIcon::Error);
         });
         press.join();
         QTRY_VERIFY_WITH_TIMEOUT(service.Notified("does-not-exist"), 10000);
         QVERIFY(!host.InformationBox());
+        QCOMPARE(note, std::string("\"/usr/bin/does-not-exist\" file not found."));
 
         for (int i = 0; i < 3; ++i) {
             keyboard.SendKeyEvent(kSpace, false);

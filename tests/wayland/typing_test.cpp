@@ -182,7 +182,7 @@ TEST_P(TypingBesideTheUsersKeyboard, KeypadDigitsArriveAsDigits) {
 INSTANTIATE_TEST_SUITE_P(UsersNumLock, TypingBesideTheUsersKeyboard,
                          ::testing::Values(UserNumLock{"On", true, "KP_7"},
                                            UserNumLock{"Off", false, "KP_Home"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/linux/x11/x11_hot_keys.h"
+#include "platform/session_choice.h"
 #include "platform/linux/x11/x11_keyboard_map.h"
 
 namespace {
@@ -83,6 +84,10 @@ TEST_F(HotKeys, StandardMapRegistersTheShiftPairAndItFires) {
     GroupHotKeys pair = hotKeys.ChooseGroupHotKeys();
     EXPECT_EQ(pair.next.text, "Ctrl+Alt+Shift+F9");
     EXPECT_EQ(pair.previous.text, "Ctrl+Alt+Shift+F10");
+    // zorvane --help and --diagnose say why Shift is there.
+    EXPECT_EQ(GroupHotKeysHelpText(),
+              "Ctrl+Alt+Shift+F9 (next), Ctrl+Alt+Shift+F10 (previous); Shift is added because "
+              "Ctrl+Alt+F9 and Ctrl+Alt+F10 switch consoles in this keyboard map");
     ASSERT_TRUE(hotKeys.Register(kNext, pair.next, fired_.Callback(kNext)));
     ASSERT_TRUE(hotKeys.Register(kPrevious, pair.previous, fired_.Callback(kPrevious)));
 

@@ -159,7 +159,7 @@ TEST_P(MessageFocusTest, EveryKeyAfterAMessageLandsInTheProgramThatHadTheFocus) 
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, MessageFocusTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Shown" : "Hidden"; });
+                         [](const auto& each) { return each.param ? "Shown" : "Hidden"; });
 
 }  // namespace
 

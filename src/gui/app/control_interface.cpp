@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "commands/command_table.h"
+#include "commands/group_choice.h"
+#include "core/control_lines.h"
 #include "gui/app/local_control_channel.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/main_dialog.h"
+#include "platform/control_calls.h"
 #include "platform/session_instance.h"
 
 namespace {
@@ -45,6 +48,23 @@ int ControlService::ActiveGroup() {
     return g_nActiveGroup;
 }
 
+QString ControlService::SelectGroup(const QString& name) {
+    if (!ready_)
+        return "Zorvane is starting and has no groups yet; choose the group once it has started";
+    // The groups change on this thread only: reading them needs no lock.
+    std::string problem;
+    std::optional<int> group = GroupNamedByUser(name.toStdString(), problem);
+    if (!group)
+        return QString::fromStdString(problem);
+    dialog_->MakeGroupActive(*group);
+    dialog_->ShowGroupChange(*group);
+    return {};
+}
+
+QString ControlService::DataFolder() {
+    return runOptions_.value(0);
+}
+
 QString ControlService::CommandLine(const QStringList& arguments, const QStringList& runOptions) {
     if (runOptions != runOptions_) {
         const QStringList what = {"the data folder", "the receiver"};
@@ -71,33 +91,53 @@ bool ControlService::PublishLocally() {
     auto* channel = new LocalControlChannel(this);
     QString problem;
     const bool listening = channel->Listen(
-        ChannelName(),
-        [this](const QString& method, const QVariantList& arguments, QVariant& answer) {
-            return Carry(method, arguments, answer);
-        },
-        problem);
+        ChannelName(), [this](const std::string& line) { return Carry(line); }, problem);
     if (!listening)
         std::fprintf(stderr, "zorvane: the control interface: %s\n", problem.toUtf8().constData());
     return listening;
 }
 
-bool ControlService::Carry(const QString& method, const QVariantList& arguments, QVariant& answer) {
-    if (method == "NextGroup")
-        NextGroup();
-    else if (method == "PreviousGroup")
-        PreviousGroup();
-    else if (method == "ActiveGroup")
-        answer = ActiveGroup();
-    else if (method == "CommandLine" && arguments.size() == 2)
-        answer = CommandLine(arguments[0].toStringList(), arguments[1].toStringList());
-    else
-        return false;
-    return true;
+std::string ControlService::Carry(const std::string& line) {
+    auto texts = [](const std::vector<std::string>& items) {
+        QStringList list;
+        for (const std::string& item : items)
+            list << QString::fromStdString(item);
+        return list;
+    };
+    ControlMethods methods;
+    methods.nextGroup = [this] { NextGroup(); };
+    methods.previousGroup = [this] { PreviousGroup(); };
+    methods.activeGroup = [this] { return ActiveGroup(); };
+    methods.selectGroup = [this](const std::string& name) {
+        return SelectGroup(QString::fromStdString(name)).toStdString();
+    };
+    methods.dataFolder = [this] { return DataFolder().toStdString(); };
+    methods.commandLine = [this, texts](const std::vector<std::string>& arguments,
+                                        const std::vector<std::string>& runOptions) {
+        return CommandLine(texts(arguments), texts(runOptions)).toStdString();
+    };
+    return AnswerControlCall(methods, line);
 }
 
 bool CallOverLocalChannel(const QString& method, const QVariantList& arguments, QString& problem,
                           QVariant* answer) {
-    return LocalControlChannel::Call(ChannelName(), method, arguments, problem, answer);
+    std::vector<std::string> fields = {method.toStdString()};
+    for (const QVariant& argument : arguments) {
+        if (argument.typeId() != QMetaType::QStringList) {
+            fields.push_back(argument.toString().toStdString());
+            continue;
+        }
+        std::vector<std::string> items;
+        for (const QString& item : argument.toStringList())
+            items.push_back(item.toStdString());
+        AppendControlList(fields, items);
+    }
+    std::string value;
+    if (!LocalControlChannel::Call(ChannelName(), fields, value, problem))
+        return false;
+    if (answer)
+        *answer = QString::fromStdString(value);
+    return true;
 }
 
 QStringList RunOptions(const std::string& dataFolder, const std::optional<std::string>& device,

@@ -11,8 +11,9 @@
 class CMainDialog;
 
 // The control interface (on Linux on the session bus, on Windows over a named pipe): one Zorvane
-// per session owns it, and people bind desktop shortcuts to `zorvane --next-group` /
-// `--previous-group`, which call it. The bus names are Linux's.
+// per session owns it (this program or `zorvane-cli run`, which answers the same methods), and
+// people bind desktop shortcuts to `zorvane --next-group` / `--previous-group` / `--group NAME`,
+// which call it. The bus names are Linux's.
 inline constexpr char kControlService[] = "net.zorvane.Zorvane";
 inline constexpr char kControlPath[] = "/net/zorvane/Zorvane";
 
@@ -36,6 +37,11 @@ class ControlService : public QObject {
     void PreviousGroup();
     // The position of the active command group (0 is the first).
     int ActiveGroup();
+    // Makes the group of this name (or "#N") the active group. Why not, naming the groups,
+    // when there is no such group; empty when it is the active group now.
+    QString SelectGroup(const QString& name);
+    // The data folder this program runs with.
+    QString DataFolder();
     // The command line of a second zorvane and what it would run with: its group option is
     // carried out, and otherwise the window comes to the front. When it would run with another
     // data folder or receiver, nothing is done and the answer says what differs (empty when
@@ -46,7 +52,7 @@ class ControlService : public QObject {
     void StepGroup(int hotKey);
     // Answers the methods on the session's local channel (SessionControlName).
     bool PublishLocally();
-    bool Carry(const QString& method, const QVariantList& arguments, QVariant& answer);
+    std::string Carry(const std::string& line);
 
     CMainDialog* dialog_;
     bool ready_ = false;

@@ -1,46 +1,18 @@
 #include "gui/app/local_control_channel.h"
 
 #include <QByteArray>
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <optional>
+
+#include "core/control_lines.h"
 
 namespace {
 
-// A message is its length (a 32-bit number) and then that many bytes of a QDataStream.
-constexpr quint32 kLongestMessage = 64 * 1024;
-constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 constexpr int kCallTimeoutMs = 5000;
 
-QByteArray Framed(const QByteArray& payload) {
-    QByteArray message;
-    QDataStream stream(&message, QIODevice::WriteOnly);
-    stream.setVersion(kStreamVersion);
-    stream << static_cast<quint32>(payload.size());
-    message.append(payload);
-    return message;
-}
-
-// The payload of a whole message at the front of buffer, which loses it; nothing while the
-// message is not all there. A length over the limit makes the buffer unusable (bad).
-std::optional<QByteArray> TakeMessage(QByteArray& buffer, bool& bad) {
-    if (buffer.size() < 4)
-        return std::nullopt;
-    QDataStream stream(buffer);
-    stream.setVersion(kStreamVersion);
-    quint32 length = 0;
-    stream >> length;
-    if (length > kLongestMessage) {
-        bad = true;
-        return std::nullopt;
-    }
-    if (static_cast<quint32>(buffer.size()) < 4 + length)
-        return std::nullopt;
-    QByteArray payload = buffer.mid(4, length);
-    buffer.remove(0, 4 + length);
-    return payload;
+QByteArray Bytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -68,39 +40,19 @@ bool LocalControlChannel::Listen(const QString& name, Handler handler, QString& 
 }
 
 void LocalControlChannel::Answer(QLocalSocket* socket) {
-    QByteArray buffer = socket->property("pending").toByteArray() + socket->readAll();
-    bool bad = false;
-    std::optional<QByteArray> payload = TakeMessage(buffer, bad);
-    if (bad) {
-        socket->abort();
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > static_cast<qint64>(kLongestControlLine))
+            socket->abort();
         return;
     }
-    socket->setProperty("pending", buffer);
-    if (!payload)
-        return;
-
-    QDataStream in(*payload);
-    in.setVersion(kStreamVersion);
-    QString method;
-    QVariantList arguments;
-    in >> method >> arguments;
-    bool done = false;
-    QVariant answer;
-    if (in.status() != QDataStream::Ok)
-        answer = QString("the call could not be read");
-    else if (!(done = handler_(method, arguments, answer)))
-        answer = "Zorvane has no method " + method;
-
-    QByteArray reply;
-    QDataStream out(&reply, QIODevice::WriteOnly);
-    out.setVersion(kStreamVersion);
-    out << done << answer;
-    socket->write(Framed(reply));
+    QByteArray line = socket->readLine();
+    line.chop(1);
+    socket->write(Bytes(handler_(line.toStdString())));
     socket->disconnectFromServer();  // after what was written has gone
 }
 
-bool LocalControlChannel::Call(const QString& name, const QString& method,
-                               const QVariantList& arguments, QString& problem, QVariant* answer) {
+bool LocalControlChannel::Call(const QString& name, const std::vector<std::string>& fields,
+                               std::string& answer, QString& problem) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(kCallTimeoutMs)) {
@@ -111,40 +63,21 @@ bool LocalControlChannel::Call(const QString& name, const QString& method,
                       : socket.errorString();
         return false;
     }
-    QByteArray call;
-    QDataStream out(&call, QIODevice::WriteOnly);
-    out.setVersion(kStreamVersion);
-    out << method << arguments;
-    socket.write(Framed(call));
-
+    socket.write(Bytes(ControlLine(fields)));
     QDeadlineTimer deadline(kCallTimeoutMs);
-    QByteArray buffer;
-    bool bad = false;
-    std::optional<QByteArray> reply;
-    while (!(reply = TakeMessage(buffer, bad)) && !bad) {
-        if (!socket.bytesAvailable() && !socket.waitForReadyRead(deadline.remainingTime()))
-            break;
-        buffer += socket.readAll();
+    while (!socket.canReadLine() &&
+           socket.bytesAvailable() <= static_cast<qint64>(kLongestControlLine)) {
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            problem = "the running Zorvane did not answer: " + socket.errorString();
+            return false;
+        }
     }
-    if (!reply) {
-        problem = bad ? QString("the running Zorvane's answer could not be read")
-                      : "the running Zorvane did not answer: " + socket.errorString();
+    QByteArray line = socket.readLine();
+    line.chop(1);
+    std::string reason;
+    if (!ReadControlAnswer(line.toStdString(), answer, reason)) {
+        problem = QString::fromStdString(reason);
         return false;
     }
-    QDataStream in(*reply);
-    in.setVersion(kStreamVersion);
-    bool done = false;
-    QVariant value;
-    in >> done >> value;
-    if (in.status() != QDataStream::Ok) {
-        problem = "the running Zorvane's answer could not be read";
-        return false;
-    }
-    if (!done) {
-        problem = value.toString();
-        return false;
-    }
-    if (answer)
-        *answer = value;
     return true;
 }

@@ -2,22 +2,22 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QLocalServer;
 class QLocalSocket;
 
 // The control interface over a local socket (a named pipe on Windows), where no session bus
-// carries it: a call is a method's name and its arguments, the answer a value or a problem.
-// Only the user who listens may connect.
+// carries it: one call line and one answer line per connection (core/control_lines.h), the
+// protocol the headless program speaks too. Only the user who listens may connect.
 class LocalControlChannel : public QObject {
     Q_OBJECT
 
   public:
-    // Carries out a call; false when there is no such method.
-    using Handler =
-        std::function<bool(const QString& method, const QVariantList& arguments, QVariant& answer)>;
+    // Carries out a call: the answer line to the call line (without its "\n").
+    using Handler = std::function<std::string(const std::string& line)>;
 
     explicit LocalControlChannel(QObject* parent = nullptr);
 
@@ -25,10 +25,11 @@ class LocalControlChannel : public QObject {
     // reason, when the name cannot be listened on.
     bool Listen(const QString& name, Handler handler, QString& problem);
 
-    // Calls a method of the program that listens on name, waiting for its answer. False, with
-    // the reason, when none answers or the call fails.
-    static bool Call(const QString& name, const QString& method, const QVariantList& arguments,
-                     QString& problem, QVariant* answer = nullptr);
+    // Calls a method of the program that listens on name with these fields (the method's
+    // arguments), waiting for its answer: the value as text. False, with the reason, when none
+    // answers or the call fails.
+    static bool Call(const QString& name, const std::vector<std::string>& fields,
+                     std::string& answer, QString& problem);
 
   private:
     void Answer(QLocalSocket* socket);

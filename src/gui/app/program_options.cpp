@@ -52,8 +52,12 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
     QCommandLineOption previousGroup("previous-group",
                                      "Make the running Zorvane select the previous command "
                                      "group, then end.");
+    QCommandLineOption selectGroup("group",
+                                   "Make the running Zorvane select the group of this name "
+                                   "(or #N, N from 0), then end.",
+                                   "NAME");
     parser.addOptions({help, version, device, replay, dryRun, dataDir, userData, exact, diagnose,
-                       nextGroup, previousGroup});
+                       nextGroup, previousGroup, selectGroup});
 
     ParsedCommandLine result;
     if (!parser.parse(arguments)) {
@@ -93,6 +97,13 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
         result.exitCode = 2;
         return result;
     }
+    if (int(parser.isSet(nextGroup)) + int(parser.isSet(previousGroup)) +
+            int(parser.isSet(selectGroup)) >
+        1) {
+        Print(stderr, "zorvane: --next-group, --previous-group and --group exclude each other\n");
+        result.exitCode = 2;
+        return result;
+    }
     if (!parser.positionalArguments().isEmpty()) {
         Print(stderr,
               "zorvane: unexpected argument " + parser.positionalArguments().front() + "\n");
@@ -110,5 +121,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments,
         result.options.controlCall = "NextGroup";
     else if (parser.isSet(previousGroup))
         result.options.controlCall = "PreviousGroup";
+    if (parser.isSet(selectGroup)) {
+        result.options.controlCall = "SelectGroup";
+        result.options.controlArguments = {parser.value(selectGroup).toStdString()};
+    }
     return result;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The desktop program's command line.
 struct ProgramOptions {
@@ -13,8 +14,10 @@ struct ProgramOptions {
     bool dryRun = false;                 // actions printed on standard output, not done
     bool userData = false;               // the per-user data folder as the data directory
     bool exact = false;                  // toggle twins off: only the learned durations match
-    // --next-group / --previous-group: the method of the running program to call, then end.
+    // --next-group / --previous-group / --group: the method of the running program to call,
+    // with its arguments, then end.
     std::string controlCall;
+    std::vector<std::string> controlArguments;
     bool diagnose = false;  // print the backends chosen for this session and end
 };
 

@@ -105,9 +105,9 @@ QtMessageHost::~QtMessageHost() {
 MessageAnswer QtMessageHost::ShowMessage(const std::string& text, MessageButtons buttons,
                                          MessageIcon icon) {
     const std::string details = details_ ? details_(text) : std::string();
-    std::fprintf(stderr, "%s\n", EscapeControls(text).c_str());
+    std::fprintf(stderr, "%s\n", EscapeControlsKeepingLines(text).c_str());
     if (!details.empty())
-        std::fprintf(stderr, "%s\n", EscapeControls(details).c_str());
+        std::fprintf(stderr, "%s\n", EscapeControlsKeepingLines(details).c_str());
     std::fflush(stderr);
     if (QThread::currentThread() == thread())
         return Ask(text, details, buttons, icon);
@@ -122,7 +122,7 @@ MessageAnswer QtMessageHost::ShowMessage(const std::string& text, MessageButtons
         this,
         [this, request, text, details, buttons, icon] {
             MessageAnswer answer = Ask(text, details, buttons, icon);
-            std::lock_guard lock(mutex_);
+            std::lock_guard answering(mutex_);
             if (!request->done) {
                 request->done = true;
                 request->answer = answer;
@@ -156,7 +156,7 @@ MessageAnswer QtMessageHost::Ask(const std::string& text, const std::string& det
 }
 
 void QtMessageHost::Inform(const std::string& text, MessageIcon icon) {
-    std::fprintf(stderr, "%s\n", EscapeControls(text).c_str());
+    std::fprintf(stderr, "%s\n", EscapeControlsKeepingLines(text).c_str());
     std::fflush(stderr);
     QMetaObject::invokeMethod(
         this, [this, text, icon] { TakeInformation(text, icon); }, Qt::QueuedConnection);
@@ -176,6 +176,8 @@ void QtMessageHost::TakeInformation(const std::string& text, MessageIcon icon) {
         if (closed_)
             return;
     }
+    if (noteLine_)
+        noteLine_(text);
     for (std::size_t i = 0; i < information_.size(); ++i) {
         if (information_[i].text != text)
             continue;

@@ -27,6 +27,7 @@ class QWidget;
 // waiting is counted, not queued again; while the window is hidden each new one also goes to the
 // desktop as a notification. On Wayland, where any new window takes the focus, they open no
 // window: each goes to the desktop as a notification (and to standard error, as every message).
+// Every informing message is also shown on the window's note line.
 class QtMessageHost : public QObject, public MessageHost {
     Q_OBJECT
   public:
@@ -39,6 +40,10 @@ class QtMessageHost : public QObject, public MessageHost {
     // asked on the thread that shows the message; empty for none. The message keeps its text.
     using Details = std::function<std::string(const std::string& text)>;
     void SetDetails(Details details) { details_ = std::move(details); }
+    // Where the window shows a line of text (the info panel's); each informing message goes
+    // there too, so that it stays in sight in the window where no box is shown (Wayland).
+    using NoteLine = std::function<void(const std::string& text)>;
+    void SetNoteLine(NoteLine line) { noteLine_ = std::move(line); }
 
     MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
                               MessageIcon icon) override;
@@ -64,6 +69,7 @@ class QtMessageHost : public QObject, public MessageHost {
 
     QPointer<QWidget> parentWindow_;
     Details details_;
+    NoteLine noteLine_;  // user-interface thread only
     std::mutex mutex_;  // guards closed_ and waiting_
     std::condition_variable answered_;
     bool closed_ = false;

@@ -12,13 +12,17 @@
 #include "core/host.h"
 #include "core/path_names.h"
 #include "gui/app/control_interface.h"
+#include "gui/app/lircd_service.h"
 #include "gui/app/qt_message_host.h"
 #include "gui/app/receiver_choice.h"
 #include "gui/app/resources.h"
 #include "gui/app/stop_requests_watch.h"
+#include "gui/main_window/front_window_groups.h"
 #include "gui/main_window/group_hot_keys.h"
+#include "gui/main_window/info_panel.h"
 #include "gui/main_window/main_dialog.h"
 #include "gui/main_window/save_data_files.h"
+#include "gui/pages/configure_page.h"
 #include "keys/key_library.h"
 #include "platform/session_choice.h"
 #include "platform/system_host.h"
@@ -50,6 +54,7 @@ struct ProgramHosts {
         messages.SetDetails([this](const std::string& text) {
             return text.starts_with("Unable to open port ") ? receivers.LastFailure() : "";
         });
+        host.presses = lircd.Listener();
         SetHost(host);
         g_bToggleTwins = options.exact ? 0 : 1;
         g_bBestOfAgreeingKeys = options.exact ? 0 : 1;
@@ -62,6 +67,7 @@ struct ProgramHosts {
     ReceiverChoice receivers;
     DryRunActions dryRun;
     std::unique_ptr<SystemActions> system;
+    LircdService lircd;
 };
 
 QtMessageHost* g_windowMessages = nullptr;  // the running window's, for the exit handler
@@ -121,6 +127,8 @@ int CRemoteApp::InitInstance() {
     dialog.ShowBackends(choice.Reasons());
     dialog.SetWindowLister(hosts.system->WindowList());
     hosts.messages.SetParentWindow(&dialog);
+    hosts.messages.SetNoteLine(
+        [&dialog](const std::string& text) { dialog.Info().ShowNote(text); });
     connect(&dialog, &CMainDialog::Destroying, this, [&hosts] { hosts.messages.Close(); });
     connect(&dialog, &CMainDialog::Destroyed, this, &QApplication::quit, Qt::QueuedConnection);
 
@@ -134,10 +142,15 @@ int CRemoteApp::InitInstance() {
     static const bool exitHandlerSet = std::atexit(LeaveWithoutADisplay) == 0;
     (void)exitHandlerSet;
     if (dialog.OnInitDialog()) {
+        hosts.lircd.ApplySetting();
+        FrontWindowGroups frontWindowGroups(dialog, choice);
+        dialog.SetFrontWindowGroups(&frontWindowGroups);
+        dialog.Configure().SetFrontWindowProblem(frontWindowGroups.Problem());
         control.Ready();
         if (!dialog.StartsHidden())
             dialog.show();
         exec();
+        dialog.SetFrontWindowGroups(nullptr);
     }
     g_pMainDialog = nullptr;
     g_windowMessages = nullptr;

@@ -32,6 +32,9 @@ constexpr InfoRow kRows[] = {
     {InfoPanel::PortData, "Port Data", {196, 335, 38, 9}, {235, 335, 4, 9}, {244, 335, 78, 9}},
 };
 
+// Across the window under the two insets, on the page colour.
+constexpr DialogRect kNotePlace{20, 345, 400, 8};
+
 }  // namespace
 
 InfoPanel::InfoPanel(QWidget& window) {
@@ -51,6 +54,15 @@ InfoPanel::InfoPanel(QWidget& window) {
         PlaceControl(*label, row.valuePlace);
         values_[row.value] = label;
     }
+    note_ = new ColourLabel(QString(), &window);
+    note_->setAlignment(Qt::AlignCenter);
+    PlaceControl(*note_, kNotePlace);
+}
+
+void InfoPanel::ShowNote(const std::string& text) {
+    const QString whole = FromFileText(text);
+    note_->setText(whole.section('\n', 0, 0));
+    note_->setToolTip(whole);
 }
 
 void InfoPanel::Show(const InfoTexts& texts, int colourFlag) {

@@ -19,6 +19,8 @@
 #include "core/library_lock.h"
 #include "gui/app/file_text.h"
 #include "gui/app/resources.h"
+#include "gui/main_window/data_folder_watch.h"
+#include "gui/main_window/front_window_groups.h"
 #include "gui/main_window/group_hot_keys.h"
 #include "gui/main_window/info_panel.h"
 #include "gui/main_window/recovery_keeper.h"
@@ -34,6 +36,7 @@
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/image_combo_box.h"
 #include "gui/widgets/key_combo_edit.h"
+#include "platform/desktop_notification.h"
 #include "recognition/keystroke_commands.h"
 #include "recognition/recognition_worker.h"
 #include "settings/settings_in_force.h"
@@ -135,7 +138,8 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint),
       skin_(ResourcePath("skins/main.png")),
       hotKeys_(hotKeys),
-      recovery_(new RecoveryKeeper(this)) {
+      recovery_(new RecoveryKeeper(this)),
+      folderWatch_(new DataFolderWatch(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     skin_.ApplyTo(*this);
     configurePage_ = new CConfigurePage(this);
@@ -245,6 +249,7 @@ bool CMainDialog::OnInitDialog() {
     LoadDataFiles();
     if (destroyed_)
         return false;
+    WatchDataFolder();
 
     PlaceControl(*indicator_, kIndicatorPlace);
     ShowReceiverState();
@@ -281,6 +286,17 @@ void CMainDialog::LoadDataFiles() {
         recovery_->Start();
 }
 
+void CMainDialog::WatchDataFolder() {
+    DataFolderWatch::Reports reports;
+    reports.views = tableViews_.get();
+    reports.note = [this](const std::string& text) { infoPanel_->ShowNote(text); };
+    reports.settingsChanged = [this] {
+        return static_cast<CSettingsPage*>(m_pages[SettingsPage])->ReadFilesAgain();
+    };
+    reports.tableTakenIn = [this] { SelectActiveGroup(); };
+    folderWatch_->Start(std::move(reports));
+}
+
 void CMainDialog::SelectActiveGroup() {
     int count = activeGroup_->count();
     int group = g_nActiveGroup;
@@ -309,6 +325,24 @@ void CMainDialog::SetInfoTexts(const InfoTexts& texts, int colourFlag) {
     QMetaObject::invokeMethod(
         this, [this, texts, colourFlag] { infoPanel_->Show(texts, colourFlag); },
         Qt::QueuedConnection);
+}
+
+void CMainDialog::GroupSelected(int group, const std::string&) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, group] {
+            MakeGroupActive(group);
+            ShowGroupChange(group);
+        },
+        Qt::QueuedConnection);
+}
+
+void CMainDialog::ShowGroupChange(int group) {
+    if ((isVisible() && !isMinimized()) || group < 0 || group >= activeGroup_->count())
+        return;
+    if (!groupNotification_)
+        groupNotification_ = std::make_unique<ReplacingNotification>();
+    groupNotification_->Send("Group: " + activeGroup_->itemText(group).toStdString(), {});
 }
 
 void CMainDialog::StartRepeatDelayTimer(int milliseconds) {
@@ -390,8 +424,10 @@ void CMainDialog::SwitchToPage(int page) {
 
 void CMainDialog::OnHotKey(int id) {
     int selection = SelectionAfterHotKey(id, activeGroup_->currentIndex(), activeGroup_->count());
-    if (selection >= 0)
+    if (selection >= 0) {
         MakeGroupActive(selection);
+        ShowGroupChange(selection);
+    }
 }
 
 void CMainDialog::MakeGroupActive(int group) {
@@ -425,8 +461,12 @@ void CMainDialog::Minimise() {
 }
 
 void CMainDialog::KeepActiveGroup() {
-    if (!g_bModified && g_nActiveGroup != activeGroupAtStart_)
+    // A group the window in front made active is not kept: the one chosen before it is.
+    const int kept = frontWindowGroups_ ? frontWindowGroups_->GroupToKeep() : g_nActiveGroup.load();
+    if (!g_bModified && kept != activeGroupAtStart_) {
+        g_nActiveGroup = kept;
         SaveActiveGroupAtExit();
+    }
 }
 
 bool CMainDialog::StartsHidden() const {
@@ -460,6 +500,8 @@ void CMainDialog::EndSession() {
     if (destroyed_)
         return;
     emit Destroying();
+    if (g_bModified)
+        folderWatch_->LookNow(false);
     if (g_bModified && !SaveDataFilesAtSessionEnd())
         saveFailed_ = true;
     KeepActiveGroup();
@@ -469,6 +511,8 @@ void CMainDialog::EndSession() {
 bool CMainDialog::CloseSteps(bool closeMessage) {
     if (closeMessage && g_bDebugMode)
         g_debugFile.Close();
+    if (g_bModified)
+        folderWatch_->LookNow();  // what another program changed meanwhile goes into the save
     if (g_bModified) {
         MessageAnswer answer = ShowMessage("Do you want to save changes ? ",
                                            MessageButtons::YesNoCancel, MessageIcon::Question);
@@ -499,6 +543,7 @@ void CMainDialog::DestroyWindow() {
 void CMainDialog::OnDestroy() {
     emit Destroying();
     recovery_->Stop();
+    folderWatch_->Stop();
     StopCapture();
     g_pMainDialog = nullptr;
     if (GetCommandTableViews() == tableViews_.get())

@@ -14,10 +14,13 @@
 #include "gui/shaping/skin.h"
 
 class CommandTableViews;
+class ReplacingNotification;
 class CConfigurePage;
 class CParallelPortPage;
 class CSkinnedPage;
 class CInfoPage;
+class DataFolderWatch;
+class FrontWindowGroups;
 class HotKeyRegistrar;
 class IconButton;
 class ImageComboBox;
@@ -57,12 +60,15 @@ class CMainDialog : public QWidget, public MainWindowHost {
     void ShowBackends(const ChosenBackends& chosen);
     // Where the Target Window Settings dialog lists windows to choose from (Wayland).
     void SetWindowLister(WindowLister* lister);
+    // Groups follow the window in front: the group kept at exit is the one chosen without it.
+    void SetFrontWindowGroups(const FrontWindowGroups* groups) { frontWindowGroups_ = groups; }
 
     // The engine's main-window host; safe to call from any thread.
     bool IsIndicatorActive() override;
     void StartIndicatorBlink() override;
     void ReceiverChanged() override;
     void SetInfoTexts(const InfoTexts& texts, int colourFlag) override;
+    void GroupSelected(int group, const std::string& groupName) override;
     void StartRepeatDelayTimer(int milliseconds) override;
 
     void SwitchToPage(int page);
@@ -72,6 +78,9 @@ class CMainDialog : public QWidget, public MainWindowHost {
     void OnActiveGroupChanged(int index);
     // The group becomes the active one, in the selector too (the hot-keys, the tray menu).
     void MakeGroupActive(int group);
+    // A group chosen by hand (hot-key, remote) is told in a desktop notification, that replaces
+    // the one before, while the window cannot be seen.
+    void ShowGroupChange(int group);
     // The close button: the save question, then the window goes.
     void OnCloseButton();
     // "Exit Zorvane" from the tray: the save question as for the close button (leaving silently
@@ -103,6 +112,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     CConfigurePage& Configure() { return *configurePage_; }
     CParallelPortPage& ParallelPort() { return *parallelPortPage_; }
     TrayIcon& Tray() { return *tray_; }
+    DataFolderWatch& FolderWatch() { return *folderWatch_; }
 
     struct IndicatorIcons {
         QPixmap blinkA, blinkB, spare, idle, off;
@@ -125,12 +135,15 @@ class CMainDialog : public QWidget, public MainWindowHost {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    std::unique_ptr<ReplacingNotification> groupNotification_;
     // A key pressed on one of the window's controls; true when it is used up here.
     bool OnWindowKeyPress(QWidget& widget, const QKeyEvent& event);
     void CreateControls();
     void RegisterHotKeys();
     void ShowHotKeyTexts();
     void LoadDataFiles();
+    // From the load on, what another program changes in the data folder is taken in.
+    void WatchDataFolder();
     void SelectActiveGroup();
     // The tray menu lists the selector's groups, from now on.
     void ListGroupsInTray();
@@ -156,6 +169,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     HotKeyRegistrar* hotKeys_;
     bool saveFailed_ = false;
     int activeGroupAtStart_ = 0;
+    const FrontWindowGroups* frontWindowGroups_ = nullptr;
 
     std::array<IconButton*, kPageCount> tabs_{};
     std::array<std::pair<QPixmap, QPixmap>, kPageCount> tabIcons_;  // highlighted, normal
@@ -168,6 +182,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     std::unique_ptr<InfoPanel> infoPanel_;
     TrayIcon* tray_ = nullptr;
     RecoveryKeeper* recovery_ = nullptr;
+    DataFolderWatch* folderWatch_ = nullptr;
 
     IndicatorIcons indicatorIcons_;
     std::string receiverProblem_;  // ReceiverProblem() as last shown

@@ -26,7 +26,7 @@ RecoveryKeeper::RecoveryKeeper(QObject* parent) : QObject(parent) {
 RecoveryKeeper::~RecoveryKeeper() = default;
 
 bool RecoveryKeeper::Claim() {
-    const std::string path = DataFilePath("Zorvane.recovery.lock");
+    const std::string path = DataFilePath(kRecoveryClaimFile);
     std::string reason;
     claim_ = FolderLockFile::Open(path, reason);
     const FolderLockFile::Attempt attempt =

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "commands/command_additions_file.h"
 #include "commands/command_file.h"
 #include "core/data_file_io.h"
 #include "core/files_together.h"
@@ -78,14 +79,16 @@ std::optional<std::string> ReplaceWithoutAsking(
 void SaveActiveGroupAtExit() {
     const std::string commands = DataFilePath("Zorvane.bin");
     if (std::optional<std::string> problem =
-            ReplaceWithoutAsking({commands}, [&] { return ReplaceCommandTableFile(commands); }))
+            ReplaceWithoutAsking({commands, DataFilePath(kCommandAdditionsFile)},
+                                 [&] { return ReplaceCommandTableFile(commands); }))
         std::fprintf(stderr, "zorvane: the active group was not kept: %s\n", problem->c_str());
 }
 
 bool SaveDataFilesAtSessionEnd() {
     const std::string commands = DataFilePath("Zorvane.bin");
     std::optional<std::string> failure = ReplaceWithoutAsking(
-        {commands, DataFilePath("Remote.dat")}, [&] { return ReplaceDataFiles(commands); });
+        {commands, DataFilePath("Remote.dat"), DataFilePath(kCommandAdditionsFile)},
+        [&] { return ReplaceDataFiles(commands); });
     if (!failure)
         return true;
     std::string kept;

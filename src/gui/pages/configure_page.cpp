@@ -1,6 +1,7 @@
 #include "gui/pages/configure_page.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -10,9 +11,11 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <filesystem>
+#include <mutex>
 #include <shared_mutex>
 #include <system_error>
 
+#include "commands/command_additions.h"
 #include "commands/command_entry.h"
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
@@ -22,6 +25,7 @@
 #include "core/text_rules.h"
 #include "gui/app/file_text.h"
 #include "gui/app/resources.h"
+#include "gui/dialogs/application_chooser_dialog.h"
 #include "gui/dialogs/target_window_dialog.h"
 #include "gui/pages/page_look.h"
 #include "gui/widgets/caption_frame.h"
@@ -31,6 +35,7 @@
 #include "gui/widgets/image_combo_box.h"
 #include "gui/widgets/key_combo_edit.h"
 #include "keys/key_library.h"
+#include "platform/installed_applications.h"
 #include "settings/settings_in_force.h"
 
 namespace {
@@ -81,6 +86,15 @@ QString InfoText(const CommandEntry& entry) {
     return matched.join(" + ");
 }
 
+std::optional<QString> ChooseAnyFile(QWidget* parent) {
+    // Programs on Linux have no extension: the filter's name is shown, every file matches.
+    QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), "All File (*.*) (*)",
+                                                nullptr, QFileDialog::HideNameFilterDetails);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 bool IsEntryItem(const QTreeWidgetItem& item) {
     return item.parent() && item.parent()->parent();
 }
@@ -96,13 +110,14 @@ CConfigurePage::CConfigurePage(QWidget* parent) : CSkinnedPage(parent) {
         return dialog.exec() == QDialog::Accepted;
     };
     chooseFile_ = [this]() -> std::optional<QString> {
-        // Programs on Linux have no extension: the filter's name is shown, every file matches.
-        QString path =
-            QFileDialog::getOpenFileName(this, QString(), QString(), "All File (*.*) (*)", nullptr,
-                                         QFileDialog::HideNameFilterDetails);
-        if (path.isEmpty())
+        const std::vector<InstalledApplication> applications = ListInstalledApplications();
+        if (applications.empty())
+            return ChooseAnyFile(this);
+        ApplicationChooserDialog dialog(
+            applications, [this] { return ChooseAnyFile(this); }, this);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return path;
+        return dialog.Chosen();
     };
 }
 
@@ -115,6 +130,7 @@ void CConfigurePage::CreateControls() {
     tree_->setIconSize(QSize(16, 16));
     root_ = new QTreeWidgetItem(tree_, QStringList("ROOT"));
     groupName_ = new QLineEdit(this);
+    groupWindow_ = new QPushButton("Window", this);
     entryName_ = new QLineEdit(this);
     keySelector_ = new ImageComboBox(this);
     command_ = new CKeyComboEdit(this);
@@ -122,7 +138,16 @@ void CConfigurePage::CreateControls() {
     targetWindow_ = new QRadioButton("Command to Target Window", this);
     settings_ = new QPushButton("Settings", this);
     launch_ = new QRadioButton("Launch An Application", this);
+    selectGroup_ = new QRadioButton("Select Group", this);
+    groupChoice_ = new QComboBox(this);
+    groupChoice_->setEditable(true);
+    groupChoice_->setToolTip(
+        "The group a press makes active: the next or previous group, or a group by its name");
+    ListGroupChoices();
     path_ = new QLineEdit(this);
+    path_->setToolTip(
+        "A file to open, an application chosen with Browse, or a command line such as\n"
+        "pactl set-sink-volume @DEFAULT_SINK@ +5% (double quotes keep spaces in an argument).");
     browse_ = new QPushButton("Browse", this);
     repeatDelay_ = new QCheckBox("Enable Repeat Delay", this);
     repeatDelay_->setToolTip(
@@ -145,20 +170,21 @@ void CConfigurePage::CreateControls() {
         value->setReadOnly(true);
         SetGreenValueLook(*value);
     }
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{topWindow_, targetWindow_, launch_, repeatDelay_})
+    for (QWidget* control : std::initializer_list<QWidget*>{topWindow_, targetWindow_, launch_,
+                                                            selectGroup_, repeatDelay_})
         SetCaptionLook(*control);
 
     connect(add_, &ImageButton::clicked, this, &CConfigurePage::OnAdd);
     connect(delete_, &ImageButton::clicked, this, &CConfigurePage::OnDelete);
     connect(settings_, &QPushButton::clicked, this, &CConfigurePage::OnSettings);
     connect(browse_, &QPushButton::clicked, this, &CConfigurePage::OnBrowse);
-    for (QRadioButton* action : {topWindow_, targetWindow_, launch_})
+    connect(groupWindow_, &QPushButton::clicked, this, &CConfigurePage::OnGroupWindow);
+    for (QRadioButton* action : {topWindow_, targetWindow_, launch_, selectGroup_})
         connect(action, &QRadioButton::clicked, this, &CConfigurePage::OnActionClicked);
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &CConfigurePage::OnSelectionChanged);
 }
 
-// Template 129, in dialog units.
+// The Configure page's controls, in dialog units.
 void CConfigurePage::PlaceControls() {
     auto frame = [this](const char* caption) {
         auto* box = new CaptionFrame(caption, this);
@@ -169,7 +195,8 @@ void CConfigurePage::PlaceControls() {
         {tree_, {10, 9, 165, 165}},
         {frame("Group"), {182, 4, 210, 28}},
         {new ColourLabel("Group Name", this), {188, 16, 56, 10}},
-        {groupName_, {250, 15, 134, 12}},
+        {groupName_, {250, 15, 84, 12}},
+        {groupWindow_, {338, 14, 46, 13}},
         {frame("Entry"), {182, 34, 210, 61}},
         {new ColourLabel("Name", this), {188, 46, 56, 10}},
         {entryName_, {250, 45, 134, 12}},
@@ -177,14 +204,16 @@ void CConfigurePage::PlaceControls() {
         {keySelector_, {250, 59, 134, 0}},
         {new ColourLabel("Command", this), {188, 79, 56, 10}},
         {command_, {250, 78, 134, 12}},
-        {frame("Action"), {182, 97, 210, 65}},
-        {topWindow_, {188, 107, 130, 10}},
-        {targetWindow_, {188, 119, 130, 10}},
-        {settings_, {330, 117, 54, 13}},
-        {launch_, {188, 131, 130, 10}},
-        {path_, {188, 145, 142, 12}},
-        {browse_, {334, 144, 50, 13}},
-        {repeatDelay_, {188, 166, 110, 10}},
+        {frame("Action"), {182, 97, 210, 71}},
+        {topWindow_, {188, 106, 130, 10}},
+        {targetWindow_, {188, 117, 130, 10}},
+        {settings_, {330, 115, 54, 13}},
+        {launch_, {188, 128, 130, 10}},
+        {path_, {188, 140, 142, 12}},
+        {browse_, {334, 139, 50, 13}},
+        {selectGroup_, {188, 155, 70, 10}},
+        {groupChoice_, {260, 154, 124, 12}},
+        {repeatDelay_, {188, 169, 110, 10}},
         {frame("Entry Info"), {10, 180, 300, 62}},
         {new ColourLabel("Entry Name :", this), {16, 192, 52, 10}},
         {infoEntryName_, {70, 192, 82, 10}},
@@ -222,6 +251,39 @@ void CConfigurePage::OnActionClicked() {
     settings_->setEnabled(targetWindow_->isChecked());
     path_->setEnabled(launch_->isChecked());
     browse_->setEnabled(launch_->isChecked());
+    groupChoice_->setEnabled(selectGroup_->isChecked());
+}
+
+void CConfigurePage::ListGroupChoices() {
+    const QString shown = groupChoice_->currentText();
+    QStringList choices = {"Next Group", "Previous Group"};
+    {
+        std::shared_lock lock(g_libraryLock);
+        for (int group = 0; group < GroupCount(); ++group)
+            choices << FromFileText(GroupName(group));
+    }
+    QSignalBlocker quiet(groupChoice_);
+    groupChoice_->clear();
+    groupChoice_->addItems(choices);
+    groupChoice_->setCurrentText(shown.isEmpty() ? choices.front() : shown);
+}
+
+std::optional<GroupAction> CConfigurePage::ChosenGroupAction() const {
+    const QString text = groupChoice_->currentText().trimmed();
+    if (text == groupChoice_->itemText(0))
+        return GroupAction{GroupAction::Kind::Next, {}};
+    if (text == groupChoice_->itemText(1))
+        return GroupAction{GroupAction::Kind::Previous, {}};
+    std::vector<std::string> groups;
+    {
+        std::shared_lock lock(g_libraryLock);
+        for (int group = 0; group < GroupCount(); ++group)
+            groups.push_back(GroupName(group));
+    }
+    std::optional<std::string> name = TypedName(text, groups);
+    if (!name)
+        return std::nullopt;
+    return GroupAction{GroupAction::Kind::Named, *name};
 }
 
 void CConfigurePage::OnSettings() {
@@ -229,6 +291,67 @@ void CConfigurePage::OnSettings() {
         return;
     topWindow_->setChecked(true);
     OnActionClicked();
+}
+
+void CConfigurePage::SetFrontWindowProblem(const std::string& problem) {
+    frontWindowProblem_ = problem;
+    ShowGroupWindow();
+}
+
+std::optional<int> CConfigurePage::SelectedGroup() const {
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (item && IsEntryItem(*item))
+        item = item->parent();
+    if (!item || item == root_)
+        return std::nullopt;
+    return root_->indexOfChild(item);
+}
+
+// The button's tip says which window the selected group follows, and when none can be followed.
+void CConfigurePage::ShowGroupWindow() {
+    QString tip = "The window this group follows: while it is in front, the group is active";
+    if (std::optional<int> group = SelectedGroup()) {
+        std::shared_lock lock(g_libraryLock);
+        const GroupWindow window = GroupWindowOf(*group);
+        QStringList named;
+        if (!window.windowTitle.empty())
+            named << "Title " + QString::fromStdString(window.windowTitle);
+        if (!window.windowClass.empty())
+            named << "Class " + QString::fromStdString(window.windowClass);
+        tip += "\nThis group follows " + (named.isEmpty() ? "no window" : named.join(" + "));
+    }
+    if (!frontWindowProblem_.empty())
+        tip += "\nIn this session " + QString::fromStdString(frontWindowProblem_);
+    groupWindow_->setToolTip(tip);
+}
+
+void CConfigurePage::OnGroupWindow() {
+    std::optional<int> group = SelectedGroup();
+    if (!group) {
+        ShowMessage("Select a group first: its window is the one it follows");
+        return;
+    }
+    GroupWindow window;
+    {
+        std::shared_lock lock(g_libraryLock);
+        window = GroupWindowOf(*group);
+    }
+    TargetWindowValues values{window.windowClass, window.windowTitle, !window.windowClass.empty(),
+                              !window.windowTitle.empty()};
+    if (!runTargetDialog_(values, false))
+        return;
+    const GroupWindow chosen{values.matchByClass ? values.windowClass : "",
+                             values.matchByTitle ? values.title : ""};
+    {
+        std::unique_lock lock(g_libraryLock);
+        if (GroupWindowOf(*group) == chosen)
+            return;
+        SetGroupWindow(*group, chosen);
+        g_bModified = 1;
+    }
+    ShowGroupWindow();
+    if (!frontWindowProblem_.empty() && chosen != GroupWindow{})
+        ShowMessage("In this session " + frontWindowProblem_);
 }
 
 void CConfigurePage::OnBrowse() {
@@ -262,6 +385,13 @@ void CConfigurePage::OnAdd() {
     request.action = launch_->isChecked()         ? EntryAction::LaunchApplication
                      : targetWindow_->isChecked() ? EntryAction::TargetWindow
                                                   : EntryAction::TopWindow;
+    if (selectGroup_->isChecked()) {
+        std::optional<GroupAction> action = ChosenGroupAction();
+        if (!action)
+            return;
+        request.action = EntryAction::SelectGroup;
+        request.groupAction = *action;
+    }
     request.target = targetValues_;
     request.applicationPath = path_->text().toStdString();
     request.repeatDelay = repeatDelay_->isChecked();
@@ -322,6 +452,7 @@ void CConfigurePage::OnSelectionChanged() {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item)
         return;
+    ShowGroupWindow();
     if (!IsEntryItem(*item)) {
         ShowEntryInfo(nullptr);
         const QString text = Trimmed(item->text(0));
@@ -347,6 +478,14 @@ void CConfigurePage::ShowEntryFields(const CommandEntry& entry, int key) {
     QRadioButton* action = entry.actionKind == SpecificWindow      ? targetWindow_
                            : entry.actionKind == LaunchApplication ? launch_
                                                                    : topWindow_;
+    const GroupAction& selects = entry.groupAction;
+    if (selects.kind != GroupAction::Kind::NoChange) {
+        action = selectGroup_;
+        groupChoice_->setCurrentText(selects.kind == GroupAction::Kind::Next ? "Next Group"
+                                     : selects.kind == GroupAction::Kind::Previous
+                                         ? "Previous Group"
+                                         : FromFileText(selects.groupName));
+    }
     action->setChecked(true);
     OnActionClicked();
     targetValues_ = {entry.targetClass, entry.targetTitle, entry.matchByClass != 0,
@@ -369,6 +508,10 @@ void CConfigurePage::ShowEntryInfo(const CommandEntry* entry) {
     infoCommand_->setText(QString::fromStdString(entry->commandText));
     infoWindow_->setText(WindowText(entry->actionKind));
     infoInfo_->setText(InfoText(*entry));
+    if (entry->groupAction.kind != GroupAction::Kind::NoChange) {
+        infoWindow_->setText("Select Group");
+        infoInfo_->setText(FromFileText(GroupActionText(entry->groupAction)));
+    }
 }
 
 QStringList CConfigurePage::EntryInfoTexts() const {
@@ -388,6 +531,7 @@ void CConfigurePage::AppendGroup(const std::string& groupName) {
     auto* item = new QTreeWidgetItem(root_, QStringList(FromFileText(groupName)));
     item->setIcon(0, TreeImage(kGroupImage));
     root_->setExpanded(true);
+    ListGroupChoices();
 }
 
 void CConfigurePage::AppendEntry(const std::string& entryName) {
@@ -419,4 +563,5 @@ void CConfigurePage::RemoveEntry(int group, const std::string& entryName) {
 void CConfigurePage::RemoveGroup(int group) {
     if (GroupItem(group))
         delete root_->takeChild(group);
+    ListGroupChoices();
 }

@@ -17,6 +17,7 @@ class ColourLabel;
 class ImageButton;
 class ImageComboBox;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -36,7 +37,8 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
   public:
     // Runs the Target Window Settings dialog on the values; true when it was closed with OK.
     using TargetDialogRunner = std::function<bool(TargetWindowValues& values, bool readOnly)>;
-    // Asks for the program or document to launch; nothing when the user cancelled.
+    // Asks for what to launch: one of the installed applications (where the system lists them)
+    // or any file; nothing when the user cancelled.
     using FileChooser = std::function<std::optional<QString>()>;
 
     explicit CConfigurePage(QWidget* parent = nullptr);
@@ -45,6 +47,8 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
 
     // Where the Target Window Settings dialog lists windows to choose from (Wayland).
     void SetWindowLister(WindowLister* lister) { windowLister_ = lister; }
+    // Why groups cannot follow the window in front in this session; empty when they can.
+    void SetFrontWindowProblem(const std::string& problem);
 
     // Replace the dialogs (tests).
     void SetTargetDialogRunner(TargetDialogRunner runner) { runTargetDialog_ = std::move(runner); }
@@ -54,6 +58,9 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
     void OnDelete();
     void OnSettings();
     void OnBrowse();
+    // The group's Window button: the window the selected group follows, in the Target Window
+    // Settings dialog.
+    void OnGroupWindow();
 
     // The command table views: the tree.
     void AppendGroup(const std::string& groupName) override;
@@ -66,12 +73,15 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
     QTreeWidget& Tree() { return *tree_; }
     QTreeWidgetItem& RootItem() { return *root_; }
     QLineEdit& GroupNameEdit() { return *groupName_; }
+    QPushButton& GroupWindowButton() { return *groupWindow_; }
     QLineEdit& EntryNameEdit() { return *entryName_; }
     ImageComboBox& KeySelector() { return *keySelector_; }
     CKeyComboEdit& CommandEdit() { return *command_; }
     QRadioButton& TopWindowButton() { return *topWindow_; }
     QRadioButton& TargetWindowButton() { return *targetWindow_; }
     QRadioButton& LaunchButton() { return *launch_; }
+    QRadioButton& SelectGroupButton() { return *selectGroup_; }
+    QComboBox& GroupChoice() { return *groupChoice_; }
     QPushButton& SettingsButton() { return *settings_; }
     QLineEdit& PathEdit() { return *path_; }
     QPushButton& BrowseButton() { return *browse_; }
@@ -101,18 +111,31 @@ class CConfigurePage : public CSkinnedPage, public CommandTableViews {
     // The slot of the group's entry whose name reads as the text (g_libraryLock held shared).
     std::optional<int> FindEntryShownAs(int group, const QString& text) const;
     QTreeWidgetItem* GroupItem(int group) const;
+    // The group of the tree's selected item; none for ROOT or nothing selected.
+    std::optional<int> SelectedGroup() const;
+    void ShowGroupWindow();
+    // The group choice lists the groups there are now.
+    void ListGroupChoices();
+    // What the group choice selects; none, after telling the user, for a name that cannot be
+    // kept in the data files.
+    std::optional<GroupAction> ChosenGroupAction() const;
     QIcon TreeImage(int image) const;
 
     std::vector<QPixmap> treeImages_;  // entry, group, ROOT
     QTreeWidget* tree_ = nullptr;
     QTreeWidgetItem* root_ = nullptr;
     QLineEdit* groupName_ = nullptr;
+    QPushButton* groupWindow_ = nullptr;
+    std::string frontWindowProblem_;
     QLineEdit* entryName_ = nullptr;
     ImageComboBox* keySelector_ = nullptr;
     CKeyComboEdit* command_ = nullptr;
     QRadioButton* topWindow_ = nullptr;
     QRadioButton* targetWindow_ = nullptr;
     QRadioButton* launch_ = nullptr;
+    QRadioButton* selectGroup_ = nullptr;
+    // "Next Group", "Previous Group", then the groups; a group's name may also be typed.
+    QComboBox* groupChoice_ = nullptr;
     QPushButton* settings_ = nullptr;
     QLineEdit* path_ = nullptr;
     QPushButton* browse_ = nullptr;

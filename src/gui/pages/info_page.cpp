@@ -14,6 +14,7 @@ constexpr DialogRect kIconPlace{160, 40};
 constexpr DialogRect kNamePlace{0, 132, 405, 16};
 constexpr DialogRect kHotKeysPlace{0, 156, 405, 12};
 constexpr DialogRect kBackendsPlace{0, 172, 405, 24};
+constexpr DialogRect kHotKeysNotePlace{0, 198, 405, 24};
 
 QString Named(const char* capability, const Chosen& chosen) {
     return QString("%1: %2").arg(capability, QString::fromStdString(chosen.name));
@@ -48,6 +49,21 @@ CInfoPage::CInfoPage(QWidget* parent) : CSkinnedPage(parent) {
     backends_ = new ColourLabel("", this);
     backends_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     PlaceControl(*backends_, kBackendsPlace);
+
+    hotKeysNote_ = new ColourLabel("", this);
+    hotKeysNote_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    hotKeysNote_->setWordWrap(true);
+    PlaceControl(*hotKeysNote_, kHotKeysNotePlace);
+}
+
+void CInfoPage::ShowHotKeysNote() {
+    hotKeysNote_->setText(QString::fromStdString(
+        noHotKeys_ ? "No group hot-keys in this session: " + std::string(kGroupHotKeysBindHint)
+                   : GroupHotKeysShiftNote(nextHotKey_)));
+}
+
+QString CInfoPage::HotKeysNoteText() const {
+    return hotKeysNote_->text();
 }
 
 void CInfoPage::SetBackends(const ChosenBackends& chosen) {
@@ -58,6 +74,8 @@ void CInfoPage::SetBackends(const ChosenBackends& chosen) {
     backends_->setToolTip(Reason("Typing", chosen.typing) + "\n" +
                           Reason("Windows", chosen.windows) + "\n" +
                           Reason("Hot-keys", chosen.hotKeys));
+    noHotKeys_ = chosen.hotKeys.name == "none";
+    ShowHotKeysNote();
 }
 
 QString CInfoPage::BackendsText() const {
@@ -67,6 +85,8 @@ QString CInfoPage::BackendsText() const {
 void CInfoPage::SetHotKeyTexts(const std::string& next, const std::string& previous) {
     hotKeys_->setText(QString("Next group: %1    Previous group: %2")
                           .arg(QString::fromStdString(next), QString::fromStdString(previous)));
+    nextHotKey_ = next;
+    ShowHotKeysNote();
 }
 
 QString CInfoPage::ProgramText() const {

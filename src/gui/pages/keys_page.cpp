@@ -34,7 +34,7 @@
 
 namespace {
 
-// Template 130, in dialog units; image buttons take their size from their pictures.
+// The Keys page's controls, in dialog units; image buttons take their size from their pictures.
 constexpr DialogRect kKeyListPlace{10, 9, 215, 186};
 constexpr DialogRect kNewPlace{231, 11};
 constexpr DialogRect kDeletePlace{231, 42};

@@ -67,7 +67,6 @@ class CKeysPage : public CSkinnedPage, public KeyViews {
     ImageButton& NewButton() { return *new_; }
     ImageButton& DeleteButton() { return *delete_; }
     ImageButton& AddButton() { return *add_; }
-    ImageButton& LoadButton() { return *load_; }
     // Draws what has been collected since New, when it changed; called by a timer while learning.
     void RefreshLearning();
     // Why there is no working receiver (empty while one works): learning says so.

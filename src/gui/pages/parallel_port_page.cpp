@@ -51,7 +51,7 @@ CParallelPortPage::CParallelPortPage(QWidget* parent) : CSkinnedPage(parent) {
     connect(m_btnDelete, &ImageButton::clicked, this, &CParallelPortPage::OnDeleteMapping);
 }
 
-// Template 132, in dialog units.
+// The Parallel Port page's controls, in dialog units.
 void CParallelPortPage::PlaceControls() {
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);

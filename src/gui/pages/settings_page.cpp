@@ -7,9 +7,14 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 
 #include "capture/edge_capture.h"
+#include "commands/command_additions.h"
 #include "core/host.h"
+#include "core/library_lock.h"
+#include "gui/app/lircd_service.h"
 #include "gui/main_window/save_data_files.h"
 #include "gui/widgets/colour_label.h"
 #include "gui/widgets/dialog_units.h"
@@ -20,6 +25,7 @@
 #include "recognition/keystroke_commands.h"
 #include "settings/settings_file.h"
 #include "settings/settings_in_force.h"
+#include "settings/settings_reload.h"
 
 namespace {
 
@@ -76,6 +82,8 @@ constexpr PageControl kControls[] = {
     {-1, Kind::Frame, {256, 174, 113, 32}, "Receiver"},
     {Page::kReceiver, Kind::Choice, {262, 187, 101, 14}, ""},
     {Page::kReceiverProblem, Kind::Line, {44, 209, 318, 11}, ""},
+    {Page::kLircdSocket, Kind::CheckBox, {44, 228}, "Serve keys to LIRC programs"},
+    {Page::kLircdSocketPath, Kind::Edit, {250, 227, 119, 14}, ""},
     {Page::kSave, Kind::Button, {181, 222, 61, 23}, "settings_save"},
 };
 
@@ -169,6 +177,9 @@ void CSettingsPage::CreateControls() {
     receivers_ = &ControlAt<QComboBox>(kReceiver);
     receivers_->setItemDelegate(new DescribedItemDelegate(receivers_));
     ControlAt<QLabel>(kReceiverProblem).hide();
+    auto& lircdPath = ControlAt<QLineEdit>(kLircdSocketPath);
+    lircdPath.setAlignment(Qt::AlignLeft);
+    lircdPath.setPlaceholderText("$XDG_RUNTIME_DIR/lirc/lircd");
 }
 
 void CSettingsPage::ConnectControls() {
@@ -184,6 +195,9 @@ void CSettingsPage::ConnectControls() {
     onClick(kMinimizeToTray, [](bool ticked) { g_settingsPage.m_chkMinimizeToTray = ticked; });
     connect(ports_, &QButtonGroup::idClicked, this, &CSettingsPage::OnComPortChosen);
     connect(receivers_, &QComboBox::activated, this, &CSettingsPage::OnReceiverChosen);
+    onClick(kLircdSocket, [this] { OnLircdSocketChanged(); });
+    connect(&ControlAt<QLineEdit>(kLircdSocketPath), &QLineEdit::editingFinished, this,
+            &CSettingsPage::OnLircdSocketChanged);
 }
 
 void CSettingsPage::OnInitDialog() {
@@ -216,7 +230,7 @@ void CSettingsPage::ShowMembers() {
     ControlAt<QAbstractButton>(kTitleClassEditing).setChecked(shown.titleClassEditing);
     ShowReceiverChoice(shown.portIndex, shown.receiverDevice);
     CheckInGroup(*lines_, shown.signalIndex);
-    // Not exchanged, but set directly by the settings reader.
+    // Not read by Save, but set directly by the settings reader.
     ControlAt<QAbstractButton>(kMinimizeToTray).setChecked(g_settingsPage.m_chkMinimizeToTray);
     ShowSystemKeyHold();
 }
@@ -281,6 +295,19 @@ void CSettingsPage::ShowReceiverProblem(const std::string& problem) {
     line.setVisible(!problem.empty());
 }
 
+std::string CSettingsPage::ReadFilesAgain() {
+    const bool edited = !(ControlValues() == SettingsControlsFromPage());
+    const bool otherReceiver = ReadSettingsAgain();
+    if (!edited)
+        ShowMembers();
+    std::string note;
+    if (otherReceiver)
+        note += "; the receiver changes at the next start";
+    if (edited)
+        note += "; the values typed on the Settings page stay";
+    return note;
+}
+
 void CSettingsPage::ShowSystemKeyHold() {
     ControlAt<QAbstractButton>(kAllowSystemKey).setChecked(g_settingsPage.m_chkAllowSystemKey);
 }
@@ -305,4 +332,47 @@ void CSettingsPage::OnExportKeyFile() {
 
 void CSettingsPage::OnExportDataFile() {
     SaveDataFilesOnRequest(this, true);
+}
+
+void CSettingsPage::showEvent(QShowEvent* event) {
+    ShowLircdSocket();
+    CSkinnedPage::showEvent(event);
+}
+
+void CSettingsPage::ShowLircdSocket() {
+    LircdSocketSetting setting;
+    {
+        std::shared_lock lock(g_libraryLock);
+        setting = LircdSocket();
+    }
+    ControlAt<QAbstractButton>(kLircdSocket).setChecked(setting.enabled);
+    auto& path = ControlAt<QLineEdit>(kLircdSocketPath);
+    path.setText(QString::fromStdString(setting.path));
+    const LircdService* service = ProgramLircdService();
+    QString state = "Not served";
+    if (service && !service->Path().empty())
+        state = QString::fromStdString("Served on " + service->Path());
+    else if (service && !service->Problem().empty())
+        state = QString::fromStdString("Not served: " + service->Problem());
+    path.setToolTip("The socket of lircd's protocol that irw, irexec and Kodi read (" + state +
+                    ")");
+}
+
+void CSettingsPage::OnLircdSocketChanged() {
+    const std::string path = ControlAt<QLineEdit>(kLircdSocketPath).text().trimmed().toStdString();
+    if (!path.empty() && !path.starts_with('/')) {
+        ShowMessage(
+            "The socket's path must be absolute, such as /run/user/1000/lirc/lircd; "
+            "empty is $XDG_RUNTIME_DIR/lirc/lircd",
+            MessageButtons::Ok, MessageIcon::Warning);
+        return ShowLircdSocket();
+    }
+    const LircdSocketSetting setting{ControlAt<QAbstractButton>(kLircdSocket).isChecked(), path};
+    {
+        std::unique_lock lock(g_libraryLock);
+        SetLircdSocket(setting);
+    }
+    if (LircdService* service = ProgramLircdService())
+        service->Apply(setting);
+    ShowLircdSocket();
 }

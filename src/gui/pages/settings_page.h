@@ -14,7 +14,7 @@ class QComboBox;
 // Page 3: the settings. Its start-up reads Zorvane.ini, then opens the receiver (the configured
 // port, or the device or recording named on the command line) and starts the capture and
 // recognition threads. The page shows the Settings page values (g_settingsPage) in its controls
-// and hands what the controls hold to the engine's exchange and Save.
+// and hands what the controls hold to the engine's reading of them and Save.
 class CSettingsPage : public CSkinnedPage {
     Q_OBJECT
   public:
@@ -34,6 +34,8 @@ class CSettingsPage : public CSkinnedPage {
         kRepeatDelay,
         kReceiver,         // the receivers this machine has, beside the COM ports
         kReceiverProblem,  // why there is no receiver; empty while one works
+        kLircdSocket,      // serve the keys to LIRC programs (Zorvane.extra, not Zorvane.ini)
+        kLircdSocketPath,  // on this socket; empty: the default
     };
 
     explicit CSettingsPage(std::optional<std::string> receiverOverride = {},
@@ -47,6 +49,10 @@ class CSettingsPage : public CSkinnedPage {
     void OnExportDataFile();
     // The system-key hold was released elsewhere (minimise, close): the box follows.
     void ShowSystemKeyHold();
+    // Zorvane.ini or Zorvane.receiver changed outside: read again (settings/settings_reload.h);
+    // the controls show the values read unless they hold edits not saved yet, which stay.
+    // Returns what the info panel's note adds to say so; empty when there is nothing to add.
+    std::string ReadFilesAgain();
     // Why there is no working receiver, on the page's line; empty hides the line.
     void ShowReceiverProblem(const std::string& problem);
 
@@ -58,7 +64,7 @@ class CSettingsPage : public CSkinnedPage {
   private:
     void CreateControls();
     void ConnectControls();
-    // What the seven exchanged controls hold now.
+    // What the seven controls that Save reads hold now.
     SettingsControls ControlValues() const;
     // The page values shown in the controls.
     void ShowMembers();
@@ -68,6 +74,11 @@ class CSettingsPage : public CSkinnedPage {
     void ShowReceiverChoice(int portIndex, const std::string& device);
     void OnReceiverChosen(int item);
     void OnComPortChosen(int portIndex);
+    // The lircd socket setting: shown whenever the page is, changed (and served at once) when
+    // the box is clicked or the path edited.
+    void showEvent(QShowEvent* event) override;
+    void ShowLircdSocket();
+    void OnLircdSocketChanged();
 
     std::optional<std::string> receiverOverride_;
     std::map<int, QWidget*> controls_;

@@ -23,7 +23,6 @@ class Skin {
 
     bool IsNull() const { return picture_.isNull(); }
     QSize Size() const { return picture_.size() / picture_.devicePixelRatio(); }
-    const QRegion& Region() const { return region_; }
 
     // Sizes the widget to the skin and cuts it to the outline.
     void ApplyTo(QWidget& widget) const;

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// Window templates place their controls in dialog units; on screen one unit is 1.5 pixels across
+// The pages place their controls in dialog units; on screen one unit is 1.5 pixels across
 // and 1.625 pixels down (the units of an 8-point sans-serif font at 96 dots per inch).
 
 // A control's place in dialog units. A width or height of 0 keeps the control's own size (icon

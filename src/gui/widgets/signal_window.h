@@ -10,7 +10,6 @@ class SignalWindow : public QWidget {
     Q_OBJECT
   public:
     SignalWindow(SignalStrip& source, QWidget* parent);
-    SignalStrip& Strip() { return *strip_; }
 
   private:
     void Follow();

@@ -8,42 +8,11 @@
 
 #include <optional>
 
+#include "platform/linux/devices/launcher_commands.h"
+#include "platform/linux/devices/launcher_results.h"
 #include "platform/linux/devices/launcher_spawn.h"
 
 namespace {
-
-std::string ParentFolder(const std::string& path) {
-    std::string::size_type slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// The outcome for a path that stat refused with `error`.
-LaunchOutcome UnreachablePathResult(const std::string& path, int error) {
-    switch (error) {
-        case ENOENT:
-            return IsFolder(ParentFolder(path)) ? LaunchOutcome::FileNotFound
-                                                : LaunchOutcome::PathNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP:
-            return LaunchOutcome::PathNotFound;
-        case EACCES:
-            return LaunchOutcome::AccessDenied;
-        case ENOMEM:
-            return LaunchOutcome::OutOfMemory;
-        default:
-            return LaunchOutcome::FileNotFound;
-    }
-}
 
 // The first bytes of a regular file (fewer when it is shorter); nothing when it cannot be read.
 std::optional<std::string> ReadFileStart(const std::string& path) {
@@ -71,28 +40,6 @@ bool IsProgram(const std::string& start) {
 
 bool Permits(const std::string& path, int mode) {
     return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
-}
-
-// The outcome for a child that could not be started.
-LaunchOutcome SpawnFailureResult(int error) {
-    switch (error) {
-        case ENOEXEC:
-            return LaunchOutcome::BadFormat;
-        case ENOENT:
-        case ENOTDIR:
-        case ELOOP:
-            // The file itself was there: its interpreter or loader is missing.
-            return LaunchOutcome::BadFormat;
-        case EACCES:
-        case EPERM:
-            return LaunchOutcome::AccessDenied;
-        case ENOMEM:
-            return LaunchOutcome::OutOfMemory;
-        case ETXTBSY:
-            return LaunchOutcome::SharingViolation;
-        default:
-            return LaunchOutcome::OutOfResources;
-    }
 }
 
 // The outcome for xdg-open's wait status.
@@ -126,7 +73,7 @@ LaunchOutcome SystemLauncher::OpenFile(const std::string& path) {
         return LaunchOutcome::FileNotFound;
     struct stat status;
     if (stat(path.c_str(), &status) != 0)
-        return UnreachablePathResult(path, errno);
+        return StartPrepared(PrepareCommandLine(path));  // no such file: a command line
     if (!S_ISREG(status.st_mode)) {
         if (!Permits(path, R_OK))
             return LaunchOutcome::AccessDenied;
@@ -135,6 +82,8 @@ LaunchOutcome SystemLauncher::OpenFile(const std::string& path) {
     std::optional<std::string> start = ReadFileStart(path);
     if (!start)
         return LaunchOutcome::AccessDenied;
+    if (!IsProgram(*start) && IsDesktopEntryPath(path))
+        return StartPrepared(PrepareDesktopEntry(path));  // never opened in an editor
     if (!IsProgram(*start))
         return OpenWithAssociatedProgram(path);
     if (!Permits(path, X_OK))
@@ -157,4 +106,15 @@ LaunchOutcome SystemLauncher::OpenWithAssociatedProgram(const std::string& path)
         return LaunchOutcome::Opened;
     }
     return OpenerResult(*status);
+}
+
+LaunchOutcome CheckLaunchTarget(const std::string& text) {
+    if (text.empty())
+        return LaunchOutcome::FileNotFound;
+    struct stat status;
+    if (stat(text.c_str(), &status) != 0)
+        return PrepareCommandLine(text).outcome;
+    if (S_ISREG(status.st_mode) && IsDesktopEntryPath(text))
+        return PrepareDesktopEntry(text).outcome;
+    return LaunchOutcome::Opened;
 }

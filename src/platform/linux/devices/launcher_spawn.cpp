@@ -61,13 +61,15 @@ void UseNormalScheduling() {
 }  // namespace
 
 SpawnResult SpawnChild(const std::string& file, const std::vector<std::string>& args,
-                       bool searchPath) {
+                       bool searchPath, const std::string& workingFolder) {
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
     SpawnSettings settings;
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&settings.actions, workingFolder.c_str());
     SpawnResult result;
     if (searchPath)
         result.error = posix_spawnp(&result.pid, file.c_str(), &settings.actions,

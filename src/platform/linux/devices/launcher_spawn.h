@@ -18,9 +18,10 @@ struct SpawnResult {
 };
 
 // Starts file with the argument vector args (args[0] included). searchPath: file is a name looked
-// up on PATH; otherwise it is a path, relative ones taken from the working directory.
+// up on PATH; otherwise it is a path, relative ones taken from the working directory. A
+// workingFolder that is not empty is the child's working directory instead of the program's.
 SpawnResult SpawnChild(const std::string& file, const std::vector<std::string>& args,
-                       bool searchPath);
+                       bool searchPath, const std::string& workingFolder = {});
 
 // Waits at most `limit` for the child to end and returns its wait status; nothing when it is
 // still running (the caller then hands it to ReapChildLater).

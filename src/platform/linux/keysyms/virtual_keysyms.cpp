@@ -193,6 +193,11 @@ Keysym KeysymForVirtualKey(std::uint32_t virtualKey, bool rightSide) {
     return kNoKeysym;
 }
 
+bool IsKeypadDigitCode(std::uint32_t virtualKey) {
+    const std::uint32_t code = virtualKey & 0xFF;
+    return (code >= 0x60 && code <= 0x69) || code == 0x6E;
+}
+
 Keysym SubstituteKeysym(Keysym keysym) {
     return keysym == XKB_KEY_Alt_R ? XKB_KEY_ISO_Level3_Shift : kNoKeysym;
 }
@@ -243,7 +248,8 @@ std::string UsKeyPosition(std::uint32_t virtualKey) {
             return position.name;
         }
     }
-    return "";
+    // Right Alt stays the key right of the space bar where a layout makes it AltGr.
+    return code == 165 ? "RALT" : "";
 }
 
 std::uint32_t VirtualKeyAtUsPosition(const std::string& xkbKeyName) {

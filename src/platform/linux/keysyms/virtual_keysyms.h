@@ -16,6 +16,10 @@ constexpr Keysym kNoKeysym = 0;
 // Shift (16), Ctrl (17), Alt (18) and the keypad's Enter for 13. kNoKeysym for codes no key has.
 Keysym KeysymForVirtualKey(std::uint32_t virtualKey, bool rightSide = false);
 
+// Whether the code is one of the keypad's digits or its decimal point, which type digits only
+// with Num Lock on.
+bool IsKeypadDigitCode(std::uint32_t virtualKey);
+
 // The keysym to try when a map lacks the keysym itself (AltGr for a missing Right Alt), or
 // kNoKeysym.
 Keysym SubstituteKeysym(Keysym keysym);
@@ -29,7 +33,8 @@ struct VirtualKey {
 VirtualKey VirtualKeyForKeysym(Keysym keysym);
 
 // The XKB name of the key that carries the code on a US keyboard ("AC01" for A, "AE11" for the
-// minus key), for the letter, digit and punctuation keys; "" for other codes.
+// minus key), for the letter, digit and punctuation keys and Right Alt ("RALT"); "" for other
+// codes.
 std::string UsKeyPosition(std::uint32_t virtualKey);
 
 // The code of the key at a position named the XKB way, as on a US keyboard; 0 when unknown.

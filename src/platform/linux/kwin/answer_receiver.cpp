@@ -9,6 +9,10 @@ void AnswerReceiver::Await(const QString& token, const QString& kwin) {
 }
 
 void AnswerReceiver::Answer(const QString& token, const QString& answer) {
-    if (token == awaited_ && message().service() == kwin_ && !answer_)
+    if (token != awaited_ || message().service() != kwin_)
+        return;
+    if (!answer_)
         answer_ = answer;
+    else if (later_)
+        later_(answer);
 }

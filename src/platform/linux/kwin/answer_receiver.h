@@ -3,11 +3,12 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The D-Bus object KWin scripts send their answers to: one call of Answer per script, with the
-// token of the request it answers and the answer as JSON text. Only the answer to the request
-// awaited, sent by KWin, is kept; a late answer to an earlier request is dropped, and so is one
+// token of the request it answers and the answer as JSON text. Only answers to the request
+// awaited, sent by KWin, are taken; a late answer to an earlier request is dropped, and so is one
 // from any other program on the bus.
 class AnswerReceiver : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -21,6 +22,8 @@ class AnswerReceiver : public QObject, protected QDBusContext {
     void Await(const QString& token, const QString& kwin);
     // The awaited answer, once it came.
     const std::optional<QString>& Received() const { return answer_; }
+    // Further answers to the awaited request (of a script that keeps answering) go to `later`.
+    void AlsoLater(std::function<void(const QString&)> later) { later_ = std::move(later); }
 
   public Q_SLOTS:
     Q_SCRIPTABLE void Answer(const QString& token, const QString& answer);
@@ -29,4 +32,5 @@ class AnswerReceiver : public QObject, protected QDBusContext {
     QString awaited_;
     QString kwin_;
     std::optional<QString> answer_;
+    std::function<void(const QString&)> later_;
 };

@@ -90,6 +90,25 @@ PlasmaVersion KWinScripting::Version() {
 }
 
 std::optional<QJsonObject> KWinScripting::Run(QJsonObject request) {
+    return RunScript(std::move(request), false);
+}
+
+std::optional<QJsonObject> KWinScripting::RunAndKeep(
+    QJsonObject request, std::function<void(const QJsonObject&)> later) {
+    receiver_.AlsoLater([later = std::move(later)](const QString& answer) {
+        later(QJsonDocument::fromJson(answer.toUtf8()).object());
+    });
+    return RunScript(std::move(request), true);
+}
+
+void KWinScripting::UnloadKept() {
+    receiver_.AlsoLater({});
+    if (!keptPlugin_.isEmpty())
+        Call(kScriptingPath, kScriptingInterface, "unloadScript", {keptPlugin_});
+    keptPlugin_.clear();
+}
+
+std::optional<QJsonObject> KWinScripting::RunScript(QJsonObject request, bool keep) {
     if (!connection_.isConnected()) {
         Log("the session bus cannot be reached: " + connection_.lastError().message());
         return std::nullopt;
@@ -123,7 +142,10 @@ std::optional<QJsonObject> KWinScripting::Run(QJsonObject request) {
     QString problem;
     std::optional<QString> answer = LoadAndRun(file.fileName(), plugin, version, problem);
     // Also after a failed or unanswered loadScript: the script may have been loaded all the same.
-    Call(kScriptingPath, kScriptingInterface, "unloadScript", {plugin});
+    if (keep && answer)
+        keptPlugin_ = plugin;
+    else
+        Call(kScriptingPath, kScriptingInterface, "unloadScript", {plugin});
     if (!answer) {
         Log(problem + "; no window is found or activated this time");
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/linux/kwin/answer_receiver.h"
@@ -30,10 +31,17 @@ class KWinScripting {
     // answer and unloads it again, whatever happened.
     std::optional<QJsonObject> Run(QJsonObject request);
 
+    // Like Run, but the script stays loaded, and each answer it sends after the first goes to
+    // `later` (on this thread, while its event loop runs) until UnloadKept.
+    std::optional<QJsonObject> RunAndKeep(QJsonObject request,
+                                          std::function<void(const QJsonObject&)> later);
+    void UnloadKept();
+
     // Plasma 5 or 6, asked of KWin once.
     PlasmaVersion Version();
 
   private:
+    std::optional<QJsonObject> RunScript(QJsonObject request, bool keep);
     QDBusMessage Call(const QString& path, const QString& interface, const QString& method,
                       const QVariantList& arguments = {});
     // The script's answer; none, with the problem, when it was not loaded, not run or did not
@@ -47,4 +55,5 @@ class KWinScripting {
     QDBusConnection connection_;
     AnswerReceiver receiver_;
     std::optional<PlasmaVersion> version_;
+    QString keptPlugin_;  // the script RunAndKeep left loaded
 };

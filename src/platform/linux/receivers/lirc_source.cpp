@@ -4,6 +4,7 @@
 #include <linux/lirc.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +12,9 @@
 
 #include "capture/edge_source.h"
 
-std::unique_ptr<LircSource> LircSource::Open(const std::string& devicePath) {
+std::unique_ptr<LircSource> LircSource::Open(const std::string& devicePath,
+                                             const std::filesystem::path& sysFolder,
+                                             const std::filesystem::path& deviceFolder) {
     UniqueFd fd(open(devicePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     std::uint32_t features = 0;
     if (!fd.Valid() || ioctl(fd.Get(), LIRC_GET_FEATURES, &features) != 0 ||
@@ -22,9 +25,19 @@ std::unique_ptr<LircSource> LircSource::Open(const std::string& devicePath) {
     if (ioctl(fd.Get(), LIRC_SET_REC_MODE, &mode) != 0) {
         return nullptr;
     }
+    struct stat node;
+    ReceiverRcDevice receiver;
+    if (fstat(fd.Get(), &node) == 0 && S_ISCHR(node.st_mode))
+        receiver = FindReceiverRcDevice(sysFolder, deviceFolder, node.st_rdev);
     auto source =
         std::unique_ptr<LircSource>(new LircSource(std::move(fd), devicePath, Edge::Kind::Failed));
+    source->keyboardGrab_ = ReceiverKeyboardGrab(std::move(receiver));
     return source->release_.Valid() ? std::move(source) : nullptr;
+}
+
+bool LircSource::Start() {
+    keyboardGrab_.Take();
+    return true;
 }
 
 std::unique_ptr<LircSource> LircSource::FromDescriptor(UniqueFd input, std::string name) {
@@ -41,9 +54,18 @@ Edge LircSource::WaitForEdge() {
         if (release_.Requested()) {
             return EdgeOfKind(Edge::Kind::Released);
         }
+        if (pendingPulse_) {
+            const std::uint32_t pulse = *pendingPulse_;
+            pendingPulse_.reset();
+            afterSpace_ = false;
+            return MeasuredChange(pulse);
+        }
         std::uint32_t value = 0;
         if (!TakeValue(value)) {
             const Edge::Kind read = ReadMore();
+            if (read == Edge::Kind::Failed) {
+                keyboardGrab_.GiveBack();  // the device is gone or broken: so are its keys
+            }
             if (read != Edge::Kind::Change) {
                 return EdgeOfKind(read);
             }
@@ -52,12 +74,18 @@ Edge LircSource::WaitForEdge() {
         switch (LIRC_MODE2(value)) {
             case LIRC_MODE2_PULSE:
             case LIRC_MODE2_SPACE: {
+                if (LIRC_IS_PULSE(value) && !afterSpace_) {  // the silence before it, then it
+                    pendingPulse_ = LIRC_VALUE(value);
+                    value = LIRC_SPACE(LIRC_VALUE_MASK);
+                }
+                afterSpace_ = !LIRC_IS_PULSE(value);
                 const Edge edge = MeasuredChange(LIRC_VALUE(value), afterOverflow_);
                 afterOverflow_ = false;
                 return edge;
             }
             case LIRC_MODE2_OVERFLOW:
                 afterOverflow_ = true;
+                afterSpace_ = false;
                 break;
             default:  // timeout and carrier frequency reports
                 break;

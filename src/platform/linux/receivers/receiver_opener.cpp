@@ -132,7 +132,8 @@ std::unique_ptr<EdgeSource> LinuxReceiverOpener::OpenPort(const std::string& por
     } else {
         switch (ProbeDevice(portName)) {
             case DeviceKind::Lirc:
-                source = LircSource::Open(portName);  // a LIRC device has no comm mask
+                // a LIRC device has no comm mask
+                source = LircSource::Open(portName, classFolder_.parent_path(), deviceFolder_);
                 reason = "the LIRC device cannot deliver pulse timings (mode2)";
                 break;
             case DeviceKind::Terminal:

@@ -16,7 +16,8 @@ constexpr TypingName kTypingNames[] = {
     {TypingBackend::None, "none"},
     {TypingBackend::X11XTest, "x11-xtest"},
     {TypingBackend::WaylandVirtualKeyboard, "wayland-virtual-keyboard"},
-    {TypingBackend::PortalRemoteDesktop, "portal-remote-desktop"}};
+    {TypingBackend::PortalRemoteDesktop, "portal-remote-desktop"},
+    {TypingBackend::Uinput, "uinput"}};
 
 struct WindowName {
     WindowBackend backend;
@@ -74,6 +75,36 @@ std::string RemoteDesktopReason(unsigned version) {
     return reason + "; the desktop asks once, its consent is kept in the data folder";
 }
 
+constexpr const char* kUinputTypes =
+    "/dev/uinput can be opened: a keyboard of the kernel's own types wherever keyboards are read";
+
+// The kernel's keyboard where nothing else types; false, with its problem added to the reason,
+// when /dev/uinput cannot be opened.
+bool TypeThroughUinput(const SessionFacts& facts, BackendChoice& choice, const std::string& why) {
+    if (!facts.uinputOpens) {
+        choice.typingWhy.reason = why;
+        if (!facts.uinputProblem.empty())
+            choice.typingWhy.reason += "; " + facts.uinputProblem;
+        return false;
+    }
+    choice.typing = TypingBackend::Uinput;
+    choice.typingWhy.reason = why + "; " + kUinputTypes;
+    return true;
+}
+
+// The portal's keyboard; where it asks at every start, the kernel's keyboard, which never asks,
+// when it can be had.
+void ChoosePortalTyping(const SessionFacts& facts, BackendChoice& choice) {
+    const unsigned version = facts.portal.remoteDesktopVersion;
+    const std::string reason = RemoteDesktopReason(version);
+    if (version >= 2) {
+        choice.typing = TypingBackend::PortalRemoteDesktop;
+        choice.typingWhy.reason = reason;
+    } else if (!TypeThroughUinput(facts, choice, reason)) {
+        choice.typing = TypingBackend::PortalRemoteDesktop;
+    }
+}
+
 void ChooseForX11(BackendChoice& choice) {
     choice.session = "x11";
     choice.typing = TypingBackend::X11XTest;
@@ -93,10 +124,13 @@ void ChooseWaylandTyping(const SessionFacts& facts, BackendChoice& choice) {
         choice.typing = TypingBackend::WaylandVirtualKeyboard;
         choice.typingWhy.reason = std::string("the compositor offers ") + kVirtualKeyboard;
     } else if (portal.remoteDesktopVersion > 0 && portal.remoteDesktopKeyboard) {
-        choice.typing = TypingBackend::PortalRemoteDesktop;
-        choice.typingWhy.reason = RemoteDesktopReason(portal.remoteDesktopVersion);
+        ChoosePortalTyping(facts, choice);
     } else if (!facts.compositorReached) {
         choice.typingWhy.reason = kUnreachable;
+    } else if (facts.uinputOpens) {
+        TypeThroughUinput(facts, choice,
+                          std::string("the compositor offers no ") + kVirtualKeyboard +
+                              " and the desktop portal no keyboard");
     } else if (facts.x11Display) {
         choice.typing = TypingBackend::X11XTest;
         choice.typingWhy.reason = std::string("the compositor offers no ") + kVirtualKeyboard +
@@ -183,22 +217,42 @@ BackendChoice ChooseBackends(const SessionFacts& facts) {
         ChooseForX11(choice);
     } else {
         choice.session = "none";
-        choice.typingWhy.reason = "no desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        choice.windowsWhy.reason = choice.typingWhy.reason;
-        choice.hotKeysWhy.reason = choice.typingWhy.reason;
+        const std::string reason = "no desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        choice.windowsWhy.reason = reason;
+        choice.hotKeysWhy.reason = reason;
+        TypeThroughUinput(facts, choice, reason);
     }
     ApplyOverrides(facts.overrides, choice);
     choice.typingWhy.name = NameOf(kTypingNames, choice.typing);
     choice.windowsWhy.name = NameOf(kWindowNames, choice.windows);
     choice.hotKeysWhy.name = NameOf(kHotKeyNames, choice.hotKeys);
     choice.remoteDesktopVersion = facts.portal.remoteDesktopVersion;
+    choice.uinputProblem = facts.uinputProblem;
     return choice;
+}
+
+Chosen FrontWindowFollowing(const BackendChoice& choice) {
+    switch (choice.windows) {
+        case WindowBackend::X11:
+            return {"x11-active-window",
+                    "the window manager's _NET_ACTIVE_WINDOW on the root window"};
+        case WindowBackend::WlrForeignToplevel:
+            return {"wlr-foreign-toplevel",
+                    std::string("the activated state of ") + kForeignToplevel};
+        case WindowBackend::KWinScript:
+            return {"kwin-script", "a KWin script reports each window KWin activates"};
+        case WindowBackend::None:
+            break;
+    }
+    return {"none", choice.windowsWhy.reason};
 }
 
 std::string DescribeBackends(const BackendChoice& choice) {
     std::string text = "session: " + choice.session + "\n";
     text += "typing: " + choice.typingWhy.name + " (" + choice.typingWhy.reason + ")\n";
     text += "windows: " + choice.windowsWhy.name + " (" + choice.windowsWhy.reason + ")\n";
+    const Chosen front = FrontWindowFollowing(choice);
+    text += "front window: " + front.name + " (" + front.reason + ")\n";
     for (const std::string& problem : choice.problems)
         text += problem + "\n";
     return text;

@@ -21,7 +21,8 @@ void SessionChoice::MakeDryRun() {
 }
 
 ChosenBackends SessionChoice::Reasons() const {
-    return {choice_->typingWhy, choice_->windowsWhy, choice_->hotKeysWhy};
+    return {choice_->typingWhy, choice_->windowsWhy, choice_->hotKeysWhy,
+            FrontWindowFollowing(*choice_)};
 }
 
 const std::vector<std::string>& SessionChoice::Problems() const {
@@ -38,16 +39,25 @@ std::string SessionChoice::Diagnosis() const {
     if (choice_->hotKeysWhy.name == "x11-grab") {
         GroupHotKeys pair = X11HotKeys().ChooseGroupHotKeys();
         text += ": " + pair.next.text + " (next), " + pair.previous.text + " (previous)";
+        if (std::string note = GroupHotKeysShiftNote(pair.next.text); !note.empty())
+            text += "; " + note;
     } else if (choice_->hotKeys == HotKeyBackend::PortalGlobalShortcuts) {
         const std::string modifiers = PortalHotKeyModifiers();
         text += ": " + modifiers + "F9 (next), " + modifiers + "F10 (previous) asked for";
+        if (std::string note = GroupHotKeysShiftNote(modifiers + "F9"); !note.empty())
+            text += "; " + note;
+    } else {
+        text += "; " + std::string(kGroupHotKeysBindHint);
     }
     return text;
 }
 
 std::string GroupHotKeysHelpText() {
     GroupHotKeys pair = X11HotKeys().ChooseGroupHotKeys();
-    return pair.next.text + " (next), " + pair.previous.text + " (previous)";
+    std::string text = pair.next.text + " (next), " + pair.previous.text + " (previous)";
+    if (std::string note = GroupHotKeysShiftNote(pair.next.text); !note.empty())
+        text += "; " + note;
+    return text;
 }
 
 std::string WindowlessSessionProblem() {

@@ -4,6 +4,7 @@
 
 #include "platform/linux/kwin/kwin_presence.h"
 #include "platform/linux/portal/portal_facts.h"
+#include "platform/linux/uinput/uinput_device.h"
 #include "platform/linux/wayland/wayland_connection.h"
 
 namespace {
@@ -32,5 +33,10 @@ SessionFacts ReadSessionFacts() {
     bool waylandSession = facts.waylandDisplay && facts.sessionType != "x11";
     if (waylandSession || facts.overrides.find("portal-") != std::string::npos)
         facts.portal = ReadPortalFacts();
+    // The kernel's keyboard may serve wherever the X server's does not.
+    if (waylandSession || !facts.x11Display || facts.overrides.find("uinput") != std::string::npos) {
+        facts.uinputProblem = UinputAccessProblem();
+        facts.uinputOpens = facts.uinputProblem.empty();
+    }
     return facts;
 }

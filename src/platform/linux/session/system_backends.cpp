@@ -5,6 +5,7 @@
 #include "platform/linux/kwin/kwin_window_finder.h"
 #include "platform/linux/keysyms/virtual_keysyms.h"
 #include "platform/linux/portal/portal_keyboard_injector.h"
+#include "platform/linux/uinput/uinput_keyboard_injector.h"
 #include "platform/linux/wayland/keymap_keys.h"
 #include "platform/linux/wayland/seat_keymap.h"
 #include "platform/linux/wayland/wayland_keyboard_injector.h"
@@ -17,9 +18,6 @@ namespace {
 // In the data folder (the working directory): the desktop's consent to typing through the portal.
 constexpr const char* kRestoreTokenFile = "RemoteDesktop.token";
 
-// XKB key codes are the evdev codes plus 8.
-constexpr xkb_keycode_t kEvdevOffset = 8;
-
 // Keys go to the portal as the key codes of the desktop's keymap, as keysyms where it has none.
 std::unique_ptr<KeyboardInjector> MakePortalKeyboard(unsigned portalVersion) {
     auto keymap = std::make_shared<DesktopKeymap>();
@@ -28,7 +26,7 @@ std::unique_ptr<KeyboardInjector> MakePortalKeyboard(unsigned portalVersion) {
         xkb_keycode_t code =
             keymap->Get() ? KeycodeForVirtualKey(keymap->Get(), virtualKey) : XKB_KEYCODE_INVALID;
         if (code != XKB_KEYCODE_INVALID)
-            key.keycode = static_cast<int>(code - kEvdevOffset);
+            key.keycode = static_cast<int>(code - kXkbEvdevOffset);
         else
             key.keysym = KeysymForVirtualKey(virtualKey);
         return key;
@@ -47,6 +45,8 @@ std::unique_ptr<KeyboardInjector> MakeKeyboard(const BackendChoice& choice) {
             return std::make_unique<X11KeyboardInjector>();
         case TypingBackend::WaylandVirtualKeyboard:
             return std::make_unique<WaylandKeyboardInjector>();
+        case TypingBackend::Uinput:
+            return std::make_unique<UinputKeyboardInjector>();
         case TypingBackend::None:
             break;
     }

@@ -16,16 +16,23 @@
 SystemServices::SystemServices()
     : clock_(std::make_unique<MonotonicClock>()),
       receivers_(MakeSystemReceivers()),
-      raiseThreadPriority_(RaiseCurrentThreadPriority) {}
+      raiseThreadPriority_(RaiseCurrentThreadPriority),
+      checkLaunchTarget_(CheckLaunchTarget) {}
 
 namespace {
 
 std::vector<std::string> ChoiceProblems(const BackendChoice& choice) {
     std::vector<std::string> problems = choice.problems;
-    if (choice.session == "none")
+    if (choice.session == "none" && choice.typing == TypingBackend::Uinput)
+        problems.push_back(
+            "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): key combinations are typed "
+            "on the virtual keyboard of /dev/uinput; target windows cannot be found");
+    else if (choice.session == "none")
         problems.push_back(
             "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): key combinations and "
-            "target windows cannot be used; --dry-run shows them");
+            "target windows cannot be used" +
+            (choice.uinputProblem.empty() ? "" : " (" + choice.uinputProblem + ")") +
+            "; --dry-run shows them");
     return problems;
 }
 

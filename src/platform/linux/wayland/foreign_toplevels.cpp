@@ -23,12 +23,6 @@ void OnState(void* data, zwlr_foreign_toplevel_handle_v1*, wl_array* states) {
     static_cast<Toplevel*>(data)->activated =
         std::ranges::find(values, ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED) != values.end();
 }
-void OnDone(void*, zwlr_foreign_toplevel_handle_v1*) {}
-void OnClosed(void* data, zwlr_foreign_toplevel_handle_v1*) {
-    static_cast<Toplevel*>(data)->closed = true;
-}
-const zwlr_foreign_toplevel_handle_v1_listener kHandleListener = {
-    OnTitle, OnAppId, OnOutput, OnOutput, OnState, OnDone, OnClosed};
 
 }  // namespace
 
@@ -65,6 +59,40 @@ std::optional<std::vector<ListedWindow>> ForeignToplevels::List() {
     return listed;
 }
 
+bool ForeignToplevels::Follow(int wakeFd, const std::function<void()>& changed) {
+    if (!Ready())
+        return false;
+    changed_ = &changed;
+    changed();
+    while (connection_.DispatchUntilWoken(wakeFd)) {
+    }
+    changed_ = nullptr;
+    return true;
+}
+
+const ForeignToplevels::Toplevel* ForeignToplevels::Activated() const {
+    for (const Toplevel& toplevel : toplevels_) {
+        if (toplevel.activated && !toplevel.closed)
+            return &toplevel;
+    }
+    return nullptr;
+}
+
+void ForeignToplevels::OnWindowDone(void* data, zwlr_foreign_toplevel_handle_v1*) {
+    ForeignToplevels* self = static_cast<Toplevel*>(data)->owner;
+    if (self->changed_)
+        (*self->changed_)();
+}
+
+void ForeignToplevels::OnWindowClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
+    static_cast<Toplevel*>(data)->closed = true;
+    ForeignToplevels* self = static_cast<Toplevel*>(data)->owner;
+    if (!self->changed_)
+        return;  // forgotten at the next look-up
+    OnWindowDone(data, handle);
+    self->ForgetClosed();  // a long watch would otherwise keep every window ever closed
+}
+
 bool ForeignToplevels::Activate(WindowId window) {
     if (!Ready())
         return false;
@@ -83,7 +111,10 @@ void ForeignToplevels::OnToplevel(void* data, zwlr_foreign_toplevel_manager_v1*,
     Toplevel& toplevel = self->toplevels_.emplace_back();
     toplevel.handle = handle;
     toplevel.id = self->nextId_++;
-    zwlr_foreign_toplevel_handle_v1_add_listener(handle, &kHandleListener, &toplevel);
+    toplevel.owner = self;
+    static const zwlr_foreign_toplevel_handle_v1_listener listener = {
+        OnTitle, OnAppId, OnOutput, OnOutput, OnState, OnWindowDone, OnWindowClosed};
+    zwlr_foreign_toplevel_handle_v1_add_listener(handle, &listener, &toplevel);
 }
 
 void ForeignToplevels::OnFinished(void* data, zwlr_foreign_toplevel_manager_v1*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class ForeignToplevels {
         std::string appId;
         bool activated = false;
         bool closed = false;
+        ForeignToplevels* owner = nullptr;
     };
 
     ForeignToplevels() = default;
@@ -44,6 +46,17 @@ class ForeignToplevels {
     // reports the window active. False when it did not become active.
     bool Activate(WindowId window);
 
+    // Handles the compositor's events until wakeFd becomes readable or the connection fails,
+    // calling `changed` after each complete change of a window (or its closing). False when the
+    // protocol is not offered.
+    bool Follow(int wakeFd, const std::function<void()>& changed);
+    // The window the compositor reports active; null when none is.
+    const Toplevel* Activated() const;
+
+    // A window's done and closed events, for its listener.
+    static void OnWindowDone(void* data, zwlr_foreign_toplevel_handle_v1* handle);
+    static void OnWindowClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle);
+
   private:
     static void OnToplevel(void* data, zwlr_foreign_toplevel_manager_v1* manager,
                            zwlr_foreign_toplevel_handle_v1* handle);
@@ -57,4 +70,5 @@ class ForeignToplevels {
     zwlr_foreign_toplevel_manager_v1* manager_ = nullptr;
     std::list<Toplevel> toplevels_;  // stable addresses: the handles' listeners point at them
     WindowId nextId_ = 1;
+    const std::function<void()>* changed_ = nullptr;  // while Follow runs
 };

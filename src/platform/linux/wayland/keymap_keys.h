@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// XKB key codes are the evdev codes (of wl_keyboard, uinput and the portal) plus 8.
+constexpr xkb_keycode_t kXkbEvdevOffset = 8;
+
 // The key of an XKB keymap that types the keysym of a virtual-key code: the key that gives it
 // without a modifier in the first layout; else the key at the code's place on a US keyboard (a
 // letter or sign this layout has elsewhere or not at all); else any key that carries it at any

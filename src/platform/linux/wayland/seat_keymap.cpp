@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/linux/keysyms/console_layout.h"
 #include "platform/linux/unique_fd.h"
-#include "platform/linux/wayland/keymap_keys.h"
+#include "platform/linux/x11/x11_server_keymap.h"
 
 namespace {
 
@@ -81,8 +82,10 @@ DesktopKeymap::DesktopKeymap() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS))
         if (connection.Display())
             keymap_ = ReadSeatKeymap(connection, context_);
     }
+    if (!keymap_ && std::getenv("DISPLAY"))
+        keymap_ = ReadX11ServerKeymap(context_);
     if (!keymap_)
-        keymap_ = KeymapFromEnvironment(context_);
+        keymap_ = ConsoleKeymap(context_);
 }
 
 DesktopKeymap::~DesktopKeymap() {

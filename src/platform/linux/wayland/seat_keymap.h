@@ -8,9 +8,10 @@
 // seat has no keyboard or sends no XKB keymap.
 xkb_keymap* ReadSeatKeymap(WaylandConnection& connection, xkb_context* context);
 
-// The keymap the desktop types with: the seat's own when the compositor (WAYLAND_DISPLAY) can be
-// reached, else the one XKB_DEFAULT_LAYOUT and friends describe. Read once, at construction;
-// read-only afterwards, so any thread may look keys up in it.
+// The keymap in force, that keys are typed with: the seat's own when the compositor
+// (WAYLAND_DISPLAY) can be reached, else the X server's (DISPLAY), else the system's layout
+// (/etc/default/keyboard, as on the console), with XKB_DEFAULT_LAYOUT and friends for what it does
+// not say. Read once, at construction; read-only afterwards, so any thread may look keys up in it.
 class DesktopKeymap {
   public:
     DesktopKeymap();

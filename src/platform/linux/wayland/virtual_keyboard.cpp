@@ -7,20 +7,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/linux/keysyms/virtual_keysyms.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/linux/wayland/keymap_keys.h"
 #include "platform/linux/wayland/seat_keymap.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace {
-
-// wl_keyboard codes are evdev codes; XKB's are 8 higher.
-constexpr std::uint32_t kEvdevOffset = 8;
-
-// Windows' keypad digits and decimal point: they type digits only with Num Lock on.
-bool IsKeypadDigit(std::uint32_t virtualKey) {
-    return (virtualKey >= 0x60 && virtualKey <= 0x69) || virtualKey == 0x6E;
-}
 
 std::uint32_t Milliseconds() {
     timespec now{};
@@ -32,7 +25,7 @@ std::uint32_t Milliseconds() {
 
 VirtualKeyboard::~VirtualKeyboard() {
     for (const auto& [code, key] : pressed_) {
-        zwp_virtual_keyboard_v1_key(keyboard_, Milliseconds(), key - kEvdevOffset,
+        zwp_virtual_keyboard_v1_key(keyboard_, Milliseconds(), key - kXkbEvdevOffset,
                                     WL_KEYBOARD_KEY_STATE_RELEASED);
     }
     if (keyboard_)
@@ -62,11 +55,11 @@ void VirtualKeyboard::Send(std::uint32_t virtualKey, bool release) {
         pressed_[virtualKey] = key;
     }
     // A keypad digit goes down with Num Lock already on, and Num Lock goes off after it is up.
-    const bool keypadDigit = IsKeypadDigit(virtualKey);
+    const bool keypadDigit = IsKeypadDigitCode(virtualKey);
     if (keypadDigit && !release && keypadDigitsHeld_++ == 0)
         SendModifiers();
     zwp_virtual_keyboard_v1_key(
-        keyboard_, Milliseconds(), key - kEvdevOffset,
+        keyboard_, Milliseconds(), key - kXkbEvdevOffset,
         release ? WL_KEYBOARD_KEY_STATE_RELEASED : WL_KEYBOARD_KEY_STATE_PRESSED);
     // The compositor takes the modifier state from us, not from the keys.
     xkb_state_update_key(state_, key, release ? XKB_KEY_UP : XKB_KEY_DOWN);

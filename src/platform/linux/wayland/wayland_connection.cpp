@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <cerrno>
+
 #include <algorithm>
 
 namespace {
@@ -83,4 +85,28 @@ bool WaylandConnection::DispatchOnce(std::chrono::steady_clock::time_point deadl
         return false;
     }
     return wl_display_read_events(display_) >= 0 && wl_display_dispatch_pending(display_) >= 0;
+}
+
+bool WaylandConnection::DispatchUntilWoken(int wakeFd) {
+    if (!display_)
+        return false;
+    for (;;) {
+        while (wl_display_prepare_read(display_) != 0) {
+            if (wl_display_dispatch_pending(display_) < 0)
+                return false;
+        }
+        wl_display_flush(display_);
+        pollfd descriptors[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = poll(descriptors, 2, -1);
+        if (ready < 0 && errno == EINTR) {
+            wl_display_cancel_read(display_);
+            continue;
+        }
+        if (ready < 0 || (descriptors[1].revents & POLLIN)) {
+            wl_display_cancel_read(display_);
+            return false;
+        }
+        if (wl_display_read_events(display_) < 0 || wl_display_dispatch_pending(display_) < 0)
+            return false;
+    }
 }

@@ -45,6 +45,10 @@ class WaylandConnection {
         return true;
     }
 
+    // Waits for the compositor's events and handles them, until the descriptor wakeFd becomes
+    // readable (read it to go on) or the connection fails; false then.
+    bool DispatchUntilWoken(int wakeFd);
+
   private:
     bool DispatchOnce(std::chrono::steady_clock::time_point deadline);
 

@@ -100,3 +100,14 @@ void SendDesktopNotification(const std::string& summary, const std::string& body
     static BalloonIcon icon;
     icon.Show(summary, body);
 }
+
+// The balloon shows one notification at a time: the next one takes its place.
+struct ReplacingNotification::State {};
+
+ReplacingNotification::ReplacingNotification() = default;
+
+ReplacingNotification::~ReplacingNotification() = default;
+
+void ReplacingNotification::Send(const std::string& summary, const std::string& body) {
+    SendDesktopNotification(summary, body);
+}

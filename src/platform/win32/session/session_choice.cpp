@@ -42,7 +42,8 @@ void SessionChoice::MakeDryRun() {
 }
 
 ChosenBackends SessionChoice::Reasons() const {
-    return {TypingBackend(*choice_), WindowsBackend(*choice_), HotKeysBackend()};
+    return {TypingBackend(*choice_), WindowsBackend(*choice_), HotKeysBackend(),
+            {"none", "this Windows build does not follow the window in front"}};
 }
 
 const std::vector<std::string>& SessionChoice::Problems() const {

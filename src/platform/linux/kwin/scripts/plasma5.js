@@ -8,3 +8,6 @@ function activeWorkspaceWindow() {
 function activateWorkspaceWindow(window) {
     workspace.activeClient = window;
 }
+function whenWorkspaceWindowActivated(handler) {
+    workspace.clientActivated.connect(handler);
+}

@@ -8,3 +8,6 @@ function activeWorkspaceWindow() {
 function activateWorkspaceWindow(window) {
     workspace.activeWindow = window;
 }
+function whenWorkspaceWindowActivated(handler) {
+    workspace.windowActivated.connect(handler);
+}

@@ -1,6 +1,8 @@
 // Answers one request of Zorvane's window backend and ends. `request` (defined before this code)
 // says what to do and where to send the answer: one call of request.reply's method with the
-// request's token and the answer as JSON text.
+// request's token and the answer as JSON text. A "follow" request is answered again, with the
+// window in front, each time the front window or its caption changes, until the script is
+// unloaded.
 
 // Plasma 5 gives the resource class as bytes (an ArrayBuffer), Plasma 6 as a string.
 function textOf(value) {
@@ -39,14 +41,18 @@ function describe(window) {
     return {id: idOf(window), windowClass: textOf(window.resourceClass), title: textOf(window.caption)};
 }
 
+// An X11 window has a window id, a Wayland one none.
+function isX11(window) {
+    return window.windowId !== undefined && window.windowId !== null && window.windowId !== 0;
+}
+
 // KWin keeps an X11 window's class in lower case (a Wayland app id as it is): the class asked
-// for is compared in lower case there. An X11 window has a window id, a Wayland one none.
+// for is compared in lower case there.
 function classFits(window, windowClass) {
     var actual = textOf(window.resourceClass);
     if (actual === windowClass)
         return true;
-    var x11 = window.windowId !== undefined && window.windowId !== null && window.windowId !== 0;
-    return x11 && actual === windowClass.toLowerCase();
+    return isX11(window) && actual === windowClass.toLowerCase();
 }
 
 // A null class or title matches any; otherwise both compare exactly, but for the class of an X11
@@ -63,6 +69,44 @@ function withId(id) {
             return windows[i];
     }
     return null;
+}
+
+function reply(request, answer) {
+    callDBus(request.reply.service, request.reply.path, request.reply.interface,
+             request.reply.method, request.token, JSON.stringify(answer));
+}
+
+// The window in front; x11 says that its class is known in lower case only.
+function describeFront(window) {
+    if (!window)
+        return {id: ""};
+    var front = describe(window);
+    front.x11 = isX11(window);
+    return front;
+}
+
+function followFront(request) {
+    var front = null;
+    function send() {
+        reply(request, describeFront(front));
+    }
+    function watch(window) {
+        if (front) {
+            try {
+                front.captionChanged.disconnect(send);
+            } catch (gone) {
+            }
+        }
+        front = window;
+        if (front)
+            front.captionChanged.connect(send);
+    }
+    whenWorkspaceWindowActivated(function (window) {
+        watch(window);
+        send();
+    });
+    watch(activeWorkspaceWindow());
+    return describeFront(front);
 }
 
 function answerTo(request) {
@@ -84,6 +128,8 @@ function answerTo(request) {
     }
     if (request.action === "active")
         return {active: idOf(activeWorkspaceWindow())};
+    if (request.action === "follow")
+        return followFront(request);
     return {error: "unknown action " + request.action};
 }
 
@@ -94,6 +140,5 @@ function answerTo(request) {
     } catch (error) {
         answer = {error: String(error)};
     }
-    callDBus(request.reply.service, request.reply.path, request.reply.interface,
-             request.reply.method, request.token, JSON.stringify(answer));
+    reply(request, answer);
 })();
