@@ -23,14 +23,11 @@ std::optional<int> ActiveGroupFollower::FrontWindowChanged(const FrontWindow& wi
     std::shared_lock lock(g_libraryLock);
     std::optional<int> group =
         follower_.FrontWindowChanged(window, g_nActiveGroup, GroupWindows());
+    g_nFollowedGroup = follower_.FollowedGroup().value_or(-1);
+    g_nGroupBeforeFollowing = follower_.GroupBefore();
     if (group)
         g_nActiveGroup = *group;
     return group;
-}
-
-int ActiveGroupFollower::GroupToKeep() const {
-    std::lock_guard own(mutex_);
-    return follower_.GroupWithoutFollowing(g_nActiveGroup);
 }
 
 bool AnyGroupFollowsWindow() {

@@ -6,19 +6,16 @@
 #include "commands/group_following.h"
 
 // The active group following the window in front, for a program: the groups' windows
-// (GroupWindowOf) decide, g_nActiveGroup changes. Such a change is no change to save.
+// (GroupWindowOf) decide, g_nActiveGroup changes. Such a change is no change to save, and saves
+// keep the group chosen without it (ActiveGroupToKeep).
 class ActiveGroupFollower {
   public:
     // Decides under g_libraryLock's shared hold (the caller holds none) and sets
     // g_nActiveGroup; the group made active, none when the active group stays.
     std::optional<int> FrontWindowChanged(const FrontWindow& window);
 
-    // The group to keep as the active one at exit: the group that would be active if no window
-    // were followed.
-    int GroupToKeep() const;
-
   private:
-    mutable std::mutex mutex_;  // the watch's thread decides, the program's exit asks
+    std::mutex mutex_;  // one decision at a time
     GroupFollower follower_;
 };
 

@@ -148,7 +148,7 @@ std::string SerializeCommandTable() {
             count += IsSaved(entry) ? 1 : 0;
 
     ArchiveWriter out;
-    out.WriteUint32(static_cast<std::uint32_t>(g_nActiveGroup.load()));
+    out.WriteUint32(static_cast<std::uint32_t>(ActiveGroupToKeep()));
     out.WriteUint32(count);
     for (int group = 0; group < kGroupCount; ++group)
         for (int slot = 0; slot < kSlotCount; ++slot)

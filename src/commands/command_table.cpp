@@ -8,6 +8,14 @@ CommandTable g_commandTable;
 CommandEntry g_emptyEntry;
 std::atomic<int> g_nActiveGroup{0};
 std::atomic<int> g_bModified{0};
+std::atomic<int> g_nFollowedGroup{-1};
+std::atomic<int> g_nGroupBeforeFollowing{0};
+
+int ActiveGroupToKeep() {
+    const int active = g_nActiveGroup;
+    return g_nFollowedGroup >= 0 && active == g_nFollowedGroup ? g_nGroupBeforeFollowing.load()
+                                                               : active;
+}
 
 void ResetCommandState() {
     {
@@ -17,6 +25,8 @@ void ResetCommandState() {
     g_emptyEntry = CommandEntry{};
     g_nActiveGroup = 0;
     g_bModified = 0;
+    g_nFollowedGroup = -1;
+    g_nGroupBeforeFollowing = 0;
 }
 
 void CreateCommandTable() {

@@ -17,6 +17,14 @@ extern CommandEntry g_emptyEntry;  // all empty; copied into the last slot on ke
 extern std::atomic<int>
     g_nActiveGroup;                   // the group selector, hot-keys, the CLI; read by recognition
 extern std::atomic<int> g_bModified;  // set by every edit of keys or commands, cleared by saves
+// While the window in front made its group active: that group, and the group active before it
+// (-1 and 0 otherwise). Written by the program's front-window follower, read by saves.
+extern std::atomic<int> g_nFollowedGroup;
+extern std::atomic<int> g_nGroupBeforeFollowing;
+
+// The active group as files keep it: a group the window in front made active is not kept, the
+// one active before it is; a group chosen by hand since is kept.
+int ActiveGroupToKeep();
 
 // The table empty, group 0 active, nothing modified.
 void ResetCommandState();

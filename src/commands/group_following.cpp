@@ -51,7 +51,3 @@ std::optional<int> GroupFollower::FrontWindowChanged(const FrontWindow& window, 
     const int back = before_ < static_cast<int>(groupWindows.size()) ? before_ : 0;
     return back == activeGroup || groupWindows.empty() ? std::nullopt : std::optional<int>(back);
 }
-
-int GroupFollower::GroupWithoutFollowing(int activeGroup) const {
-    return following_ ? before_ : activeGroup;
-}

@@ -35,8 +35,9 @@ class GroupFollower {
     std::optional<int> FrontWindowChanged(const FrontWindow& window, int activeGroup,
                                           std::span<const GroupWindow> groupWindows);
 
-    // The group that would be active if no window were followed: the one to keep at exit.
-    int GroupWithoutFollowing(int activeGroup) const;
+    // The group whose window is in front, while it is; and the group active when it came.
+    std::optional<int> FollowedGroup() const { return following_; }
+    int GroupBefore() const { return before_; }
 
   private:
     std::optional<int> following_;  // the group whose window is in front

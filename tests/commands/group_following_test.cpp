@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "commands/group_following.h"
 
 namespace {
@@ -94,10 +95,31 @@ TEST(GroupFollowingRules, ClassKnownOnlyInLowerCaseMatchesAnyCase) {
 TEST(GroupFollowingRules, TheGroupBeforeThatLeftGivesTheFirstGroup) {
     GroupFollower follower;
     ASSERT_EQ(follower.FrontWindowChanged(kVlc, 4, kGroups), 1);
-    EXPECT_EQ(follower.GroupWithoutFollowing(1), 4);
+    EXPECT_EQ(follower.FollowedGroup(), 1);
+    EXPECT_EQ(follower.GroupBefore(), 4);
     const std::vector<GroupWindow> fewer(kGroups.begin(), kGroups.begin() + 3);
     EXPECT_EQ(follower.FrontWindowChanged(kTerminal, 1, fewer), 0);
-    EXPECT_EQ(follower.GroupWithoutFollowing(0), 0);
+    EXPECT_EQ(follower.FollowedGroup(), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// Saves keep the group chosen without following: the followed group gives way to the one active
+// before it, unless another group was chosen by hand since.
+TEST(GroupFollowingRules, SavesKeepTheGroupChosenWithoutFollowing) {
+    struct Kept {
+        int followed, before, active, kept;
+    };
+    for (const Kept c : {Kept{-1, 0, 3, 3}, Kept{1, 4, 1, 4}, Kept{1, 4, 2, 2}}) {
+        ResetCommandState();
+        g_nFollowedGroup = c.followed;
+        g_nGroupBeforeFollowing = c.before;
+        g_nActiveGroup = c.active;
+        EXPECT_EQ(ActiveGroupToKeep(), c.kept) << c.followed << " " << c.active;
+    }
+    ResetCommandState();
 }
 
 }  // namespace

@@ -76,6 +76,16 @@ void DataFolderWatch::TakeInSettings() {
 }
 
 void DataFolderWatch::TakeInKeysAndCommands(bool mayAsk) {
+    const CommandAdditionsInForce before = CommandAdditionsNow();
+    TakeInTable(mayAsk);
+    const CommandAdditionsInForce after = CommandAdditionsNow();
+    if (after.lircdSocket != before.lircdSocket && reports_.lircdSocketChanged)
+        reports_.lircdSocketChanged();
+    if (after.groupWindows != before.groupWindows && reports_.groupWindowsChanged)
+        reports_.groupWindowsChanged();
+}
+
+void DataFolderWatch::TakeInTable(bool mayAsk) {
     const TakeIn takeIn = ::TakeInKeysAndCommands(reports_.views);
     const std::string names = NamesInText(takeIn.files);
     std::string note;

@@ -27,6 +27,9 @@ class DataFolderWatch : public QObject {
         // The settings files changed: the page reads them again; returns what the note adds.
         std::function<std::string()> settingsChanged;
         std::function<void()> tableTakenIn;  // after the keys or the table changed
+        // After the take-in changed the lircd socket setting, or the window of a group.
+        std::function<void()> lircdSocketChanged;
+        std::function<void()> groupWindowsChanged;
     };
 
     explicit DataFolderWatch(QObject* parent = nullptr);
@@ -42,6 +45,7 @@ class DataFolderWatch : public QObject {
     void WatchFiles();
     void TakeInSettings();
     void TakeInKeysAndCommands(bool mayAsk);
+    void TakeInTable(bool mayAsk);
 
     Reports reports_;
     QFileSystemWatcher watcher_;

@@ -11,8 +11,8 @@ FrontWindowGroups::FrontWindowGroups(CMainDialog& dialog, const SessionChoice& c
             QMetaObject::invokeMethod(
                 this,
                 [this, window] {
-                    if (std::optional<int> group = follower_.FrontWindowChanged(window))
-                        dialog_.MakeGroupActive(*group);
+                    front_ = window;
+                    FollowFrontWindow();
                 },
                 Qt::QueuedConnection);
         },
@@ -20,3 +20,12 @@ FrontWindowGroups::FrontWindowGroups(CMainDialog& dialog, const SessionChoice& c
 }
 
 FrontWindowGroups::~FrontWindowGroups() = default;
+
+void FrontWindowGroups::GroupWindowsChanged() {
+    FollowFrontWindow();
+}
+
+void FrontWindowGroups::FollowFrontWindow() {
+    if (std::optional<int> group = follower_.FrontWindowChanged(front_))
+        dialog_.MakeGroupActive(*group);
+}

@@ -19,14 +19,18 @@ class FrontWindowGroups : public QObject {
     FrontWindowGroups(CMainDialog& dialog, const SessionChoice& choice);
     ~FrontWindowGroups() override;
 
-    // The group to keep as the active one at exit.
-    int GroupToKeep() const { return follower_.GroupToKeep(); }
+    // The groups' windows changed (the data files were taken in): the window in front is
+    // looked at again with them.
+    void GroupWindowsChanged();
     // Why the window in front is not followed; empty when it is.
     const std::string& Problem() const { return problem_; }
 
   private:
+    void FollowFrontWindow();
+
     CMainDialog& dialog_;
     ActiveGroupFollower follower_;
+    FrontWindow front_;  // the last reported, on the user-interface thread
     std::string problem_;
     std::unique_ptr<FrontWindowWatch> watch_;  // ends first: no report comes after
 };

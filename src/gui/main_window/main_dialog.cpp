@@ -18,6 +18,7 @@
 #include "core/host.h"
 #include "core/library_lock.h"
 #include "gui/app/file_text.h"
+#include "gui/app/lircd_service.h"
 #include "gui/app/resources.h"
 #include "gui/main_window/data_folder_watch.h"
 #include "gui/main_window/front_window_groups.h"
@@ -294,6 +295,15 @@ void CMainDialog::WatchDataFolder() {
         return static_cast<CSettingsPage*>(m_pages[SettingsPage])->ReadFilesAgain();
     };
     reports.tableTakenIn = [this] { SelectActiveGroup(); };
+    reports.lircdSocketChanged = [this] {
+        if (LircdService* service = ProgramLircdService())
+            service->ApplySetting();
+        static_cast<CSettingsPage*>(m_pages[SettingsPage])->ShowLircdSocket();
+    };
+    reports.groupWindowsChanged = [this] {
+        if (frontWindowGroups_)
+            frontWindowGroups_->GroupWindowsChanged();
+    };
     folderWatch_->Start(std::move(reports));
 }
 
@@ -462,7 +472,7 @@ void CMainDialog::Minimise() {
 
 void CMainDialog::KeepActiveGroup() {
     // A group the window in front made active is not kept: the one chosen before it is.
-    const int kept = frontWindowGroups_ ? frontWindowGroups_->GroupToKeep() : g_nActiveGroup.load();
+    const int kept = ActiveGroupToKeep();
     if (!g_bModified && kept != activeGroupAtStart_) {
         g_nActiveGroup = kept;
         SaveActiveGroupAtExit();

@@ -61,7 +61,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     // Where the Target Window Settings dialog lists windows to choose from (Wayland).
     void SetWindowLister(WindowLister* lister);
     // Groups follow the window in front: the group kept at exit is the one chosen without it.
-    void SetFrontWindowGroups(const FrontWindowGroups* groups) { frontWindowGroups_ = groups; }
+    void SetFrontWindowGroups(FrontWindowGroups* groups) { frontWindowGroups_ = groups; }
 
     // The engine's main-window host; safe to call from any thread.
     bool IsIndicatorActive() override;
@@ -169,7 +169,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     HotKeyRegistrar* hotKeys_;
     bool saveFailed_ = false;
     int activeGroupAtStart_ = 0;
-    const FrontWindowGroups* frontWindowGroups_ = nullptr;
+    FrontWindowGroups* frontWindowGroups_ = nullptr;
 
     std::array<IconButton*, kPageCount> tabs_{};
     std::array<std::pair<QPixmap, QPixmap>, kPageCount> tabIcons_;  // highlighted, normal

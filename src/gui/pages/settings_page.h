@@ -53,6 +53,9 @@ class CSettingsPage : public CSkinnedPage {
     // the controls show the values read unless they hold edits not saved yet, which stay.
     // Returns what the info panel's note adds to say so; empty when there is nothing to add.
     std::string ReadFilesAgain();
+    // The lircd socket setting in force and whether it is served (again after it changed
+    // outside).
+    void ShowLircdSocket();
     // Why there is no working receiver, on the page's line; empty hides the line.
     void ShowReceiverProblem(const std::string& problem);
 
@@ -77,7 +80,6 @@ class CSettingsPage : public CSkinnedPage {
     // The lircd socket setting: shown whenever the page is, changed (and served at once) when
     // the box is clicked or the path edited.
     void showEvent(QShowEvent* event) override;
-    void ShowLircdSocket();
     void OnLircdSocketChanged();
 
     std::optional<std::string> receiverOverride_;
