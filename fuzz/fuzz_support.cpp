@@ -5,6 +5,7 @@
 
 #include "capture/program_reset.h"
 #include "core/host.h"
+#include "core/message_host.h"
 
 MessageAnswer MessageLog::ShowMessage(const std::string& text, MessageButtons buttons,
                                       MessageIcon) {

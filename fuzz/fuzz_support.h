@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/host.h"
+#include "core/message_host.h"
 
 // What the fuzz targets share: the program state at its start-up values, a message host that
 // keeps what the engine showed, and the check that stops the fuzzer when an invariant breaks.

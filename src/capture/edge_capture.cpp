@@ -8,7 +8,11 @@
 
 #include "capture/learning.h"
 #include "capture/recognition_thread.h"
+#include "core/clock.h"
 #include "core/host.h"
+#include "core/keyboard_injector.h"
+#include "core/main_window_host.h"
+#include "core/message_host.h"
 #include "core/recognition_window.h"
 #include "recognition/press_tracker.h"
 #include "recognition/recognition_worker.h"

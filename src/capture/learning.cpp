@@ -9,7 +9,7 @@
 
 #include "capture/recognition_thread.h"
 #include "commands/command_table.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "core/recognition_window.h"
 #include "core/text_rules.h"
 #include "keys/key_library.h"

@@ -6,7 +6,7 @@
 #include "commands/command_table.h"
 #include "core/data_file_io.h"
 #include "core/debug_trace.h"
-#include "core/host.h"
+#include "core/main_window_host.h"
 #include "keys/data_file_reload.h"
 #include "keys/key_library.h"
 #include "keys/recovery_set.h"

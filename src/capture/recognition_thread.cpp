@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/host.h"
+#include "core/keyboard_injector.h"
 #include "recognition/press_tracker.h"
 #include "recognition/recognition_worker.h"
 

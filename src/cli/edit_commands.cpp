@@ -4,6 +4,7 @@
 #include <functional>
 #include <shared_mutex>
 
+#include "capture/installation_start.h"
 #include "cli/group_window_command.h"
 #include "cli/interrupts.h"
 #include "cli/name_choice.h"
@@ -38,7 +39,7 @@ int EditDataFiles(Saving saving, const Change& change) {
     std::unique_ptr<FolderLock> lock;
     if (std::optional<int> exitCode = TakeDataFolderLock(lock))
         return *exitCode;
-    LoadDataFiles(nullptr);
+    OpenInstallation({.dataFiles = true});
     const std::string keysPath = DataFilePath("Remote.dat");
     const std::string commandsPath = DataFilePath("Zorvane.bin");
     for (const std::string& path : {keysPath, commandsPath, DataFilePath(kCommandAdditionsFile)}) {

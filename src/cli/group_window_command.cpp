@@ -1,27 +1,7 @@
 #include "cli/group_window_command.h"
 
-#include <CLI/CLI.hpp>
-
 #include "cli/edit_commands.h"
 #include "cli/terminal_text.h"
-
-CLI::App* AddGroupWindowCommand(CLI::App& group, GroupWindowOptions& options,
-                                const char* groupHelp) {
-    CLI::App* command = group.add_subcommand(
-        "window",
-        "The window the group follows: while a window of this class and/or title is in front, "
-        "the group is active (--none: it follows none); saves Zorvane.bin with Zorvane.extra");
-    command->add_option("GROUP", options.group, groupHelp)->required();
-    CLI::Option* windowClass = command->add_option(
-        "--class", options.windowClass,
-        "The window's class (the class part of WM_CLASS, the Wayland app id)");
-    CLI::Option* title =
-        command->add_option("--title", options.windowTitle, "The window's title, exactly");
-    command->add_flag("--none", options.none, "The group follows no window")
-        ->excludes(windowClass)
-        ->excludes(title);
-    return command;
-}
 
 int GroupWindowCommand(const GroupWindowOptions& options) {
     if (!options.none && !options.windowClass && !options.windowTitle) {

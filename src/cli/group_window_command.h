@@ -5,10 +5,6 @@
 
 #include "commands/command_additions.h"
 
-namespace CLI {
-class App;
-}
-
 // `zorvane-cli group window GROUP (--class CLASS | --title TITLE)... | --none`: the window a
 // group follows.
 struct GroupWindowOptions {
@@ -17,10 +13,6 @@ struct GroupWindowOptions {
     std::optional<std::string> windowTitle;
     bool none = false;
 };
-
-// The subcommand of `group`, its options read into `options`.
-CLI::App* AddGroupWindowCommand(CLI::App& group, GroupWindowOptions& options,
-                                const char* groupHelp);
 
 // Checks the options (wrong usage: 2) and saves the group's window.
 int GroupWindowCommand(const GroupWindowOptions& options);

@@ -8,6 +8,7 @@
 #include <shared_mutex>
 
 #include "capture/edge_source.h"
+#include "capture/installation_start.h"
 #include "cli/group_window_command.h"
 #include "cli/interrupts.h"
 #include "cli/terminal_text.h"
@@ -18,6 +19,7 @@
 #include "commands/command_table.h"
 #include "commands/key_names.h"
 #include "core/data_file_io.h"
+#include "core/file_store.h"
 #include "core/host.h"
 #include "core/library_lock.h"
 #include "core/path_names.h"
@@ -230,8 +232,7 @@ int ShowKeys(const std::string& file, bool asJson, const std::string& svgFolder)
 }
 
 int ShowLookAlikes(const std::string& file, bool asJson) {
-    InitSettingsPageValues();
-    ReadSettingsFile();
+    OpenInstallation({.settings = true});
     int exitCode = 0;
     if (!ReadKeysToShow(file, exitCode))
         return exitCode;
@@ -339,8 +340,8 @@ int ShowCommands(const std::string& file, bool asJson) {
 }
 
 int ShowSettings(const std::string& file, bool asJson) {
-    InitSettingsPageValues();
-    const SettingsFileRead read = ReadSettingsFile(file);
+    const SettingsFileRead read =
+        *OpenInstallation({.settings = true, .settingsFile = file}).settings;
     const bool found = read != SettingsFileRead::Missing;
     // A receiver file that was not read cleanly the reader has told.
     const bool readCleanly = (!found || ReportReadProblem(file)) && g_strReceiverProblem.empty();
@@ -390,8 +391,7 @@ int ShowSettings(const std::string& file, bool asJson) {
 }
 
 int ShowReceivers(bool asJson) {
-    InitSettingsPageValues();
-    ReadSettingsFile();
+    OpenInstallation({.settings = true});
     std::vector<ReceiverDevice> devices;
     if (GetHost().receivers)
         devices = GetHost().receivers->ListReceivers();
@@ -473,9 +473,9 @@ int RewriteDataFiles() {
     };
 
     const std::string settingsPath = DataFilePath("Zorvane.ini");
-    InitSettingsPageValues();
-    rewrite(settingsPath, ReadSettingsFile(settingsPath) == SettingsFileRead::Missing,
-            WriteSettingsFile);
+    const InstallationOpened opened =
+        OpenInstallation({.settings = true, .settingsFile = settingsPath});
+    rewrite(settingsPath, opened.settings == SettingsFileRead::Missing, WriteSettingsFile);
 
     const std::string keysPath = DataFilePath("Remote.dat");
     rewrite(keysPath, ReadKeyFile(keysPath) == KeyFileRead::Missing, WriteKeyFile);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "capture/edge_capture.h"
+#include "capture/installation_start.h"
 #include "capture/learning.h"
 #include "capture/recognition_thread.h"
 #include "capture/recording_format.h"
@@ -27,10 +28,12 @@
 #include "commands/command_table_views.h"
 #include "core/data_file_io.h"
 #include "core/debug_trace.h"
+#include "core/file_store.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "core/main_window_host.h"
+#include "core/message_host.h"
 #include "core/text_rules.h"
-#include "keys/data_files.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "platform/lircd_socket_server.h"
@@ -39,7 +42,6 @@
 #include "recognition/key_matcher.h"
 #include "recognition/look_alikes.h"
 #include "recognition/recognition_worker.h"
-#include "settings/settings_file.h"
 #include "settings/settings_in_force.h"
 #include "shared/dry_run_actions.h"
 #include "shared/output_lines.h"
@@ -69,10 +71,8 @@ class GroupCounter : public CommandTableViews {
 };
 
 void ReadInstallation() {
-    InitSettingsPageValues();
-    ReadSettingsFile();
     GroupCounter counter;
-    LoadDataFiles(&counter);
+    OpenInstallation({.settings = true, .dataFiles = true, .views = &counter});
     if (g_nActiveGroup < 0 || g_nActiveGroup >= counter.groups)
         if (counter.groups > 0)
             g_nActiveGroup = 0;
@@ -213,10 +213,38 @@ int RunCommands(const ReceiverOptions& receiver, bool dryRun, bool debugTrace, b
     return CaptureFailed() || (endedByItself && !receiver.replay) ? 1 : 0;
 }
 
+namespace {
+
+// Waits while learning collects the burst: until a recording's clock says it is over, half a
+// second of quiet after it from a device, the time is up, a signal or the end of the capture.
+void CollectBurst(const ReceiverOptions& receiver, int seconds,
+                  const std::atomic<bool>& burstOver) {
+    auto start = std::chrono::steady_clock::now();
+    auto lastChange = start;
+    std::size_t collected = 0;
+    while (!Interrupted() && !burstOver && !CaptureThreadEnded()) {
+        std::this_thread::sleep_for(20ms);
+        auto now = std::chrono::steady_clock::now();
+        std::size_t size;
+        {
+            std::lock_guard lock(g_csLearn);
+            size = g_learnQueue.size();
+        }
+        if (size != collected) {
+            collected = size;
+            lastChange = now;
+        }
+        bool quietAfterBurst = !receiver.replay && collected > 1 && now - lastChange >= 500ms;
+        if (quietAfterBurst || now - start >= std::chrono::seconds(seconds))
+            break;
+    }
+}
+
+}  // namespace
+
 int LearnKey(const std::string& name, const ReceiverOptions& receiver, int seconds) {
     CatchInterrupts();
-    InitSettingsPageValues();
-    ReadSettingsFile();
+    OpenInstallation({.settings = true});
     const std::string keyFile = DataFilePath("Remote.dat");
     ReadKeyFile(keyFile);
     if (RefuseToReplace(keyFile))
@@ -241,25 +269,7 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
     if (!receiver.replay && StandardErrorIsTerminal())
         std::fprintf(stderr, "Press the button on the remote now (%d s)\n", seconds);
 
-    auto start = std::chrono::steady_clock::now();
-    auto lastChange = start;
-    std::size_t collected = 0;
-    while (!Interrupted() && !burstOver && !CaptureThreadEnded()) {
-        std::this_thread::sleep_for(20ms);
-        auto now = std::chrono::steady_clock::now();
-        std::size_t size;
-        {
-            std::lock_guard lock(g_csLearn);
-            size = g_learnQueue.size();
-        }
-        if (size != collected) {
-            collected = size;
-            lastChange = now;
-        }
-        bool quietAfterBurst = !receiver.replay && collected > 1 && now - lastChange >= 500ms;
-        if (quietAfterBurst || now - start >= std::chrono::seconds(seconds))
-            break;
-    }
+    CollectBurst(receiver, seconds, burstOver);
     StopCapture();
     CloseCapturePort();
     if (Interrupted())
@@ -299,8 +309,7 @@ int LearnKey(const std::string& name, const ReceiverOptions& receiver, int secon
 
 int RecordEdges(const ReceiverOptions& receiver, int seconds) {
     CatchInterrupts();
-    InitSettingsPageValues();
-    ReadSettingsFile();
+    OpenInstallation({.settings = true});
     if (!receiver.device && !g_strReceiverProblem.empty())
         return 1;  // the configured receiver is not known: the settings reader said why
     std::string port = receiver.device.value_or(g_strPortName);

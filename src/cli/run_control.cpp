@@ -8,8 +8,8 @@
 #include "commands/command_table.h"
 #include "commands/group_choice.h"
 #include "core/data_file_io.h"
-#include "core/host.h"
 #include "core/library_lock.h"
+#include "core/main_window_host.h"
 
 namespace {
 

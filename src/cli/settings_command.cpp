@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <shared_mutex>
 
+#include "capture/installation_start.h"
 #include "cli/interrupts.h"
 #include "cli/terminal_text.h"
 #include "core/data_file_io.h"
+#include "core/file_store.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "core/parallel_port_device.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "parport/parallel_port.h"
@@ -123,8 +126,7 @@ int ChangeSettings(const std::string& file, const SettingsChanges& changes) {
     std::unique_ptr<FolderLock> lock;
     if (std::optional<int> exitCode = TakeDataFolderLock(lock))
         return *exitCode;
-    InitSettingsPageValues();
-    ReadSettingsFile(file);
+    OpenInstallation({.settings = true, .settingsFile = file});
 
     SettingsControls controls = SettingsControlsFromPage();
     if (changes.parallelPortAccess) {

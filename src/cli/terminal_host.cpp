@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "cli/terminal_text.h"
-#include "core/host.h"
+#include "core/main_window_host.h"
+#include "core/message_host.h"
 #include "recognition/recognition_worker.h"
 #include "shared/output_lines.h"
 

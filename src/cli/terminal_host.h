@@ -7,7 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "core/host.h"
+#include "core/main_window_host.h"
+#include "core/message_host.h"
 
 // The host for a terminal: messages go to standard error with their exact text, the info panel
 // becomes one line per executed entry on standard output.

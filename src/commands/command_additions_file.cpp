@@ -12,8 +12,10 @@
 #include "commands/command_table.h"
 #include "commands/quoted_line.h"
 #include "core/data_file_io.h"
+#include "core/file_store.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 
 namespace {
 
@@ -167,7 +169,6 @@ std::string_view LineAt(std::string_view text, std::size_t& start) {
     return line;
 }
 
-
 // The occurrence-th group of the name; -1 when the table has none.
 int GroupOfSection(const GroupAdditionsInFile& section) {
     int seen = 0;
@@ -225,7 +226,8 @@ std::optional<AdditionsProblem> CommandAdditionsOfText(std::string_view text,
 }
 
 std::string AdditionsProblemText(const AdditionsProblem& problem) {
-    return std::string(kLoadFailed) + ", line " + std::to_string(problem.line) + ": " + problem.what;
+    return std::string(kLoadFailed) + ", line " + std::to_string(problem.line) + ": " +
+           problem.what;
 }
 
 bool TakesGroupAction(const CommandEntry& entry) {

@@ -15,9 +15,10 @@
 #include "commands/command_table_views.h"
 #include "commands/deferred_views.h"
 #include "core/data_file_io.h"
+#include "core/file_store.h"
 #include "core/files_together.h"
-#include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 
 namespace {
 

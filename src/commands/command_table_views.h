@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/command_entry.h"
+#include "core/view_registry.h"
 
 // The views that show the command table: the Configure tree with the two group selectors (the
 // main window's Active Group selector and the Parallel-port page's), and the Parallel-port page's
@@ -50,5 +51,9 @@ class CommandTableViews {
 
 // Set by the program that shows the command table; null when nothing shows it. The editing
 // operations report to these views; loading reports to the views it is given.
-void SetCommandTableViews(CommandTableViews* views);
-CommandTableViews* GetCommandTableViews();
+inline void SetCommandTableViews(CommandTableViews* views) {
+    ViewRegistry<CommandTableViews>::Set(views);
+}
+inline CommandTableViews* GetCommandTableViews() {
+    return ViewRegistry<CommandTableViews>::Get();
+}

@@ -8,9 +8,11 @@
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
 #include "commands/deferred_views.h"
+#include "core/application_launcher.h"
 #include "core/host.h"
 #include "core/launch_messages.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 #include "core/text_rules.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "core/data_file_io.h"
 
 #include "core/files_together.h"
+#include "core/host.h"
+#include "core/message_host.h"
 #include "core/path_names.h"
 
 #include <map>

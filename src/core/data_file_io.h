@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/host.h"
+#include "core/file_store.h"
 
 // Reading and replacing the data files through the host's file store, and what each data file
 // was found to be when it was read. A file that could not be read, held nothing this program

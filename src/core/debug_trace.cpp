@@ -1,5 +1,6 @@
 #include "core/debug_trace.h"
 
+#include "core/file_store.h"
 #include "core/host.h"
 
 std::atomic<int> g_bDebugMode{0};

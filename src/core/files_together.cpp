@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/file_store.h"
 #include "core/host.h"
+#include "core/message_host.h"
 #include "core/path_names.h"
 
 namespace {

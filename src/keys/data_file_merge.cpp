@@ -371,8 +371,8 @@ DataMerge MergeDataFiles(const DataSnapshot& base, const DataSnapshot& ours,
         merge.conflict = std::move(*conflict);
         return merge;
     }
-    if (!merge.keysToAppend.empty() || !merge.slotsToFill.empty() ||
-        !merge.windowsToSet.empty() || merge.lircdSocket)
+    if (!merge.keysToAppend.empty() || !merge.slotsToFill.empty() || !merge.windowsToSet.empty() ||
+        merge.lircdSocket)
         merge.outcome = DataMerge::Outcome::Join;
     return merge;
 }

@@ -13,6 +13,8 @@
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
 #include "core/data_file_io.h"
+#include "core/file_store.h"
+#include "core/host.h"
 #include "core/library_lock.h"
 #include "keys/data_file_merge.h"
 #include "keys/key_library.h"

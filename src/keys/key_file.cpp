@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/data_file_io.h"
+#include "core/file_store.h"
 #include "core/files_together.h"
-#include "core/host.h"
 #include "core/library_lock.h"
 #include "core/recognition_window.h"
 #include "keys/key_library.h"

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/view_registry.h"
+
 // The views that list the keys: the Keys page list and the key selectors of the Configure and
 // Parallel-port pages. Row and item k are key k.
 class KeyViews {
@@ -20,5 +22,9 @@ class KeyViews {
 };
 
 // Set by the program that shows keys; null when nothing shows them.
-void SetKeyViews(KeyViews* views);
-KeyViews* GetKeyViews();
+inline void SetKeyViews(KeyViews* views) {
+    ViewRegistry<KeyViews>::Set(views);
+}
+inline KeyViews* GetKeyViews() {
+    return ViewRegistry<KeyViews>::Get();
+}

@@ -6,8 +6,10 @@
 #include <shared_mutex>
 
 #include "commands/command_table.h"
+#include "core/file_store.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/key_names.h"

@@ -12,8 +12,11 @@
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "core/data_file_io.h"
+#include "core/file_store.h"
 #include "core/files_together.h"
+#include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 #include "keys/key_file.h"
 #include "keys/learned_presses.h"
 

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/host.h"
 #include "settings/settings_in_force.h"
 
 std::atomic<int> g_bIoLibraryPending{1};

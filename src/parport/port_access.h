@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/host.h"
+#include "core/parallel_port_device.h"
 
 // The rule every port operation follows. The operation goes ahead when parallel-port access is
 // switched on and the port at the address in force (g_wParallelPortAddress) is usable:

@@ -6,8 +6,8 @@
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
 #include "commands/deferred_views.h"
-#include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 #include "core/text_rules.h"
 #include "keys/key_library.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/host.h"
+#include "core/file_store.h"
 
 // Reads the rest of a regular file into result, which then has status Read; never more than
 // maxBytes, since the file may grow while it is read (status Unusable, "larger than ..."). size

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/host.h"
+#include "core/press_listener.h"
 
 // Serves lircd's socket protocol (lircd/lircd_protocol.h) on a local socket: every recognised
 // frame goes to every connected client as lircd sends it, and the clients' VERSION and LIST are

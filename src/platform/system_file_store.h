@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/host.h"
+#include "core/file_store.h"
 #include "platform/installation_lock.h"
 
 // The data files on this system's file system. Reading takes regular files of a bounded size

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "capture/edge_source.h"
+#include "core/application_launcher.h"
+#include "core/clock.h"
 #include "core/host.h"
+#include "core/message_host.h"
+#include "core/parallel_port_device.h"
 #include "platform/system_file_store.h"
 
 struct BackendChoice;  // the platform's choice of a backend for each capability

@@ -1,7 +1,9 @@
 #include "recognition/application_launch.h"
 
+#include "core/application_launcher.h"
 #include "core/host.h"
 #include "core/launch_messages.h"
+#include "core/message_host.h"
 
 void ShellOpenFile(std::string path) {
     ApplicationLauncher* launcher = GetHost().launcher;

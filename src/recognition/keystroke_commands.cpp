@@ -4,6 +4,9 @@
 
 #include "commands/command_entry.h"
 #include "core/host.h"
+#include "core/keyboard_injector.h"
+#include "core/message_host.h"
+#include "core/window_finder.h"
 #include "settings/settings_in_force.h"
 
 namespace {

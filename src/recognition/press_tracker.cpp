@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/host.h"
+#include "core/main_window_host.h"
+#include "core/press_listener.h"
 #include "keys/key_library.h"
 #include "recognition/key_matcher.h"
 #include "recognition/press_frames.h"

@@ -9,6 +9,8 @@
 #include "commands/group_choice.h"
 #include "core/debug_trace.h"
 #include "core/host.h"
+#include "core/main_window_host.h"
+#include "core/press_listener.h"
 #include "core/text_rules.h"
 #include "keys/key_library.h"
 #include "parport/parallel_port.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands/command_entry.h"
-#include "core/host.h"
+#include "core/press_listener.h"
 #include "core/recognition_window.h"
 
 // The recognition worker: keeps the window of the newest durations, asks the matcher after

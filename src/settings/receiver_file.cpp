@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "core/data_file_io.h"
-#include "core/host.h"
+#include "core/file_store.h"
+#include "core/message_host.h"
 #include "core/path_names.h"
 #include "core/text_rules.h"
 #include "settings/settings_in_force.h"

@@ -4,7 +4,8 @@
 #include <sstream>
 
 #include "core/data_file_io.h"
-#include "core/host.h"
+#include "core/file_store.h"
+#include "core/message_host.h"
 #include "core/text_rules.h"
 #include "settings/receiver_file.h"
 #include "settings/settings_choices.h"

@@ -8,8 +8,10 @@
 
 #include "core/data_file_io.h"
 #include "core/debug_trace.h"
+#include "core/file_store.h"
 #include "core/files_together.h"
 #include "core/host.h"
+#include "core/message_host.h"
 #include "core/path_names.h"
 #include "core/text_rules.h"
 #include "settings/receiver_file.h"

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
-#include "core/host.h"
+#include "core/application_launcher.h"
+#include "core/keyboard_injector.h"
+#include "core/parallel_port_device.h"
+#include "core/window_finder.h"
 
 // Actions that print what they would do, one line each, starting with "keys", "window",
 // "launch" or "port", instead of doing it.

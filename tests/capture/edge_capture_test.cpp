@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 
 #include "capture/learning.h"
 #include "capture/recognition_thread.h"
 #include "core/host.h"
+#include "core/message_host.h"
 #include "core/recognition_window.h"
 #include "recognition/recognition_worker.h"
 #include "support/scripted_source.h"
@@ -161,12 +163,16 @@ TEST_F(CaptureTest, StopEndsAReceiverWaitingForTheWorker) {
       public:
         using ScriptedSource::ScriptedSource;
         Edge WaitForEdge() override {
+            waiting = true;
             WaitUntilProcessed(ProcessedDurationCount() + 1);
             return ScriptedSource::WaitForEdge();
         }
+        std::atomic<bool> waiting{false};
     };
-    StartCapture(std::make_unique<PacedSource>(&host.clock), Recognition::NotStarted);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto source = std::make_unique<PacedSource>(&host.clock);
+    PacedSource* paced = source.get();
+    StartCapture(std::move(source), Recognition::NotStarted);
+    ASSERT_TRUE(Eventually([&] { return paced->waiting.load(); }));
     StopCapture();
     EXPECT_TRUE(CaptureThreadEnded());
 }

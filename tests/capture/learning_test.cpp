@@ -1,8 +1,8 @@
 #include "capture/learning.h"
 #include "capture/recognition_thread.h"
 #include "commands/command_table.h"
-#include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 
 #include <gtest/gtest.h>
 

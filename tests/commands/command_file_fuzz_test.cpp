@@ -11,7 +11,7 @@
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "commands/recording_views.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "commands/command_entry.h"
 #include "commands/command_table.h"
 #include "commands/recording_views.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "support/recording_host.h"
 #include "support/write_failures.h"
 #ifndef _WIN32

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_entry.h"
-#include "core/host.h"
 #include "support/recording_host.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "commands/recording_views.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "keys/key_library.h"
 #include "support/recording_host.h"
 

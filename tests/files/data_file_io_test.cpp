@@ -13,6 +13,7 @@
 #include "commands/command_table.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 #include "keys/data_files.h"
 #include "keys/key_library.h"
 #include "settings/settings_file.h"

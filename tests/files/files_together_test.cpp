@@ -7,7 +7,9 @@
 
 #include <filesystem>
 
+#include "core/file_store.h"
 #include "core/host.h"
+#include "core/message_host.h"
 #include "support/faulty_store.h"
 #include "support/folder_contents.h"
 #include "support/recording_host.h"

@@ -20,11 +20,11 @@
 #include <optional>
 
 #include "platform/linux/portal/portal_keyboard_injector.h"
-#include "platform/linux/qt_dbus/qt_application.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/session_facts.h"
 #include "platform/linux/session/system_backends.h"
 #include "support/eventually.h"
+#include "support/qt_application.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
 #include "test_client.h"

@@ -11,7 +11,7 @@
 #include "commands/command_additions.h"
 #include "commands/command_entry.h"
 #include "commands/command_table.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "main_window_fixture.h"
 #include "page_test_helpers.h"
 

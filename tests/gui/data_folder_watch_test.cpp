@@ -1,7 +1,7 @@
 // The window takes in what zorvane-cli changed in its data folder while it runs: the real
-// zorvane-cli learns keys and adds and deletes entries beside the window, whose file watch loads
-// the change, joins it with the window's own unsaved changes, or asks when the two cannot be
-// joined.
+// zorvane-cli learns keys, adds and deletes entries and changes Zorvane.extra beside the window,
+// whose file watch loads the change, joins it with the window's own unsaved changes, or asks when
+// the two cannot be joined.
 
 #include <QLineEdit>
 #include <QTest>
@@ -10,15 +10,18 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "commands/command_additions.h"
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "core/library_lock.h"
+#include "gui/app/lircd_service.h"
 #include "gui/main_window/data_folder_watch.h"
 #include "gui/main_window/info_panel.h"
 #include "gui/pages/configure_page.h"
 #include "gui/pages/settings_page.h"
 #include "gui/widgets/colour_label.h"
 #include "gui/widgets/transparent_label.h"
+#include "keys/data_files.h"
 #include "keys/key_library.h"
 #include "main_window_fixture.h"
 #include "nec/nec_encoder.h"
@@ -149,6 +152,81 @@ class DataFolderWatchTest : public QObject {
         QCOMPARE(Slot(1, 1).entryName, std::string("Run"));
         dialog.FolderWatch().LookNow();
         QCOMPARE(Messages().size(), std::size_t(1));  // not asked again for the same files
+    }
+
+    // An entry that selects the next group, added by zorvane-cli, keeps its group action
+    // (Zorvane.extra) whether the window loads the files or joins them with its own entry.
+    void TakesInAnEntrysGroupAction_data() {
+        QTest::addColumn<bool>("changedHere");
+        QTest::newRow("no changes here") << false;
+        QTest::newRow("an entry added here") << true;
+    }
+    void TakesInAnEntrysGroupAction() {
+        QFETCH(bool, changedHere);
+        CMainDialog& dialog = fixture_->Start();
+        if (changedHere)
+            AddLaunchEntry(dialog.Configure(), "Desk", "Run", 1);
+        QVERIFY(Cli({"entry", "add", "TV", "Onward", "Stop", "--select-group", "next"}));
+        QTRY_COMPARE(Slot(0, 1).entryName, std::string("Onward"));
+        QCOMPARE(Slot(0, 1).groupAction.kind, GroupAction::Kind::Next);
+        QCOMPARE(bool(g_bModified), changedHere);
+        QCOMPARE(Messages(), Texts{});
+    }
+
+    // A socket setting changed by zorvane-cli alone (Zorvane.extra) is served at once and shown
+    // on the Settings page.
+    void ServesTheLircdSocketSetByTheCli() {
+        LircdService service;
+        CMainDialog& dialog = fixture_->Start();
+        const std::string socket = fixture_->File("cli-lircd");
+        QVERIFY(Cli({"settings", "--lircd-socket", socket}));
+        QTRY_COMPARE(service.Path(), socket);
+        QVERIFY(std::filesystem::is_socket(socket));
+        auto& page = static_cast<CSettingsPage&>(dialog.PageAt(CMainDialog::SettingsPage));
+        QCOMPARE(page.ControlAt<QLineEdit>(CSettingsPage::kLircdSocketPath).text().toStdString(),
+                 socket);
+        QVERIFY(!g_bModified);
+        QVERIFY(Cli({"settings", "--lircd-socket", "off"}));
+        QTRY_VERIFY(service.Path().empty());
+    }
+
+    // The window a group follows, changed here and by zorvane-cli otherwise: the window asks,
+    // and No keeps its own.
+    void AsksWhenAGroupWindowChangedHereAndThere() {
+        CMainDialog& dialog = fixture_->Start();
+        {
+            std::unique_lock lock(g_libraryLock);
+            SetGroupWindow(0, {"mpv", ""});
+        }
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::No});
+        QVERIFY(Cli({"group", "window", "TV", "--class", "vlc"}));
+        QTRY_COMPARE(Messages().size(), std::size_t(1));
+        QVERIFY2(Messages()[0].find("cannot be joined: the window group \"TV\" follows was "
+                                    "changed here and there.\n") != std::string::npos,
+                 Messages()[0].c_str());
+        QTRY_VERIFY(dialog.Info().Note().text().startsWith("Kept the changes made here"));
+        std::shared_lock lock(g_libraryLock);
+        QCOMPARE(GroupWindowOf(0).windowClass, std::string("mpv"));
+    }
+
+    // A malformed Zorvane.extra written beside the window is reported and not taken in; the
+    // window's save replaces it only when the user agrees.
+    void ReportsAMalformedExtraFileAndSavesOverItOnlyWithConsent() {
+        CMainDialog& dialog = fixture_->Start();
+        AddLaunchEntry(dialog.Configure(), "Desk", "Run", 1);
+        const std::string broken = "[lircd socket]\nenabled = maybe\n";
+        std::ofstream(fixture_->File("Zorvane.extra")) << broken;
+        QTRY_COMPARE(dialog.Info().Note().text(),
+                     QString("Not taken in: Unable to load Zorvane.extra, line 2: enabled is yes "
+                             "or no"));
+        QCOMPARE(Slot(1, 1).entryName, std::string("Run"));
+        fixture_->hosts.messages.ScriptAnswers({MessageAnswer::No});
+        QVERIFY(!SaveDataFiles());
+        QCOMPARE(Messages(), (Texts{fixture_->File("Zorvane.extra") +
+                                        ": it was created since the data files were read.\n"
+                                        "Replace it with what Zorvane holds now?",
+                                    "Nothing was saved: Zorvane.extra left as it is."}));
+        QCOMPARE(ReadWholeFile(fixture_->File("Zorvane.extra")), broken);
     }
 
     // Settings changed by zorvane-cli are in force at once and on the Settings page; the

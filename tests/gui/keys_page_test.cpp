@@ -14,7 +14,7 @@
 #include "commands/command_file.h"
 #include "commands/command_table.h"
 #include "core/data_file_io.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "core/library_lock.h"
 #include "gui/main_window/info_panel.h"
 #include "gui/pages/configure_page.h"

@@ -6,7 +6,7 @@
 #include <QToolTip>
 #include <thread>
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "gui/app/resources.h"
 #include "gui/widgets/icon_button.h"
 #include "gui/widgets/port_pin_picture.h"

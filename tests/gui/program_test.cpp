@@ -16,12 +16,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "gui/main_window/info_panel.h"
+#include "gui/main_window/main_dialog.h"
+#include "gui/main_window/window_places.h"
+#include "gui/pages/page_places.h"
+#include "gui/widgets/dialog_units.h"
 #include "support/socket_connections.h"
 #include "support/temp_folder.h"
 #include "test_client.h"
@@ -63,6 +69,15 @@ std::vector<std::string> VisibleZorvaneWindows() {
     for (std::string id; ids >> id;)
         windows.push_back(id);
     return windows;
+}
+
+// The program's windows on screen: the main window, its message boxes and its pop-ups.
+std::size_t ShownProgramWindows() {
+    std::istringstream ids(Shell("xdotool search --onlyvisible --class zorvane 2>/dev/null"));
+    std::size_t count = 0;
+    for (std::string id; ids >> id;)
+        ++count;
+    return count;
 }
 
 Geometry WindowGeometry(const std::string& window) {
@@ -189,6 +204,26 @@ bool HasColour(const QImage& image, const QRect& area, std::initializer_list<QRg
     return false;
 }
 
+// An environment variable set while the object lives.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 class ProgramTest : public testing::Test {
   protected:
     ProgramTest() {
@@ -267,8 +302,9 @@ TEST_F(ProgramTest, ReplayFillsTheInfoPanelAndBlinksTheIndicator) {
     std::string window = WaitForMainWindow();
     ASSERT_FALSE(window.empty()) << program.Err();
     Geometry g = WindowGeometry(window);
-    const QRect indicator(g.x + 54, g.y + 522, 32, 32);
-    const QRect values(g.x + 173, g.y + 503, 316, 57);
+    const QRect indicator(QPoint(g.x, g.y) + DialogRectToPixels(kIndicatorPlace).topLeft(),
+                          QImage(QString(ICON_FOLDER) + "/indicator_idle.png").size());
+    const QRect values = InfoPanel::ValuesPlace().translated(g.x, g.y);
     QImage idle = Screenshot(folder_.Path()).copy(indicator);
 
     bool blinked = false, filled = false;
@@ -331,6 +367,10 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
     ASSERT_EQ(mkfifo(receiver.c_str(), 0600), 0);
     int feed = open(receiver.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(feed, 0);
+    // No session bus: the control interface goes over the local channel of the runtime folder,
+    // where zorvane-cli asks for the active group.
+    const ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS",
+                               "unix:path=" + (folder_.Path() / "runtime" / "no-bus").string());
     // With "Minimize To System Tray" ticked and a tray, the program starts hidden in it.
     Program program(Installation(), {"--replay", receiver.string(), "--dry-run"});
     auto trayIcon = [] {
@@ -341,13 +381,16 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
         return std::string();
     };
     ASSERT_TRUE(WaitFor([&] { return !trayIcon().empty(); })) << program.Err();
-    std::this_thread::sleep_for(500ms);
+    // The control interface answers once the start-up is over: the window has been shown by
+    // then if it was to be, and the hot-keys are in place.
+    const std::string activeGroup = std::string(ZORVANE_CLI) + " group active 2>&1";
+    ASSERT_TRUE(WaitFor([&] { return Shell(activeGroup) == "0\n"; })) << Shell(activeGroup);
     EXPECT_TRUE(MainWindow().empty()) << "the window starts on screen";
 
     Shell("xdotool key " + XdotoolKeys(next));
-    // Play, a second after the hot-key (a line that arrives late is played at once). Group 1
-    // ("Slides") gives Play the Page Down key; group 0 would press Play/Pause.
-    std::this_thread::sleep_for(1s);
+    // Play once the hot-key has made group 1 ("Slides") active: it gives Play the Page Down key;
+    // group 0 would press Play/Pause.
+    ASSERT_TRUE(WaitFor([&] { return Shell(activeGroup) == "1\n"; })) << Shell(activeGroup);
     std::string press = ReadFile(Recording("0x10"));
     ASSERT_EQ(write(feed, press.data(), press.size()), ssize_t(press.size()));
     EXPECT_TRUE(
@@ -360,53 +403,85 @@ TEST_F(ProgramTest, NextGroupHotKeyWorksWhileHiddenInTheTrayAndExitEndsCleanly) 
     ASSERT_FALSE(icon.empty());
     Geometry iconPlace = WindowGeometry(icon);
     // The menu is a window of the program's own that shows.
-    auto shownWindows = [] { return Shell("xdotool search --onlyvisible --class zorvane"); };
-    const std::string before = shownWindows();
+    const std::size_t before = ShownProgramWindows();
     Shell("xdotool mousemove " + std::to_string(iconPlace.x + iconPlace.width / 2) + " " +
           std::to_string(iconPlace.y + iconPlace.height / 2) + " click 3");
-    ASSERT_TRUE(WaitFor([&] { return shownWindows().size() > before.size(); }));
+    ASSERT_TRUE(WaitFor([&] { return ShownProgramWindows() > before; }));
     Shell("xdotool key Up Return");
     EXPECT_EQ(program.WaitForExit(), 0) << program.Err();
     close(feed);
 }
 
-// A point inside a control of a page, given by its dialog-unit place on the page: pages sit at
-// 18, 73 in the window, and one unit is 1.5 pixels across and 1.625 down.
-std::string PagePoint(const Geometry& window, int x, int y) {
-    return std::to_string(window.x + 18 + int(x * 1.5) + 6) + " " +
-           std::to_string(window.y + 73 + int(y * 1.625) + 6);
+// A point a few pixels inside the top-left corner of a control of the window, given by its
+// dialog-unit place in the window.
+std::string WindowPoint(const Geometry& window, const DialogRect& place, QPoint offset = {}) {
+    const QPoint point =
+        QPoint(window.x, window.y) + offset + DialogRectToPixels(place).topLeft() + QPoint(6, 6);
+    return std::to_string(point.x()) + " " + std::to_string(point.y());
 }
 
-void ClickOnPage(const Geometry& window, int x, int y) {
-    Shell("xdotool mousemove --sync " + PagePoint(window, x, y) + " click 1");
-    std::this_thread::sleep_for(150ms);
+// The same for a control of a page.
+std::string PagePoint(const Geometry& window, const DialogRect& place) {
+    return WindowPoint(window, place, kPagePlace);
 }
 
-// Opens the selector at (x, y) and chooses its item `index` (selectors start with none chosen).
-void ChooseOnPage(const Geometry& window, int x, int y, int index) {
-    ClickOnPage(window, x, y);
+// A control's pixels in the window, given by its place on a page.
+QRect OnPage(const DialogRect& place) {
+    return DialogRectToPixels(place).translated(kPagePlace);
+}
+
+void ClickOnPage(const Geometry& window, const DialogRect& place) {
+    Shell("xdotool mousemove --sync " + PagePoint(window, place) + " click 1");
+}
+
+// Clicks the control and waits until the window's area (in window pixels) shows something else.
+void ClickAndWaitForChange(const fs::path& folder, const Geometry& window, const std::string& point,
+                           const QRect& area) {
+    const QRect onScreen = area.translated(window.x, window.y);
+    const QImage before = Screenshot(folder).copy(onScreen);
+    Shell("xdotool mousemove --sync " + point + " click 1");
+    EXPECT_TRUE(WaitFor([&] { return Screenshot(folder).copy(onScreen) != before; }))
+        << "nothing changed after the click at " << point;
+}
+
+// Opens the selector at the place and chooses its item `index` (selectors start with none
+// chosen): the list shows as a pop-up window of its own and goes with the choice.
+void ChooseOnPage(const Geometry& window, const DialogRect& place, int index) {
+    const std::size_t shown = ShownProgramWindows();
+    ClickOnPage(window, place);
+    EXPECT_TRUE(WaitFor([&] { return ShownProgramWindows() > shown; })) << "no list opened";
     std::string keys = "Home";
     for (int i = 0; i < index; ++i)
         keys += " Down";
     Shell("xdotool key " + keys + " Return");
-    std::this_thread::sleep_for(150ms);
+    EXPECT_TRUE(WaitFor([&] { return ShownProgramWindows() == shown; })) << "the list stayed";
 }
 
-void TypeOnPage(const Geometry& window, int x, int y, const std::string& text) {
-    ClickOnPage(window, x, y);
+void TypeOnPage(const Geometry& window, const DialogRect& place, const std::string& text) {
+    ClickOnPage(window, place);
     Shell("xdotool key ctrl+a BackSpace type --delay 20 '" + text + "'");
+}
+
+// The Add button of the Configure page: the entry shows in the tree beside it.
+void AddOnConfigurePage(const fs::path& folder, const Geometry& window) {
+    ClickAndWaitForChange(folder, window, PagePoint(window, ConfigurePagePlaces::kAdd),
+                          OnPage(ConfigurePagePlaces::kTree));
 }
 
 // On the Configure page: the entry "Script" of group "Desk" launching /bin/true for the first
 // key, an unsaved change.
-void AddScriptEntryInTheWindow(const Geometry& g) {
-    TypeOnPage(g, 250, 15, "Desk");
-    TypeOnPage(g, 250, 45, "Script");
-    ClickOnPage(g, 188, 131);  // Launch An Application
-    TypeOnPage(g, 188, 145, "/bin/true");
-    ChooseOnPage(g, 250, 59, 0);
-    ClickOnPage(g, 314, 184);  // Add
-    std::this_thread::sleep_for(300ms);
+void AddScriptEntryInTheWindow(const fs::path& folder, const Geometry& g) {
+    TypeOnPage(g, ConfigurePagePlaces::kGroupName, "Desk");
+    TypeOnPage(g, ConfigurePagePlaces::kEntryName, "Script");
+    ClickOnPage(g, ConfigurePagePlaces::kLaunch);
+    TypeOnPage(g, ConfigurePagePlaces::kPath, "/bin/true");
+    ChooseOnPage(g, ConfigurePagePlaces::kKey, 0);
+    AddOnConfigurePage(folder, g);
+}
+
+// A click on the window's close button.
+void ClickClose(const Geometry& g) {
+    Shell("xdotool mousemove --sync " + WindowPoint(g, kClosePlace) + " click 1");
 }
 
 // The whole session of a new installation: two keys learned from recordings with zorvane-cli,
@@ -427,28 +502,30 @@ TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
         std::string window = WaitForMainWindow();
         ASSERT_FALSE(window.empty()) << program.Err();
         Geometry g = WindowGeometry(window);
-        TypeOnPage(g, 250, 15, "Desk");
-        TypeOnPage(g, 250, 45, "Save file");
-        ClickOnPage(g, 250, 78);
+        TypeOnPage(g, ConfigurePagePlaces::kGroupName, "Desk");
+        TypeOnPage(g, ConfigurePagePlaces::kEntryName, "Save file");
+        ClickOnPage(g, ConfigurePagePlaces::kCommand);
         Shell("xdotool key ctrl+s");
-        ChooseOnPage(g, 250, 59, 0);  // the first key
-        ClickOnPage(g, 314, 184);     // Add
-        TypeOnPage(g, 250, 45, "Script");
-        ChooseOnPage(g, 250, 59, 1);
-        ClickOnPage(g, 188, 131);  // Launch An Application
-        TypeOnPage(g, 188, 145, script.string());
-        ClickOnPage(g, 314, 184);
+        ChooseOnPage(g, ConfigurePagePlaces::kKey, 0);  // the first key
+        AddOnConfigurePage(folder_.Path(), g);
+        TypeOnPage(g, ConfigurePagePlaces::kEntryName, "Script");
+        ChooseOnPage(g, ConfigurePagePlaces::kKey, 1);
+        ClickOnPage(g, ConfigurePagePlaces::kLaunch);
+        TypeOnPage(g, ConfigurePagePlaces::kPath, script.string());
+        AddOnConfigurePage(folder_.Path(), g);
 
-        Shell("xdotool mousemove --sync " + std::to_string(g.x + int(125 * 1.5) + 10) + " " +
-              std::to_string(g.y + int(26 * 1.625) + 8) + " click 1");
-        std::this_thread::sleep_for(300ms);
-        ChooseOnPage(g, 292, 98, 0);   // group Desk
-        ChooseOnPage(g, 292, 117, 0);  // key Save
-        TypeOnPage(g, 292, 136, "0x5A");
-        ClickOnPage(g, 318, 157);  // Add
+        // The Parallel-port tab: its page takes the place of the Configure page.
+        ClickAndWaitForChange(folder_.Path(), g,
+                              WindowPoint(g, kTabPlaces[CMainDialog::ParallelPortPage]),
+                              OnPage(ParallelPortPagePlaces::kData));
+        ChooseOnPage(g, ParallelPortPagePlaces::kGroup, 0);  // group Desk
+        ChooseOnPage(g, ParallelPortPagePlaces::kKey, 0);    // key Save
+        TypeOnPage(g, ParallelPortPagePlaces::kData, "0x5A");
+        // Add: the mapping shows in the list.
+        ClickAndWaitForChange(folder_.Path(), g, PagePoint(g, ParallelPortPagePlaces::kAdd),
+                              OnPage(ParallelPortPagePlaces::kMappings));
 
-        Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
-              std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
+        ClickClose(g);
         ASSERT_TRUE(WaitFor([] { return VisibleZorvaneWindows().size() == 2; }));
         // "Do you want to save changes ? ": Return would be Cancel, the cautious answer.
         Shell("xdotool key alt+y");
@@ -486,8 +563,7 @@ TEST_F(ProgramTest, SessionMadeInTheWindowRunsAfterARestart) {
 
 // A click on the window's close button, then Yes to "Do you want to save changes ? ".
 void CloseAndSave(const Geometry& g) {
-    Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
-          std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
+    ClickClose(g);
     if (WaitFor([] { return VisibleZorvaneWindows().size() == 2; }))
         Shell("xdotool key alt+y");
 }
@@ -527,7 +603,7 @@ TEST_F(ProgramTest, KilledWindowOffersItsChangesAtTheNextStart) {
             Program program(Installation(), arguments);
             std::string window = WaitForMainWindow();
             ASSERT_FALSE(window.empty()) << program.Err();
-            AddScriptEntryInTheWindow(WindowGeometry(window));
+            AddScriptEntryInTheWindow(folder_.Path(), WindowGeometry(window));
             // The set written whole: its last file there and no save of it under way.
             ASSERT_TRUE(WaitFor([&] {
                 return fs::exists(Installation() / "Zorvane.recovery") &&
@@ -613,7 +689,7 @@ TEST_F(ProgramTest, LosingTheDisplayKeepsTheChanges) {
     std::string window = WaitForMainWindow();
     ASSERT_FALSE(window.empty()) << program.Err();
     Geometry g = WindowGeometry(window);
-    AddScriptEntryInTheWindow(g);
+    AddScriptEntryInTheWindow(folder_.Path(), g);
 
     server.Stop();
     EXPECT_EQ(program.WaitForExit(), 1) << program.Err();  // Qt's exit for a lost display
@@ -637,7 +713,7 @@ TEST_F(ProgramTest, SessionEndingWhileASaveAsksKeepsTheChanges) {
         std::string window = WaitForMainWindow();
         ASSERT_FALSE(window.empty()) << program.Err();
         Geometry g = WindowGeometry(window);
-        AddScriptEntryInTheWindow(g);
+        AddScriptEntryInTheWindow(folder_.Path(), g);
         // zorvane-cli deletes the key the entry is for: the window cannot join that with its
         // entry and asks; No keeps the entry, and the save asks before it replaces the file.
         Shell("cd " + Installation().string() + " && " + ZORVANE_CLI + " delete-key Run");
@@ -648,8 +724,7 @@ TEST_F(ProgramTest, SessionEndingWhileASaveAsksKeepsTheChanges) {
         Shell("xdotool key alt+n");
         ASSERT_TRUE(WaitFor([] { return VisibleZorvaneWindows().size() == 1; }));
 
-        Shell("xdotool mousemove --sync " + std::to_string(g.x + int(403 * 1.5) + 6) + " " +
-              std::to_string(g.y + int(3 * 1.625) + 6) + " click 1");
+        ClickClose(g);
         ASSERT_TRUE(WaitFor([] { return VisibleZorvaneWindows().size() == 2; }));
         Shell("xdotool key alt+y");  // "Do you want to save changes ? "
         ASSERT_TRUE(WaitFor([&] { return program.Err().find("Replace it") != std::string::npos; }))

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "gui/app/qt_message_host.h"
 #include "support/notification_stand_in.h"
 
@@ -145,7 +145,7 @@ class QtMessageHostTest : public QObject {
         host.Close();
         QTRY_VERIFY(!host.InformationBox());
         host.Inform("After closing", MessageIcon::None);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // the queued message is taken and left
         QVERIFY(!host.InformationBox());
     }
 

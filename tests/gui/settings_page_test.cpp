@@ -20,6 +20,7 @@
 #include "core/debug_trace.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 #include "gui/app/lircd_service.h"
 #include "gui/pages/keys_page.h"
 #include "gui/pages/settings_page.h"

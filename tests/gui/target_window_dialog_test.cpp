@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "gui/app/resources.h"
 #include "gui/dialogs/target_window_dialog.h"
 #include "gui/widgets/target_picker_button.h"
@@ -153,8 +153,10 @@ class TargetWindowDialogTest : public QObject {
             {{.windowClass = "mpv", .title = "Movie", .matchByClass = true}, nullptr},
             {{.windowClass = "", .title = "Movie", .matchByClass = true}, noClass},
             {{.windowClass = "mpv", .title = "", .matchByTitle = true}, noTitle},
-            {{.windowClass = "mpv", .title = "", .matchByClass = true, .matchByTitle = true}, noTitle},
-            {{.windowClass = "", .title = "Movie", .matchByClass = true, .matchByTitle = true}, noClass},
+            {{.windowClass = "mpv", .title = "", .matchByClass = true, .matchByTitle = true},
+             noTitle},
+            {{.windowClass = "", .title = "Movie", .matchByClass = true, .matchByTitle = true},
+             noClass},
         };
         for (const auto& c : cases) {
             TargetWindowValues values = c.values;

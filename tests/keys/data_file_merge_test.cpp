@@ -1,5 +1,5 @@
 // Joining another program's changes of the data files with the program's own: the three-way
-// comparison of keys and slots, by name.
+// comparison of keys and slots, by name, and of the group windows and the lircd socket setting.
 
 #include <gtest/gtest.h>
 
@@ -194,6 +194,118 @@ TEST(DataFileMergeTest, JoinsAdditionsThatTouchNothingOfOursAndNamesEveryConflic
     }
 }
 
+DataSnapshot WithWindow(DataSnapshot version, int group, const std::string& windowClass) {
+    version.groupWindows.resize(version.groups.size());
+    version.groupWindows[static_cast<std::size_t>(group)] = {windowClass, ""};
+    return version;
+}
+
+DataSnapshot WithSocket(DataSnapshot version, const std::string& path) {
+    version.lircdSocket = {true, path};
+    return version;
+}
+
+DataSnapshot WithSelectNext(DataSnapshot version, std::size_t record) {
+    version.records[record].entry.commandText.clear();
+    version.records[record].entry.groupAction.kind = GroupAction::Kind::Next;
+    return version;
+}
+
+// Group windows and the lircd socket setting are theirs unless ours changed them otherwise;
+// an entry's group action is part of its slot.
+TEST(DataFileMergeTest, GroupWindowsAndTheSocketSettingAreTheirsUnlessChangedHereToo) {
+    using Outcome = DataMerge::Outcome;
+    std::vector<Slot> slotsPlusNewGroup = kSlots;
+    slotsPlusNewGroup.push_back({"Slides", "VolUp", "Next"});
+    const DataSnapshot kOursSocket = WithSocket(kBase, "/run/here");
+    const struct {
+        const char* what;
+        DataSnapshot ours;
+        DataSnapshot theirs;
+        Outcome outcome;
+        std::vector<std::pair<int, std::string>> windowsToSet;  // group among ours, class
+        std::optional<std::string> socketPath;
+        const char* conflict = "";
+    } cases[] = {
+        {"no change here: the files are loaded",
+         kBase,
+         WithWindow(kBase, 0, "mpv"),
+         Outcome::TakeTheirs,
+         {},
+         {}},
+        {"a window there beside an entry changed here",
+         kOursChanged,
+         WithWindow(kBase, 0, "mpv"),
+         Outcome::Join,
+         {{0, "mpv"}},
+         {}},
+        {"a window there beside the socket changed here",
+         kOursSocket,
+         WithWindow(kBase, 0, "mpv"),
+         Outcome::Join,
+         {{0, "mpv"}},
+         {}},
+        {"the socket there beside an entry changed here",
+         kOursChanged,
+         WithSocket(kBase, "/run/there"),
+         Outcome::Join,
+         {},
+         "/run/there"},
+        {"a new group with its window there",
+         kOursChanged,
+         WithWindow(Version(kKeys, slotsPlusNewGroup), 1, "kodi"),
+         Outcome::Join,
+         {{1, "kodi"}},
+         {}},
+        {"the same window here and there",
+         WithWindow(kOursChanged, 0, "mpv"),
+         WithWindow(kBase, 0, "mpv"),
+         Outcome::Nothing,
+         {},
+         {}},
+        {"a window changed here and there",
+         WithWindow(kOursChanged, 0, "vlc"),
+         WithWindow(kBase, 0, "mpv"),
+         Outcome::Conflict,
+         {},
+         {},
+         "the window group \"Media\" follows was changed here and there"},
+        {"the socket changed here and there",
+         kOursSocket,
+         WithSocket(kBase, "/run/there"),
+         Outcome::Conflict,
+         {},
+         {},
+         "the lircd socket setting was changed here and there"},
+        {"a window there of a group deleted here",
+         Version(kKeys, {}),
+         WithWindow(kBase, 0, "mpv"),
+         Outcome::Conflict,
+         {},
+         {},
+         "the window group \"Media\" follows was changed there, in a group deleted here"},
+        {"a group action there beside an entry changed here",
+         kOursChanged,
+         WithSelectNext(kBase, 1),
+         Outcome::Conflict,
+         {},
+         {},
+         "entry \"StopIt\" in group \"Media\" was changed or deleted there"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const DataMerge merge = MergeDataFiles(kBase, test.ours, test.theirs);
+        EXPECT_EQ(merge.outcome, test.outcome);
+        std::vector<std::pair<int, std::string>> windows;
+        for (const GroupWindowToSet& window : merge.windowsToSet)
+            windows.emplace_back(window.group, window.window.windowClass);
+        EXPECT_EQ(windows, test.windowsToSet);
+        EXPECT_EQ(merge.lircdSocket ? std::optional(merge.lircdSocket->path) : std::nullopt,
+                  test.socketPath);
+        EXPECT_NE(merge.conflict.find(test.conflict), std::string::npos) << merge.conflict;
+    }
+}
+
 TEST(DataFileMergeTest, AKeyLearnedHereAndThereFromOtherPressesConflicts) {
     DataSnapshot ours = Version({"Play", "Stop", "VolUp", "New"}, kSlots);
     DataSnapshot theirs = ours;
@@ -211,6 +323,13 @@ TEST(DataFileMergeTest, TheFilesBytesReadBackAsTheirSnapshot) {
     ASSERT_EQ(snapshot->keys.size(), 1u);
     EXPECT_EQ(snapshot->keys[0].name, "Play");
     EXPECT_TRUE(snapshot->records.empty());
+    bytes.extra = "[lircd socket]\nenabled = yes\npath = \"/run/lircd\"\n";
+    EXPECT_EQ(SnapshotOfBytes(bytes)->lircdSocket, (LircdSocketSetting{true, "/run/lircd"}));
+    bytes.extra = "[lircd socket]\nenabled = maybe\n";  // nor is a malformed Zorvane.extra
+    std::string problem;
+    EXPECT_FALSE(SnapshotOfBytes(bytes, &problem));
+    EXPECT_EQ(problem, "Unable to load Zorvane.extra, line 2: enabled is yes or no");
+    bytes.extra.clear();
     bytes.table = "broken";  // a corrupted command table is no version to compare
     EXPECT_FALSE(SnapshotOfBytes(bytes));
 }

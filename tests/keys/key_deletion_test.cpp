@@ -6,7 +6,7 @@
 #include "commands/command_entry.h"
 #include "commands/command_table.h"
 #include "commands/recording_views.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"
 #include "support/recording_host.h"

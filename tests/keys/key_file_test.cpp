@@ -8,7 +8,7 @@
 
 #include "commands/command_table.h"
 #include "core/data_file_io.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "core/recognition_window.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/host.h"
 #include "support/recording_host.h"
 
 using Durations = std::vector<std::uint32_t>;

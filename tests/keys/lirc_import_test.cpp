@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_table.h"
-#include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"
 #include "keys/key_views.h"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/host.h"
 #include "core/library_lock.h"
 #include "keys/key_file.h"
 #include "keys/key_library.h"

@@ -23,6 +23,13 @@ void PrintTo(const Fake& fake, std::ostream* out) {
     *out << fake.workspace;
 }
 
+// The script for a request written as Qt's JSON, as the JavaScript engine takes it.
+QString ScriptFor(PlasmaVersion version, const QJsonObject& request) {
+    const QByteArray json = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    return QString::fromStdString(
+        KWinScriptText(version, nlohmann::json::parse(json.toStdString())));
+}
+
 const Fake kFakes[] = {{PlasmaVersion::Five, "plasma5", "activeClient"},
                        {PlasmaVersion::Six, "plasma6", "activeWindow"}};
 
@@ -43,7 +50,7 @@ class WindowScript : public testing::TestWithParam<Fake> {
                                        {"interface", "net.zorvane.KWinAnswers"},
                                        {"method", "Answer"}};
         engine_.evaluate("calls = [];");
-        QJSValue result = engine_.evaluate(KWinScriptText(GetParam().version, request));
+        QJSValue result = engine_.evaluate(ScriptFor(GetParam().version, request));
         EXPECT_FALSE(result.isError()) << result.toString().toStdString();
         QJSValue calls = engine_.evaluate("calls");
         EXPECT_EQ(calls.property("length").toInt(), 1);
@@ -138,11 +145,10 @@ TEST_P(WindowScript, ReportsNoActiveWindow) {
 // "follow" answers with the window in front, then again at each activation and at each caption
 // change of the window in front (not of one that left the front).
 TEST_P(WindowScript, FollowsTheWindowInFrontAndItsCaption) {
-    EXPECT_EQ(Answer({{"action", "follow"}}),
-              (QJsonObject{{"id", "{a}"},
-                           {"windowClass", "org.kde.dolphin"},
-                           {"title", "Home — Dolphin"},
-                           {"x11", false}}));
+    EXPECT_EQ(Answer({{"action", "follow"}}), (QJsonObject{{"id", "{a}"},
+                                                           {"windowClass", "org.kde.dolphin"},
+                                                           {"title", "Home — Dolphin"},
+                                                           {"x11", false}}));
     const bool five = GetParam().version == PlasmaVersion::Five;
     const QString windows = five ? "workspace.clients" : "workspace.windows";
     const QString activated = five ? "workspace.clientActivated" : "workspace.windowActivated";
@@ -176,7 +182,7 @@ TEST(WindowScriptErrors, TheWrongVersionsNamesAnswerWithTheError) {
         {"token", "1"},
         {"reply",
          QJsonObject{{"service", "s"}, {"path", "/p"}, {"interface", "i"}, {"method", "m"}}}};
-    engine.evaluate(KWinScriptText(PlasmaVersion::Five, request));
+    engine.evaluate(ScriptFor(PlasmaVersion::Five, request));
     QString answer = engine.evaluate("calls[0][5]").toString();
     EXPECT_TRUE(QJsonDocument::fromJson(answer.toUtf8()).object().contains("error"))
         << answer.toStdString();

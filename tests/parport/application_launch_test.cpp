@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/host.h"
+#include "core/application_launcher.h"
+#include "core/message_host.h"
 #include "support/recording_host.h"
 
 TEST(ShellOpenFile, FailureResultsShowTheQuotedPathAndTheirTextWithTheErrorIcon) {

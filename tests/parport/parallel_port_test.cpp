@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/host.h"
+#include "core/message_host.h"
+#include "core/parallel_port_device.h"
 #include "parport/data_pin_view.h"
 #include "parport/port_access.h"
 #include "settings/settings_in_force.h"

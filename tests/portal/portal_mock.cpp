@@ -6,7 +6,7 @@
 #include <QThread>
 #include <fstream>
 
-#include "platform/linux/qt_dbus/qt_application.h"
+#include "support/qt_application.h"
 
 PortalMock::PortalMock(const std::filesystem::path& folder, const nlohmann::json& parameters)
     : log_(folder / "portal-calls.log") {

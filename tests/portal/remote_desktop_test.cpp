@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "platform/linux/portal/portal_facts.h"
 #include "platform/linux/portal/portal_keyboard_injector.h"
 #include "platform/linux/session/system_backends.h"

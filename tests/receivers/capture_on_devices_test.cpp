@@ -10,6 +10,7 @@
 #include "capture/edge_capture.h"
 #include "capture/recognition_thread.h"
 #include "core/host.h"
+#include "core/message_host.h"
 #include "platform/linux/receivers/lirc_source.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "support/recording_host.h"

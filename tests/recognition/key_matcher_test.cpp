@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "core/debug_trace.h"
-#include "core/host.h"
 #include "core/library_lock.h"
 #include "keys/key_library.h"
 #include "keys/rc5_code.h"

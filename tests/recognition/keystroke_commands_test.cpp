@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_entry.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "settings/settings_in_force.h"
 #include "support/recording_host.h"
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/host.h"
 #include "core/library_lock.h"
 #include "keys/key_library.h"
 #include "nec/nec_encoder.h"

@@ -11,6 +11,8 @@
 #include "commands/command_table.h"
 #include "core/host.h"
 #include "core/library_lock.h"
+#include "core/main_window_host.h"
+#include "core/press_listener.h"
 #include "keys/key_library.h"
 #include "keys/rc5_code.h"
 #include "nec/nec_encoder.h"

@@ -11,7 +11,7 @@
 #include "capture/edge_capture.h"
 #include "capture/program_reset.h"
 #include "core/data_file_io.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "settings/receiver_file.h"
 #include "settings/settings_choices.h"
 #include "settings/settings_in_force.h"

@@ -8,8 +8,10 @@
 
 #include "capture/program_reset.h"
 #include "core/data_file_io.h"
+#include "core/file_store.h"
 #include "core/files_together.h"
 #include "core/host.h"
+#include "core/message_host.h"
 #include "settings/receiver_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_in_force.h"

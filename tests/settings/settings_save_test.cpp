@@ -4,7 +4,7 @@
 
 #include "core/data_file_io.h"
 #include "core/debug_trace.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "settings/settings_file.h"
 #include "settings/settings_in_force.h"
 #include "support/recording_host.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/host.h"
+#include "core/file_store.h"
 #include "platform/system_file_store.h"
 
 // Where a store step ends a save: as a failure the step reports, or as the process killed right

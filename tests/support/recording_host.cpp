@@ -1,7 +1,11 @@
 #include "support/recording_host.h"
 
 #include "capture/program_reset.h"
+#include "core/application_launcher.h"
 #include "core/host.h"
+#include "core/main_window_host.h"
+#include "core/message_host.h"
+#include "core/window_finder.h"
 
 MessageAnswer RecordingMessages::ShowMessage(const std::string& text, MessageButtons buttons,
                                              MessageIcon icon) {

@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/host.h"
+#include "core/application_launcher.h"
+#include "core/clock.h"
+#include "core/keyboard_injector.h"
+#include "core/main_window_host.h"
+#include "core/message_host.h"
+#include "core/parallel_port_device.h"
+#include "core/window_finder.h"
 #include "platform/system_file_store.h"
 
 // Host implementations for tests: they record what the engine asks of them and answer from a

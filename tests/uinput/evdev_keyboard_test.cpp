@@ -11,6 +11,7 @@
 
 #include "commands/key_combination.h"
 #include "core/host.h"
+#include "core/keyboard_injector.h"
 #include "platform/linux/keysyms/console_layout.h"
 #include "platform/linux/unique_fd.h"
 #include "recognition/keystroke_commands.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "platform/linux/session/system_backends.h"
 #include "platform/linux/session/unavailable_backends.h"
 #include "support/recording_host.h"

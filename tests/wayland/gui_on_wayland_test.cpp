@@ -11,7 +11,8 @@
 #include <QTimer>
 #include <vector>
 
-#include "core/host.h"
+#include "core/keyboard_injector.h"
+#include "core/message_host.h"
 #include "gui/app/resources.h"
 #include "gui/dialogs/target_window_dialog.h"
 #include "gui/widgets/key_combo_edit.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <thread>
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "gui/app/qt_message_host.h"
 #include "platform/linux/wayland/wayland_keyboard_injector.h"
 #include "support/notification_stand_in.h"

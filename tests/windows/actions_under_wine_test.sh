@@ -21,12 +21,18 @@ fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
-wait_for_line() {  # file, line: true once the file has the line, within 30 seconds
+wait_until() {  # command...: true once it succeeds, within 30 seconds
     for _ in $(seq 300); do
-        grep -qx "$2" "$1" 2>/dev/null && return 0
+        "$@" && return 0
         sleep 0.1
     done
     return 1
+}
+wait_for_line() {  # file, line: true once the file has the line, within 30 seconds
+    wait_until grep -qsx "$2" "$1"
+}
+has_key_lines() {  # file, count: whether the file has that many key lines
+    (($(grep -cE '^(down|up) ' "$1" 2>/dev/null) >= $2))
 }
 
 # A Wine of its own, whose desktop is this X server's (a Wine started without one keeps none).
@@ -52,9 +58,12 @@ wait_for_line "$work/other.out" focus || fail "the other window did not get the 
 
 run run --fast --replay "$work/data/presses.rec" >"$work/run.out" 2>&1 ||
     fail "the run failed: $(cat "$work/run.out")"
-sleep 1
-keys=$(grep -E '^(down|up) ' "$work/target.out" | paste -sd,)
+# The run has sent everything; the windows take their keys and the document opens meanwhile.
 expected="down 17,down 83,up 17,up 83,down 36 ext,up 36 ext,down 17,down 83,up 17,up 83"
+IFS=, read -ra expected_keys <<<"$expected"
+wait_until has_key_lines "$work/target.out" "${#expected_keys[@]}"
+wait_until test -e "$work/data/opened.txt"
+keys=$(grep -E '^(down|up) ' "$work/target.out" | paste -sd,)
 [[ $keys == "$expected" ]] || fail "the target window got '$keys', not '$expected'"
 grep -q focus "$work/target.out" || fail "the target window never got the keyboard"
 if grep -qE '^(down|up) 83' "$work/other.out"; then

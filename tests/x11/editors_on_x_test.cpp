@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "gui/app/resources.h"
 #include "gui/dialogs/target_window_dialog.h"
 #include "gui/pages/skinned_page.h"
@@ -117,11 +117,22 @@ class EditorsOnXTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         picture->ShowDataPins(0x5A);
         QTest::mouseMove(&picture->Pin(4));  // an unlit data pin lights up
-        QTest::qWait(100);
+        QTRY_VERIFY(picture->Pin(4).underMouse());
         SaveShot(page, "port_pin_picture");
     }
 
   private:
+    // Whether the pointer shows a cursor of the image's size with its hot spot in the middle.
+    bool ShowsCursorLike(const QImage& image) const {
+        XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+        const bool shows =
+            cursor && QSize(cursor->width, cursor->height) == image.size() &&
+            QPoint(cursor->xhot, cursor->yhot) == QPoint(image.width() / 2, image.height() / 2);
+        if (cursor)
+            XFree(cursor);
+        return shows;
+    }
+
     // Presses the left button over the widget, moves to `to` (screen pixels), releases there.
     void Drag(TargetPickerButton& target, QPoint to) {
         QPoint from = ScreenCentre(target);
@@ -131,13 +142,13 @@ class EditorsOnXTest : public QObject {
         QTRY_VERIFY(target.IsPicking());
         XTestFakeMotionEvent(display_, -1, to.x(), to.y(), CurrentTime);
         XSync(display_, False);
-        QTest::qWait(50);
-        XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
-        QVERIFY(cursor);
         // Over another program's window the pointer is the target, its hot spot in the middle.
         QImage targetCursor = ResourcePixmap("icons/target_cursor.png")
                                   .toImage()
                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QTRY_VERIFY(ShowsCursorLike(targetCursor));
+        XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+        QVERIFY(cursor);
         QCOMPARE(QSize(cursor->width, cursor->height), targetCursor.size());
         QCOMPARE(QPoint(cursor->xhot, cursor->yhot), QPoint(16, 16));
         QCOMPARE(quint32(cursor->pixels[cursor->width * 16 + 16]),

@@ -3,6 +3,7 @@
 
 #include "commands/command_entry.h"
 #include "core/host.h"
+#include "core/message_host.h"
 #include "platform/linux/x11/x11_keyboard_injector.h"
 #include "platform/linux/x11/x11_window_finder.h"
 #include "recognition/keystroke_commands.h"

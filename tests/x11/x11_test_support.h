@@ -3,7 +3,8 @@
 // GoogleTest and the engine's headers come before Xlib, whose macros (None, Bool) break them.
 #include <gtest/gtest.h>
 
-#include "core/host.h"
+#include "core/file_store.h"
+#include "core/message_host.h"
 
 #include <X11/Xlib.h>
 

@@ -9,6 +9,14 @@
 
 namespace {
 
+// Qt before 6.5.3 creates its registry of custom types with the first bus connection, after the
+// global object that owns QtDBus's connection thread. At exit the registry is then destroyed
+// first, while that thread still runs until the object's destructor stops it, and a message the
+// thread dispatches meanwhile prints "Trying to construct an instance of an invalid type".
+// Registering one of QtDBus's types before main(), and so before any bus use, creates the
+// registry first, so that it is destroyed last.
+[[maybe_unused]] const int g_typeRegistryFirst = qRegisterMetaType<QDBusMessage>();
+
 bool HasSessionBus() {
     return QDBusConnection::sessionBus().isConnected();
 }

@@ -1,6 +1,6 @@
 #include "gui/app/file_text.h"
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "core/text_rules.h"
 
 QString FromFileText(const std::string& text) {

@@ -2,8 +2,8 @@
 
 #include <shared_mutex>
 
-#include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 
 namespace {
 LircdService* g_service = nullptr;  // the user-interface thread's

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/host.h"
+#include "core/message_host.h"
 
 class QMessageBox;
 class QWidget;

@@ -10,6 +10,8 @@
 #include "capture/edge_capture.h"
 #include "commands/command_table.h"
 #include "core/host.h"
+#include "core/main_window_host.h"
+#include "core/message_host.h"
 #include "core/path_names.h"
 #include "gui/app/control_interface.h"
 #include "gui/app/lircd_service.h"

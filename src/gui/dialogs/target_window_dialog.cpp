@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "gui/widgets/dialog_units.h"
 #include "gui/widgets/popup_menu.h"
 #include "gui/widgets/target_picker_button.h"

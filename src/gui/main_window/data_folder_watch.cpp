@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "core/data_file_io.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "keys/data_file_reload.h"
 
 namespace {

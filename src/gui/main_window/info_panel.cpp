@@ -59,6 +59,13 @@ InfoPanel::InfoPanel(QWidget& window) {
     PlaceControl(*note_, kNotePlace);
 }
 
+QRect InfoPanel::ValuesPlace() {
+    QRect place;
+    for (const InfoRow& row : kRows)
+        place |= DialogRectToPixels(row.valuePlace);
+    return place;
+}
+
 void InfoPanel::ShowNote(const std::string& text) {
     const QString whole = FromFileText(text);
     note_->setText(whole.section('\n', 0, 0));

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <array>
 #include <string>
 
-#include "core/host.h"
+#include "core/main_window_host.h"
 
 class ColourLabel;
 class QWidget;
@@ -24,6 +25,8 @@ class InfoPanel {
 
     enum Value { EntryName, GroupName, KeyName, Command, Window, PortData, kValueCount };
     const TransparentLabel& Label(Value value) const { return *values_[value]; }
+    // Where the six values are, in pixels of the window.
+    static QRect ValuesPlace();
 
   private:
     std::array<TransparentLabel*, kValueCount> values_{};

@@ -6,17 +6,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
-#include <mutex>
-#include <shared_mutex>
 #include <vector>
 
 #include "capture/edge_capture.h"
+#include "capture/installation_start.h"
 #include "commands/command_entry.h"
 #include "commands/command_table.h"
 #include "commands/command_table_views.h"
 #include "core/debug_trace.h"
-#include "core/host.h"
-#include "core/library_lock.h"
+#include "core/main_window_host.h"
+#include "core/message_host.h"
 #include "gui/app/file_text.h"
 #include "gui/app/lircd_service.h"
 #include "gui/app/resources.h"
@@ -27,6 +26,7 @@
 #include "gui/main_window/recovery_keeper.h"
 #include "gui/main_window/save_data_files.h"
 #include "gui/main_window/tray_icon.h"
+#include "gui/main_window/window_places.h"
 #include "gui/pages/configure_page.h"
 #include "gui/pages/info_page.h"
 #include "gui/pages/keys_page.h"
@@ -46,22 +46,12 @@ std::atomic<int> g_nCurrentPage{0};
 
 namespace {
 
-struct TabPlace {
-    const char* icon;  // icons/tab_NAME_{highlighted,normal}.png
-    DialogRect place;
-};
-
-// The tab buttons, in page order.
-constexpr TabPlace kTabs[CMainDialog::kPageCount] = {
-    {"configure", {12, 26}}, {"parport", {125, 26}}, {"keys", {223, 26}},
-    {"settings", {304, 26}}, {"info", {369, 26}},
-};
-constexpr DialogRect kMinimisePlace{381, 3};
-constexpr DialogRect kClosePlace{403, 3};
-constexpr DialogRect kIndicatorPlace{36, 321};
+// The tab buttons' icons, in page order: icons/tab_NAME_{highlighted,normal}.png.
+constexpr const char* kTabIcons[CMainDialog::kPageCount] = {"configure", "parport", "keys",
+                                                            "settings", "info"};
+static_assert(std::size(kTabPlaces) == CMainDialog::kPageCount);
 constexpr DialogRect kActiveGroupCaption{349, 310};
 constexpr DialogRect kActiveGroupPlace{329, 322, 92, 0};
-constexpr QPoint kPagePlace{18, 73};
 // A press here does not drag the window.
 const QRect kNoDragArea{QPoint(334, 55), QPoint(353, 76)};
 
@@ -139,6 +129,7 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint),
       skin_(ResourcePath("skins/main.png")),
       hotKeys_(hotKeys),
+      receiverOverride_(std::move(receiverOverride)),
       recovery_(new RecoveryKeeper(this)),
       folderWatch_(new DataFolderWatch(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -151,7 +142,7 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
     connect(keysPage, &CKeysPage::KeyRemoved, parallelPortPage_,
             &CParallelPortPage::LowerKeyIndicesAbove);
     m_pages = {configurePage_, parallelPortPage_, keysPage,
-               new CSettingsPage(std::move(receiverOverride), this), new CInfoPage(this)};
+               new CSettingsPage(this), new CInfoPage(this)};
     infoPage_ = static_cast<CInfoPage*>(m_pages[InfoPage]);
     connect(configurePage_, &CConfigurePage::EntryAdded, this,
             [this] { ReleaseSystemKeyHold(*m_pages[SettingsPage]); });
@@ -176,8 +167,8 @@ CMainDialog::~CMainDialog() {
 void CMainDialog::CreateControls() {
     for (int page = 0; page < kPageCount; ++page) {
         tabs_[page] = new IconButton(this);
-        tabIcons_[page] = {TabIcon(kTabs[page].icon, "highlighted"),
-                           TabIcon(kTabs[page].icon, "normal")};
+        tabIcons_[page] = {TabIcon(kTabIcons[page], "highlighted"),
+                           TabIcon(kTabIcons[page], "normal")};
         connect(tabs_[page], &IconButton::clicked, this, [this, page] { SwitchToPage(page); });
     }
     minimise_ = new IconButton(this);
@@ -198,7 +189,7 @@ bool CMainDialog::OnInitDialog() {
     setWindowTitle("Zorvane");
     for (int page = 0; page < kPageCount; ++page) {
         tabs_[page]->SetIcons(tabIcons_[page].first, tabIcons_[page].second);
-        PlaceControl(*tabs_[page], kTabs[page].place);
+        PlaceControl(*tabs_[page], kTabPlaces[page]);
     }
     minimise_->SetIcons(ResourcePixmap("icons/minimise_highlighted.png"),
                         ResourcePixmap("icons/minimise_normal.png"));
@@ -225,17 +216,11 @@ bool CMainDialog::OnInitDialog() {
         page->OnInitDialog();
         page->move(kPagePlace);
         page->raise();
-        if (destroyed_)
-            return false;
     }
     m_pages[ConfigurePage]->show();
     tabs_[ConfigurePage]->SetIcons(tabIcons_[ConfigurePage].first, QPixmap());
     g_nCurrentPage = ConfigurePage;
 
-    {
-        std::unique_lock lock(g_libraryLock);
-        CreateCommandTable();
-    }
     tray_ = new TrayIcon(this);
     connect(tray_, &TrayIcon::ShowRequested, this, &CMainDialog::ShowFromTray);
     connect(tray_, &TrayIcon::ExitRequested, this, &CMainDialog::OnExitFromTray);
@@ -247,9 +232,9 @@ bool CMainDialog::OnInitDialog() {
         ResourcePixmap("icons/indicator_idle.png"), ResourcePixmap("icons/indicator_off.png")};
     m_bIndicatorActive = 0;
 
-    LoadDataFiles();
-    if (destroyed_)
+    if (!OpenInstallationAtStart())
         return false;
+    static_cast<CSettingsPage*>(m_pages[SettingsPage])->ShowStartUp();
     WatchDataFolder();
 
     PlaceControl(*indicator_, kIndicatorPlace);
@@ -282,9 +267,22 @@ void CMainDialog::ShowHotKeyTexts() {
     infoPage_->SetHotKeyTexts(hotKeys_->Text(HOTKEY_NEXT_GROUP), hotKeys_->Text(HOTKEY_PREV_GROUP));
 }
 
-void CMainDialog::LoadDataFiles() {
-    if (LoadDataFilesAtStart(tableViews_.get(), recovery_->Claim()) && !destroyed_)
+bool CMainDialog::OpenInstallationAtStart() {
+    const InstallationOpened opened =
+        OpenInstallation({.folder = true,
+                          .settings = true,
+                          .receiver = true,
+                          .receiverInPlace = receiverOverride_,
+                          .claimRecovery = [this] { return recovery_->Claim(); },
+                          .dataFiles = true,
+                          .views = tableViews_.get(),
+                          .unsavedChangesNote = true,
+                          .ended = [this] { return destroyed_; }});
+    if (!opened.completed || destroyed_)
+        return false;
+    if (opened.keepsRecoverySet)
         recovery_->Start();
+    return true;
 }
 
 void CMainDialog::WatchDataFolder() {

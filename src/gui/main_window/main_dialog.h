@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "core/host.h"
+#include "core/main_window_host.h"
 #include "gui/shaping/skin.h"
 
 class CommandTableViews;
@@ -50,10 +50,11 @@ class CMainDialog : public QWidget, public MainWindowHost {
                 QWidget* parent = nullptr);
     ~CMainDialog() override;
 
-    // The start-up, in order: hot-keys, pages (the data directory, the settings, the receiver
-    // and the workers), the command table, the tray icon, the data files, the indicator and the
-    // active group. False when the window was destroyed meanwhile (the session ended while a
-    // message was shown).
+    // The start-up, in order: hot-keys, pages, the tray icon, the installation opened
+    // (capture/installation_start.h: the data folder and an interrupted save, the settings,
+    // the receiver and the workers, the recovery offer, the data files), what it set up shown
+    // on the pages, the indicator and the active group. False when the window was destroyed
+    // meanwhile (the session ended while a message was shown).
     bool OnInitDialog();
 
     // Names on the Info page what serves typing, windows and the hot-keys in this session.
@@ -141,7 +142,9 @@ class CMainDialog : public QWidget, public MainWindowHost {
     void CreateControls();
     void RegisterHotKeys();
     void ShowHotKeyTexts();
-    void LoadDataFiles();
+    // Opens the installation (OpenInstallation) and starts keeping the recovery set; false when
+    // the session ended meanwhile.
+    bool OpenInstallationAtStart();
     // From the load on, what another program changes in the data folder is taken in.
     void WatchDataFolder();
     void SelectActiveGroup();
@@ -167,6 +170,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
     CConfigurePage* configurePage_ = nullptr;
     CParallelPortPage* parallelPortPage_ = nullptr;
     HotKeyRegistrar* hotKeys_;
+    std::optional<std::string> receiverOverride_;
     bool saveFailed_ = false;
     int activeGroupAtStart_ = 0;
     FrontWindowGroups* frontWindowGroups_ = nullptr;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/data_file_io.h"
-#include "core/host.h"
 #include "core/library_lock.h"
+#include "core/message_host.h"
 #include "keys/recovery_set.h"
 #include "platform/folder_lock_file.h"
 #include "platform/installation_lock.h"

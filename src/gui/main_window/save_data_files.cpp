@@ -9,24 +9,11 @@
 #include "commands/command_additions_file.h"
 #include "commands/command_file.h"
 #include "core/data_file_io.h"
-#include "core/files_together.h"
-#include "core/host.h"
+#include "core/message_host.h"
 #include "core/path_names.h"
 #include "keys/data_files.h"
 #include "keys/key_file.h"
-#include "keys/recovery_set.h"
 #include "platform/installation_lock.h"
-
-bool LoadDataFilesAtStart(CommandTableViews* views, bool recoveryClaimed) {
-    FinishInterruptedSave(g_strWorkDir);
-    const RecoveryOffer offer =
-        recoveryClaimed ? OfferRecoverySet(views) : RecoveryOffer::Unavailable;
-    if (offer != RecoveryOffer::Restored)
-        LoadDataFiles(views);
-    if (std::optional<std::string> note = UnsavedChangesNote())
-        ShowMessage(*note, MessageButtons::Ok, MessageIcon::Information);
-    return offer != RecoveryOffer::Unavailable;
-}
 
 std::optional<std::string> ChooseFileToSave(QWidget* parent, const QString& filter,
                                             const QString& suffix) {

@@ -3,21 +3,14 @@
 #include <optional>
 #include <string>
 
-class CommandTableViews;
 class QString;
 class QWidget;
 
-// The data files as the window reads and writes them. Every save holds the installation's lock
-// (never while a message is shown), so a zorvane-cli that changes the files meanwhile waits, and
-// replaces the two files together. A file that could not be read at start-up, or that changed
+// The data files as the window writes them (the start-up reads them:
+// capture/installation_start.h). Every save holds the installation's lock (never while a message
+// is shown), so a zorvane-cli that changes the files meanwhile waits, and replaces the two files
+// together. A file that could not be read at start-up, or that changed
 // since (a zorvane-cli learn or entry add meanwhile), is replaced only after the user agreed.
-
-// The start-up load: a save that a killed program left half done is finished first; then, with
-// the recovery claim held, the changes that a program which did not end kept are offered
-// (OfferRecoverySet); then Remote.dat, then Zorvane.bin (or the changes restored in their
-// place), reported to the views; then the pairs of unsaved changes that earlier sessions left
-// are named. Returns whether this run may keep a recovery set.
-bool LoadDataFilesAtStart(CommandTableViews* views, bool recoveryClaimed);
 
 // A save dialog in the data directory with the initial name "Zorvane", the single filter and
 // the default extension; Qt asks before an existing file is replaced. None when cancelled.

@@ -10,24 +10,22 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <filesystem>
 #include <mutex>
 #include <shared_mutex>
-#include <system_error>
 
 #include "commands/command_additions.h"
 #include "commands/command_entry.h"
 #include "commands/command_groups.h"
 #include "commands/command_table.h"
-#include "core/data_file_io.h"
 #include "core/library_lock.h"
-#include "core/path_names.h"
+#include "core/message_host.h"
 #include "core/text_rules.h"
 #include "gui/app/file_text.h"
 #include "gui/app/resources.h"
 #include "gui/dialogs/application_chooser_dialog.h"
 #include "gui/dialogs/target_window_dialog.h"
 #include "gui/pages/page_look.h"
+#include "gui/pages/page_places.h"
 #include "gui/widgets/caption_frame.h"
 #include "gui/widgets/colour_label.h"
 #include "gui/widgets/dialog_units.h"
@@ -192,24 +190,24 @@ void CConfigurePage::PlaceControls() {
         return box;
     };
     const PageControl controls[] = {
-        {tree_, {10, 9, 165, 165}},
+        {tree_, ConfigurePagePlaces::kTree},
         {frame("Group"), {182, 4, 210, 28}},
         {new ColourLabel("Group Name", this), {188, 16, 56, 10}},
-        {groupName_, {250, 15, 84, 12}},
+        {groupName_, ConfigurePagePlaces::kGroupName},
         {groupWindow_, {338, 14, 46, 13}},
         {frame("Entry"), {182, 34, 210, 61}},
         {new ColourLabel("Name", this), {188, 46, 56, 10}},
-        {entryName_, {250, 45, 134, 12}},
+        {entryName_, ConfigurePagePlaces::kEntryName},
         {new ColourLabel("Key", this), {188, 61, 56, 10}},
-        {keySelector_, {250, 59, 134, 0}},
+        {keySelector_, ConfigurePagePlaces::kKey},
         {new ColourLabel("Command", this), {188, 79, 56, 10}},
-        {command_, {250, 78, 134, 12}},
+        {command_, ConfigurePagePlaces::kCommand},
         {frame("Action"), {182, 97, 210, 71}},
         {topWindow_, {188, 106, 130, 10}},
         {targetWindow_, {188, 117, 130, 10}},
         {settings_, {330, 115, 54, 13}},
-        {launch_, {188, 128, 130, 10}},
-        {path_, {188, 140, 142, 12}},
+        {launch_, ConfigurePagePlaces::kLaunch},
+        {path_, ConfigurePagePlaces::kPath},
         {browse_, {334, 139, 50, 13}},
         {selectGroup_, {188, 155, 70, 10}},
         {groupChoice_, {260, 154, 124, 12}},
@@ -227,15 +225,13 @@ void CConfigurePage::PlaceControls() {
         {infoWindow_, {202, 206, 104, 10}},
         {new ColourLabel("Info :", this), {156, 220, 44, 10}},
         {infoInfo_, {202, 219, 104, 11}},
-        {add_, {314, 184}},
+        {add_, ConfigurePagePlaces::kAdd},
         {delete_, {314, 214}},
     };
     PlacePageControls(controls);
 }
 
 void CConfigurePage::OnInitDialog() {
-    std::error_code error;
-    g_strWorkDir = TextOfPath(std::filesystem::current_path(error));
     treeImages_ = CutImageStrip(ResourcePixmap("images/group_items.png"));
     root_->setIcon(0, TreeImage(kRootImage));
     keySelector_->SetImageStrip(ResourcePixmap("images/key_signal_16.png"));

@@ -8,6 +8,7 @@
 #include "gui/app/file_text.h"
 #include "gui/app/resources.h"
 #include "gui/pages/page_look.h"
+#include "gui/pages/page_places.h"
 #include "gui/widgets/colour_label.h"
 #include "gui/widgets/image_button.h"
 #include "gui/widgets/image_combo_box.h"
@@ -58,15 +59,15 @@ void CParallelPortPage::PlaceControls() {
     frame->setStyleSheet("QFrame { border: 1px solid rgba(255, 255, 255, 150); }");
     frame->lower();  // behind the controls it frames
     const PageControl controls[] = {
-        {m_listMappings, {10, 9, 215, 176}},
+        {m_listMappings, ParallelPortPagePlaces::kMappings},
         {frame, {235, 87, 157, 98}},
         {new ColourLabel("Group", this), {246, 102}},
-        {m_cbGroup, {292, 98, 92, 0}},
+        {m_cbGroup, ParallelPortPagePlaces::kGroup},
         {new ColourLabel("Key", this), {247, 120}},
-        {m_cbKey, {292, 117, 92, 0}},
+        {m_cbKey, ParallelPortPagePlaces::kKey},
         {new ColourLabel("Data (Hex)", this), {247, 139}},
-        {m_strData, {292, 136, 92, 12}},
-        {m_btnAdd, {318, 157}},
+        {m_strData, ParallelPortPagePlaces::kData},
+        {m_btnAdd, ParallelPortPagePlaces::kAdd},
         {m_btnDelete, {231, 10}},
         {m_picConnector, PortPinPicture::kPictureRect},
         {new ColourLabel("1", this), {339, 204}},

@@ -10,8 +10,9 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "capture/edge_capture.h"
 #include "commands/command_additions.h"
+#include "capture/edge_source.h"
+#include "core/message_host.h"
 #include "core/host.h"
 #include "core/library_lock.h"
 #include "gui/app/lircd_service.h"
@@ -152,8 +153,7 @@ void CheckInGroup(QButtonGroup& group, int index) {
 
 }  // namespace
 
-CSettingsPage::CSettingsPage(std::optional<std::string> receiverOverride, QWidget* parent)
-    : CSkinnedPage(parent), receiverOverride_(std::move(receiverOverride)) {
+CSettingsPage::CSettingsPage(QWidget* parent) : CSkinnedPage(parent) {
     CreateControls();
     ConnectControls();
 }
@@ -200,11 +200,7 @@ void CSettingsPage::ConnectControls() {
             &CSettingsPage::OnLircdSocketChanged);
 }
 
-void CSettingsPage::OnInitDialog() {
-    InitSettingsPageValues();
-    ShowMembers();
-    ReadSettingsFile();
-    OpenCapturePort(receiverOverride_.value_or(g_strPortName));
+void CSettingsPage::ShowStartUp() {
     ListReceivers();
     ShowMembers();
     ApplyTitleClassEditing();

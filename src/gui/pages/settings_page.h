@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "gui/pages/skinned_page.h"
@@ -11,10 +10,9 @@
 class QButtonGroup;
 class QComboBox;
 
-// Page 3: the settings. Its start-up reads Zorvane.ini, then opens the receiver (the configured
-// port, or the device or recording named on the command line) and starts the capture and
-// recognition threads. The page shows the Settings page values (g_settingsPage) in its controls
-// and hands what the controls hold to the engine's reading of them and Save.
+// Page 3: the settings, as the start-up read them from Zorvane.ini and Zorvane.receiver. The
+// page shows the Settings page values (g_settingsPage) in its controls and hands what the
+// controls hold to the engine's reading of them and Save.
 class CSettingsPage : public CSkinnedPage {
     Q_OBJECT
   public:
@@ -38,9 +36,10 @@ class CSettingsPage : public CSkinnedPage {
         kLircdSocketPath,  // on this socket; empty: the default
     };
 
-    explicit CSettingsPage(std::optional<std::string> receiverOverride = {},
-                           QWidget* parent = nullptr);
-    void OnInitDialog() override;
+    explicit CSettingsPage(QWidget* parent = nullptr);
+    // The settings the start-up read, the receivers present and the title and class editing
+    // they give.
+    void ShowStartUp();
 
     void OnSave();
     void OnEnableParallelPortAccess();
@@ -82,7 +81,6 @@ class CSettingsPage : public CSkinnedPage {
     void showEvent(QShowEvent* event) override;
     void OnLircdSocketChanged();
 
-    std::optional<std::string> receiverOverride_;
     std::map<int, QWidget*> controls_;
     QButtonGroup* ports_ = nullptr;   // the serial port choice
     QButtonGroup* lines_ = nullptr;   // the receiver line choice

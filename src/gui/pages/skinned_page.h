@@ -5,7 +5,8 @@
 #include "gui/shaping/skin.h"
 
 // A page of the main window: a child window cut to the page skin and painted with it, placed
-// below the tabs. Each page does its share of the start-up in OnInitDialog.
+// below the tabs. Each page sets up its controls in OnInitDialog; what the start-up reads it
+// shows afterwards (capture/installation_start.h).
 class CSkinnedPage : public QWidget {
     Q_OBJECT
   public:

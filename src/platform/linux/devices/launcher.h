@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "core/host.h"
+#include "core/application_launcher.h"
 
 // Opens a program, a document or a folder the way the desktop does. An empty path is
 // FileNotFound; a text that is not the path of an existing file is a command line, and a desktop

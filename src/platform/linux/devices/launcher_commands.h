@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host.h"
+#include "core/application_launcher.h"
 
 // Command lines and desktop entries, started as the launcher starts programs (launcher_spawn.h):
 // an argument vector, never a shell.

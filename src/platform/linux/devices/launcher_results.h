@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/host.h"
+#include "core/application_launcher.h"
 
 // How the system's errors of a launch map to the engine's outcomes.
 

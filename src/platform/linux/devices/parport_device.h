@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/host.h"
+#include "core/parallel_port_device.h"
 
 // The number N of the parallel port whose base address (the first of the two decimal numbers in
 // PROCROOT/sys/dev/parport/parportN/base-addr) is baseAddress; the lowest such N, or nothing.

@@ -1,23 +1,18 @@
 #include "platform/linux/kwin/kwin_window_finder.h"
 
-#include <QJsonArray>
 #include <chrono>
 #include <string>
 #include <thread>
 
-#include "platform/linux/qt_dbus/qt_application.h"
-
 namespace {
 
-QJsonValue TextOrAny(const std::string* text) {
-    return text ? QJsonValue(QString::fromStdString(*text)) : QJsonValue(QJsonValue::Null);
+nlohmann::json TextOrAny(const std::string* text) {
+    return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
 }
 
 }  // namespace
 
-KWinWindowFinder::KWinWindowFinder(KWinTimeouts timeouts) : timeouts_(timeouts) {
-    EnsureQtApplication();  // QtDBus delivers calls to our objects only where one exists
-}
+KWinWindowFinder::KWinWindowFinder(KWinTimeouts timeouts) : timeouts_(timeouts) {}
 
 KWinWindowFinder::~KWinWindowFinder() = default;
 
@@ -28,7 +23,7 @@ KWinScripting& KWinWindowFinder::Scripting() {
     return *own.scripting;
 }
 
-WindowId KWinWindowFinder::IdOf(const QString& internalId) {
+WindowId KWinWindowFinder::IdOf(const std::string& internalId) {
     std::lock_guard lock(idsMutex_);
     for (std::size_t i = 0; i < internalIds_.size(); ++i) {
         if (internalIds_[i] == internalId)
@@ -38,37 +33,37 @@ WindowId KWinWindowFinder::IdOf(const QString& internalId) {
     return internalIds_.size();
 }
 
-QString KWinWindowFinder::InternalIdOf(WindowId window) {
+std::string KWinWindowFinder::InternalIdOf(WindowId window) {
     std::lock_guard lock(idsMutex_);
-    return window >= 1 && window <= internalIds_.size() ? internalIds_[window - 1] : QString();
+    return window >= 1 && window <= internalIds_.size() ? internalIds_[window - 1] : std::string();
 }
 
 WindowId KWinWindowFinder::FindTopWindow(const std::string* windowClass, const std::string* title) {
-    std::optional<QJsonObject> answer = Scripting().Run(
+    std::optional<nlohmann::json> answer = Scripting().Run(
         {{"action", "find"}, {"windowClass", TextOrAny(windowClass)}, {"title", TextOrAny(title)}});
     if (!answer)
         return 0;
-    QString found = (*answer)["window"].toString();
-    return found.isEmpty() ? 0 : IdOf(found);
+    std::string found = TextIn(*answer, "window");
+    return found.empty() ? 0 : IdOf(found);
 }
 
-std::optional<QString> KWinWindowFinder::ActiveWindow() {
-    std::optional<QJsonObject> answer = Scripting().Run({{"action", "active"}});
+std::optional<std::string> KWinWindowFinder::ActiveWindow() {
+    std::optional<nlohmann::json> answer = Scripting().Run({{"action", "active"}});
     if (!answer)
         return std::nullopt;
-    return (*answer)["active"].toString();
+    return TextIn(*answer, "active");
 }
 
 bool KWinWindowFinder::ActivateWindow(WindowId window) {
-    QString target = InternalIdOf(window);
-    if (target.isEmpty())
+    std::string target = InternalIdOf(window);
+    if (target.empty())
         return false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    std::optional<QJsonObject> answer =
+    std::optional<nlohmann::json> answer =
         Scripting().Run({{"action", "activate"}, {"window", target}});
-    if (!answer || !(*answer)["found"].toBool())
+    if (!answer || answer->value("found", nlohmann::json()) != true)
         return false;
-    std::optional<QString> active = (*answer)["active"].toString();
+    std::optional<std::string> active = TextIn(*answer, "active");
     while (active && *active != target && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         active = ActiveWindow();
@@ -77,13 +72,16 @@ bool KWinWindowFinder::ActivateWindow(WindowId window) {
 }
 
 std::optional<std::vector<ListedWindow>> KWinWindowFinder::ListWindows() {
-    std::optional<QJsonObject> answer = Scripting().Run({{"action", "list"}});
+    std::optional<nlohmann::json> answer = Scripting().Run({{"action", "list"}});
     if (!answer)
         return std::nullopt;
     std::vector<ListedWindow> windows;
-    for (const QJsonValue& window : (*answer)["windows"].toArray()) {
-        windows.push_back({window["windowClass"].toString().toStdString(),
-                           window["title"].toString().toStdString()});
+    auto listed = answer->find("windows");
+    if (listed == answer->end() || !listed->is_array())
+        return windows;
+    for (const nlohmann::json& window : *listed) {
+        if (window.is_object())
+            windows.push_back({TextIn(window, "windowClass"), TextIn(window, "title")});
     }
     return windows;
 }

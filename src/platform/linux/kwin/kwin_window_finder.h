@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
-#include "core/host.h"
+#include "core/window_finder.h"
 #include "platform/linux/kwin/kwin_scripting.h"
 #include "platform/linux/per_thread.h"
 #include "platform/window_list.h"
@@ -13,8 +13,7 @@
 // Finds, lists and activates KWin's windows (KDE Plasma 5 and 6) through KWin scripts: class =
 // the resource class (the Wayland app id or the class part of WM_CLASS), title = the caption,
 // both compared exactly. Each calling thread uses a session-bus connection of its own; window ids
-// are valid on every thread. Made on the program's main thread: a program without a
-// QCoreApplication gets one for the finder's lifetime.
+// are valid on every thread.
 class KWinWindowFinder : public WindowFinder, public WindowLister {
   public:
     explicit KWinWindowFinder(KWinTimeouts timeouts = {});
@@ -32,12 +31,12 @@ class KWinWindowFinder : public WindowFinder, public WindowLister {
     };
 
     KWinScripting& Scripting();
-    WindowId IdOf(const QString& internalId);
-    QString InternalIdOf(WindowId window);
-    std::optional<QString> ActiveWindow();
+    WindowId IdOf(const std::string& internalId);
+    std::string InternalIdOf(WindowId window);
+    std::optional<std::string> ActiveWindow();
 
     KWinTimeouts timeouts_;
     PerThread<ThreadScripting> scripting_;
     std::mutex idsMutex_;
-    std::vector<QString> internalIds_;  // KWin's internal id of window id n at n - 1
+    std::vector<std::string> internalIds_;  // KWin's internal id of window id n at n - 1
 };

@@ -1,13 +1,12 @@
 #include "platform/linux/portal/host_registry.h"
 
-#include <QDBusError>
-#include <QDBusMessage>
-#include <QSet>
-#include <QVariantMap>
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/linux/portal/portal_names.h"
+#include "platform/linux/sd_bus/bus_message.h"
 
 namespace {
 
@@ -16,27 +15,31 @@ constexpr char kRegistryInterface[] = "org.freedesktop.host.portal.Registry";
 // Starting the portal may take a moment; a desktop without one answers at once.
 constexpr int kReplyMilliseconds = 5000;
 
-bool Absent(QDBusError::ErrorType error) {
-    return error == QDBusError::UnknownMethod || error == QDBusError::UnknownInterface ||
-           error == QDBusError::UnknownObject || error == QDBusError::ServiceUnknown;
+bool Absent(const std::string& error) {
+    return error == SD_BUS_ERROR_UNKNOWN_METHOD || error == SD_BUS_ERROR_UNKNOWN_INTERFACE ||
+           error == SD_BUS_ERROR_UNKNOWN_OBJECT || error == SD_BUS_ERROR_SERVICE_UNKNOWN;
 }
 
 }  // namespace
 
-void RegisterWithPortal(const QDBusConnection& bus) {
+void RegisterWithPortal(sd_bus* bus) {
     static std::mutex mutex;
-    static QSet<QString> registered;  // connection names
+    static std::set<std::string> registered;  // the connections' unique names
+    const char* unique = nullptr;
+    if (sd_bus_get_unique_name(bus, &unique) < 0)
+        return;
     {
         std::lock_guard lock(mutex);
-        if (registered.contains(bus.name()))
+        if (!registered.insert(unique).second)
             return;
-        registered.insert(bus.name());
     }
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kRegistryInterface, "Register");
-    call << QString(kDesktopAppId) << QVariantMap();
-    QDBusMessage reply = bus.call(call, QDBus::Block, kReplyMilliseconds);
-    if (reply.type() == QDBusMessage::ErrorMessage && !Absent(QDBusError(reply).type()))
+    MessagePtr call =
+        NewMethodCall(bus, kPortalService, kPortalPath, kRegistryInterface, "Register");
+    if (call && (sd_bus_message_append(call.get(), "s", kDesktopAppId) < 0 ||
+                 AppendVarDict(call.get(), {}) < 0))
+        call.reset();
+    BusReply reply = CallMethod(bus, call.get(), kReplyMilliseconds);
+    if (reply.Failed() && !Absent(reply.errorName))
         std::fprintf(stderr, "zorvane: the desktop portal did not take the application id: %s\n",
-                     reply.errorMessage().toLocal8Bit().constData());
+                     reply.errorMessage.c_str());
 }

@@ -1,51 +1,45 @@
 #include "platform/linux/portal/portal_keyboard_injector.h"
 
-#include <QThread>
 #include <cstdio>
 
-#include "platform/linux/qt_dbus/qt_application.h"
+#include "core/message_host.h"
 #include "platform/linux/portal/remote_desktop_session.h"
+#include "platform/linux/sd_bus/bus_thread.h"
 
 // The session's thread: it starts the session and sends the keys in the order they came.
 class PortalKeyboardInjector::Worker {
   public:
-    Worker(unsigned portalVersion, const QString& tokenPath,
-           std::shared_ptr<TypingSessionState> state)
-        : session_(new RemoteDesktopSession(portalVersion, tokenPath, std::move(state))) {
-        session_->moveToThread(&thread_);
-        QObject::connect(&thread_, &QThread::finished, session_, &QObject::deleteLater);
-        thread_.start();
-        QMetaObject::invokeMethod(session_, &RemoteDesktopSession::Start, Qt::QueuedConnection);
+    Worker(unsigned portalVersion, const std::string& tokenPath,
+           std::shared_ptr<TypingSessionState> state) {
+        session_ = std::make_unique<RemoteDesktopSession>(thread_.Bus(), portalVersion, tokenPath,
+                                                          std::move(state));
+        if (thread_.Connected())
+            thread_.Post([this] { session_->Start(); });
+        else
+            session_->Start();  // ends it at once, saying why
     }
     ~Worker() {
-        // Every key handed over before goes out first.
-        QMetaObject::invokeMethod(
-            session_, [] {}, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
+        // Every key handed over before goes out first; the session is closed on its thread.
+        thread_.Post([this] { session_.reset(); });
     }
 
     void Send(PortalKey key, bool pressed) {
-        RemoteDesktopSession* session = session_;
-        QMetaObject::invokeMethod(
-            session, [session, key, pressed] { session->SendKey(key, pressed); },
-            Qt::QueuedConnection);
+        thread_.Post([this, key, pressed] { session_->SendKey(key, pressed); });
     }
 
   private:
-    QThread thread_;
-    RemoteDesktopSession* session_;  // deleted on its thread when the thread ends
+    std::unique_ptr<RemoteDesktopSession> session_;  // used on the thread only once it runs
+    BusThread thread_;                               // ends, running what is queued, first
 };
 
 PortalKeyboardInjector::PortalKeyboardInjector(unsigned portalVersion, const std::string& tokenPath,
                                                KeyLookup lookup)
     : lookup_(std::move(lookup)), state_(std::make_shared<TypingSessionState>()) {
-    EnsureQtApplication();
-    worker_ = std::make_unique<Worker>(portalVersion, QString::fromStdString(tokenPath), state_);
+    worker_ = std::make_unique<Worker>(portalVersion, tokenPath, state_);
 }
 
 PortalKeyboardInjector::~PortalKeyboardInjector() {
-    for (const auto& [code, key] : pressed_)
+    for (const auto& [code, key] : pressed_.Held())
         worker_->Send(key, false);
 }
 
@@ -65,23 +59,16 @@ void PortalKeyboardInjector::SendKeyEvent(std::uint32_t virtualKey, bool release
         case TypingSessionState::Phase::Running:
             break;
     }
-    PortalKey key;
+    std::optional<PortalKey> key;
     {
         std::lock_guard lock(mutex_);
-        if (release) {
-            auto held = pressed_.find(virtualKey);
-            if (held == pressed_.end())
-                return;
-            key = held->second;
-            pressed_.erase(held);
-        } else {
-            key = lookup_(virtualKey);
-            if (!key.Valid())
-                return;
-            pressed_[virtualKey] = key;
-        }
+        key = pressed_.Take(virtualKey, release, [this](std::uint32_t code) {
+            PortalKey found = lookup_(code);
+            return found.Valid() ? std::optional(found) : std::nullopt;
+        });
     }
-    worker_->Send(key, !release);
+    if (key)
+        worker_->Send(*key, !release);
 }
 
 bool PortalKeyboardInjector::Running() const {

@@ -3,12 +3,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "core/host.h"
+#include "core/keyboard_injector.h"
+#include "platform/linux/keysyms/held_keys.h"
 #include "platform/linux/portal/portal_key.h"
 
 class TypingSessionState;
@@ -39,7 +39,7 @@ class PortalKeyboardInjector : public KeyboardInjector {
     std::shared_ptr<TypingSessionState> state_;
     std::unique_ptr<Worker> worker_;
     std::mutex mutex_;
-    std::map<std::uint32_t, PortalKey> pressed_;  // the key each held code went down on
+    HeldKeys<PortalKey> pressed_;  // under mutex_
     std::atomic<bool> endTold_ = false;
     std::atomic<bool> waitTold_ = false;
 };

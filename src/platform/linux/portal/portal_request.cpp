@@ -1,69 +1,98 @@
 #include "platform/linux/portal/portal_request.h"
 
-#include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <random>
 
 #include "platform/linux/portal/portal_names.h"
 
-QString PortalObjectPath(const QDBusConnection& bus, const QString& kind, const QString& token) {
-    QString sender = bus.baseService().mid(1).replace('.', '_');
-    return QString("%1/%2/%3/%4").arg(kPortalPath, kind, sender, token);
+std::string PortalObjectPath(sd_bus* bus, const std::string& kind, const std::string& token) {
+    const char* unique = nullptr;
+    std::string sender;
+    if (sd_bus_get_unique_name(bus, &unique) >= 0 && unique[0] == ':')
+        sender = unique + 1;
+    std::replace(sender.begin(), sender.end(), '.', '_');
+    return std::string(kPortalPath) + "/" + kind + "/" + sender + "/" + token;
 }
 
-QString NewHandleToken() {
-    return QString("zorvane%1").arg(QRandomGenerator::global()->generate());
+std::string NewHandleToken() {
+    static std::mt19937 numbers{std::random_device{}()};
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    return "zorvane" + std::to_string(numbers());
 }
 
-QString SessionHandleOf(const QVariantMap& results) {
+std::string SessionHandleOf(const VarDict& results) {
     // Described as an object path; portals have long sent it as a string.
-    QVariant handle = results.value("session_handle");
-    if (handle.canConvert<QDBusObjectPath>())
-        return handle.value<QDBusObjectPath>().path();
-    return handle.toString();
+    if (auto path = results.Get<ObjectPath>("session_handle"))
+        return path->path;
+    return results.Get<std::string>("session_handle").value_or("");
 }
 
-PortalRequest::PortalRequest(const QDBusConnection& bus, const QString& interface,
-                             const QString& method, QVariantList arguments, QObject* parent)
-    : QObject(parent), bus_(bus) {
-    QString token = NewHandleToken();
-    QVariantMap options = arguments.takeLast().toMap();
-    options.insert("handle_token", token);
-    arguments.append(options);
+PortalRequest::PortalRequest(sd_bus* bus, const char* interface, const char* method,
+                             const std::vector<DictValue>& arguments, VarDict options,
+                             Answered answered, Failed failed)
+    : bus_(bus), answered_(std::move(answered)), failed_(std::move(failed)) {
+    const std::string token = NewHandleToken();
+    options.Set("handle_token", token);
     Follow(PortalObjectPath(bus_, "request", token));
 
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kPortalService, kPortalPath, interface, method);
-    call.setArguments(arguments);
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        QDBusPendingReply<QDBusObjectPath> reply = *w;
-        w->deleteLater();
-        if (reply.isError()) {
-            emit Failed(reply.error().message());
-            deleteLater();
-        } else if (!answered_ && reply.value().path() != path_) {
-            Follow(reply.value().path());
-        }
-    });
+    MessagePtr call = NewMethodCall(bus_, kPortalService, kPortalPath, interface, method);
+    int r = call ? 0 : -ENOMEM;
+    for (const DictValue& argument : arguments)
+        if (r >= 0)
+            r = AppendValue(call.get(), argument);
+    if (r >= 0)
+        r = AppendVarDict(call.get(), options);
+    sd_bus_slot* slot = nullptr;
+    if (r >= 0)
+        r = sd_bus_call_async(bus_, &slot, call.get(), OnReply, this, 0);
+    call_.reset(slot);
+    if (r < 0)
+        Fail(std::strerror(-r));
 }
 
-void PortalRequest::Follow(const QString& path) {
-    if (!path_.isEmpty())
-        bus_.disconnect(kPortalService, path_, kRequestInterface, "Response", this,
-                        SLOT(OnResponse(uint, QVariantMap)));
+void PortalRequest::Follow(const std::string& path) {
     path_ = path;
-    bus_.connect(kPortalService, path_, kRequestInterface, "Response", this,
-                 SLOT(OnResponse(uint, QVariantMap)));
+    sd_bus_slot* slot = nullptr;
+    int r = sd_bus_match_signal(bus_, &slot, kPortalService, path_.c_str(), kRequestInterface,
+                                "Response", OnResponse, this);
+    response_.reset(slot);
+    if (r < 0)
+        Fail(std::strerror(-r));
 }
 
-void PortalRequest::OnResponse(uint response, const QVariantMap& results) {
-    if (answered_)
+void PortalRequest::Fail(const std::string& why) {
+    if (done_)
         return;
-    answered_ = true;
-    bus_.disconnect(kPortalService, path_, kRequestInterface, "Response", this,
-                    SLOT(OnResponse(uint, QVariantMap)));
-    emit Answered(response, results);
-    deleteLater();
+    done_ = true;
+    response_.reset();
+    failed_(why);
+}
+
+int PortalRequest::OnReply(sd_bus_message* reply, void* self, sd_bus_error*) {
+    auto* request = static_cast<PortalRequest*>(self);
+    if (const sd_bus_error* error = sd_bus_message_get_error(reply)) {
+        request->Fail(error->message ? error->message : error->name);
+        return 0;
+    }
+    const char* path = nullptr;
+    if (!request->done_ && sd_bus_message_read_basic(reply, 'o', &path) > 0 &&
+        path != request->path_)
+        request->Follow(path);
+    return 0;
+}
+
+int PortalRequest::OnResponse(sd_bus_message* signal, void* self, sd_bus_error*) {
+    auto* request = static_cast<PortalRequest*>(self);
+    std::uint32_t response = 2;
+    VarDict results;
+    if (request->done_ || sd_bus_message_read_basic(signal, 'u', &response) < 0)
+        return 0;
+    ReadVarDict(signal, results);
+    request->done_ = true;
+    request->answered_(response, results);
+    return 0;
 }

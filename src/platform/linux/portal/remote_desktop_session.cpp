@@ -1,7 +1,5 @@
 #include "platform/linux/portal/remote_desktop_session.h"
 
-#include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <cstdio>
 
 #include "platform/linux/portal/host_registry.h"
@@ -17,19 +15,11 @@ constexpr int kCloseMilliseconds = 1000;
 constexpr int kKeyMilliseconds = 1000;
 
 // SelectDevices' persist_mode: kept until the user revokes it.
-constexpr uint kPersistUntilRevoked = 2;
+constexpr std::uint32_t kPersistUntilRevoked = 2;
 
-std::string RefusalText(uint response) {
+std::string RefusalText(std::uint32_t response) {
     return response == 1 ? "typing was not allowed on the desktop (the request was refused)"
                          : "the desktop ended the request to allow typing";
-}
-
-// A connection of the session's own: the signals of the shared session-bus connection reach
-// their receivers only while the main thread runs an event loop, which the headless program
-// does not.
-QString ConnectionName() {
-    static std::atomic<int> sessions = 0;
-    return QString("zorvane-remote-desktop-%1").arg(++sessions);
 }
 
 }  // namespace
@@ -52,96 +42,99 @@ void TypingSessionState::End(const std::string& why) {
     phase_ = Phase::Ended;
 }
 
-RemoteDesktopSession::RemoteDesktopSession(unsigned portalVersion, const QString& tokenPath,
+RemoteDesktopSession::RemoteDesktopSession(sd_bus* bus, unsigned portalVersion,
+                                           std::string tokenPath,
                                            std::shared_ptr<TypingSessionState> state)
-    : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, ConnectionName())),
-      version_(portalVersion),
-      token_(tokenPath),
-      state_(std::move(state)) {}
+    : bus_(bus), version_(portalVersion), token_(std::move(tokenPath)), state_(std::move(state)) {}
 
 RemoteDesktopSession::~RemoteDesktopSession() {
-    if (!session_.isEmpty()) {
-        bus_.disconnect(kPortalService, session_, kSessionInterface, "Closed", this,
-                        SLOT(OnClosed(QVariantMap)));
-        bus_.call(
-            QDBusMessage::createMethodCall(kPortalService, session_, kSessionInterface, "Close"),
-            QDBus::Block, kCloseMilliseconds);
+    closed_.reset();
+    requests_.clear();
+    if (!session_.empty()) {
+        MessagePtr close =
+            NewMethodCall(bus_, kPortalService, session_.c_str(), kSessionInterface, "Close");
+        CallMethod(bus_, close.get(), kCloseMilliseconds);
     }
-    QDBusConnection::disconnectFromBus(bus_.name());
 }
 
 void RemoteDesktopSession::Start() {
+    if (!bus_)
+        return End("the desktop portal failed: the session bus cannot be reached");
     RegisterWithPortal(bus_);
-    QString token = NewHandleToken();
-    QVariantMap options{{"session_handle_token", token}};
-    Ask("CreateSession", {options}, [this](const QVariantMap& results) {
-        session_ = SessionHandleOf(results);
-        if (session_.isEmpty())
-            return End("the desktop portal made no session");
-        bus_.connect(kPortalService, session_, kSessionInterface, "Closed", this,
-                     SLOT(OnClosed(QVariantMap)));
-        SelectDevices();
-    });
+    Ask("CreateSession", {}, {{"session_handle_token", NewHandleToken()}},
+        [this](const VarDict& results) {
+            session_ = SessionHandleOf(results);
+            if (session_.empty())
+                return End("the desktop portal made no session");
+            sd_bus_slot* slot = nullptr;
+            sd_bus_match_signal(bus_, &slot, kPortalService, session_.c_str(), kSessionInterface,
+                                "Closed", OnClosed, this);
+            closed_.reset(slot);
+            SelectDevices();
+        });
 }
 
 void RemoteDesktopSession::SelectDevices() {
-    QVariantMap options{{"types", kKeyboardDevice}};
+    VarDict options{{"types", std::uint32_t(kKeyboardDevice)}};
     if (CanPersist()) {
-        options.insert("persist_mode", kPersistUntilRevoked);
-        QString restore = token_.Read();
-        if (!restore.isEmpty())
-            options.insert("restore_token", restore);
+        options.Set("persist_mode", kPersistUntilRevoked);
+        std::string restore = token_.Read();
+        if (!restore.empty())
+            options.Set("restore_token", restore);
     }
-    Ask("SelectDevices", {QVariant::fromValue(QDBusObjectPath(session_)), options},
-        [this](const QVariantMap&) { StartSession(); });
+    Ask("SelectDevices", {ObjectPath{session_}}, options,
+        [this](const VarDict&) { StartSession(); });
 }
 
 void RemoteDesktopSession::StartSession() {
-    Ask("Start", {QVariant::fromValue(QDBusObjectPath(session_)), QString(), QVariantMap()},
-        [this](const QVariantMap& results) { Started(results); });
+    Ask("Start", {ObjectPath{session_}, std::string()}, {},
+        [this](const VarDict& results) { Started(results); });
 }
 
-void RemoteDesktopSession::Started(const QVariantMap& results) {
-    if (results.contains("devices") && !(results.value("devices").toUInt() & kKeyboardDevice))
+void RemoteDesktopSession::Started(const VarDict& results) {
+    if (results.Contains("devices") && !(results.Number("devices").value_or(0) & kKeyboardDevice))
         return End("the desktop allowed no keyboard");
-    QString restore = results.value("restore_token").toString();
-    if (CanPersist() && !restore.isEmpty() && !token_.Write(restore))
+    std::string restore = results.Get<std::string>("restore_token").value_or("");
+    if (CanPersist() && !restore.empty() && !token_.Write(restore))
         std::fprintf(stderr,
                      "Typing through the desktop portal: the desktop's consent could not be "
                      "kept for the next start (the data folder is not writable)\n");
     state_->SetRunning();
 }
 
-void RemoteDesktopSession::Ask(const QString& method, const QVariantList& arguments,
-                               std::function<void(const QVariantMap&)> granted) {
-    auto* request = new PortalRequest(bus_, kRemoteDesktopInterface, method, arguments, this);
-    connect(request, &PortalRequest::Answered, this,
-            [this, granted = std::move(granted)](uint response, const QVariantMap& results) {
-                if (response != 0)
-                    End(RefusalText(response));
-                else if (state_->Get() == TypingSessionState::Phase::Starting)
-                    granted(results);
-            });
-    connect(request, &PortalRequest::Failed, this,
-            [this](const QString& why) { End("the desktop portal failed: " + why.toStdString()); });
+void RemoteDesktopSession::Ask(const char* method, std::vector<DictValue> arguments,
+                               VarDict options, std::function<void(const VarDict&)> granted) {
+    requests_.push_back(std::make_unique<PortalRequest>(
+        bus_, kRemoteDesktopInterface, method, arguments, std::move(options),
+        [this, granted = std::move(granted)](std::uint32_t response, const VarDict& results) {
+            if (response != 0)
+                End(RefusalText(response));
+            else if (state_->Get() == TypingSessionState::Phase::Starting)
+                granted(results);
+        },
+        [this](const std::string& why) { End("the desktop portal failed: " + why); }));
 }
 
 void RemoteDesktopSession::SendKey(PortalKey key, bool pressed) {
     if (state_->Get() != TypingSessionState::Phase::Running)
         return;
     bool byCode = key.keycode >= 0;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kRemoteDesktopInterface,
-                                       byCode ? "NotifyKeyboardKeycode" : "NotifyKeyboardKeysym");
-    call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap()
-         << (byCode ? key.keycode : static_cast<int>(key.keysym)) << uint(pressed ? 1 : 0);
+    MessagePtr call = NewMethodCall(bus_, kPortalService, kPortalPath, kRemoteDesktopInterface,
+                                    byCode ? "NotifyKeyboardKeycode" : "NotifyKeyboardKeysym");
+    if (!call || AppendValue(call.get(), ObjectPath{session_}) < 0 ||
+        AppendVarDict(call.get(), {}) < 0 ||
+        sd_bus_message_append(call.get(), "iu",
+                              byCode ? key.keycode : static_cast<std::int32_t>(key.keysym),
+                              std::uint32_t(pressed ? 1 : 0)) < 0)
+        return;
     // xdg-desktop-portal handles each call on a thread of its own: a key sent before the last
     // one's reply came may reach the desktop first (Ctrl+S arriving as S, Ctrl).
-    bus_.call(call, QDBus::Block, kKeyMilliseconds);
+    CallMethod(bus_, call.get(), kKeyMilliseconds);
 }
 
-void RemoteDesktopSession::OnClosed(const QVariantMap&) {
-    End("the desktop ended the typing session");
+int RemoteDesktopSession::OnClosed(sd_bus_message*, void* self, sd_bus_error*) {
+    static_cast<RemoteDesktopSession*>(self)->End("the desktop ended the typing session");
+    return 0;
 }
 
 void RemoteDesktopSession::End(const std::string& why) {

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 // The RemoteDesktop portal's restore token, kept in a file only its owner may read: the token
 // lets its holder type without asking. Never logged or shown.
 class RestoreTokenFile {
   public:
-    explicit RestoreTokenFile(QString path) : path_(std::move(path)) {}
+    explicit RestoreTokenFile(std::string path) : path_(std::move(path)) {}
 
     // The token, or "" when there is none (or the file holds no usable token).
-    QString Read() const;
+    std::string Read() const;
     // Replaces the file atomically, mode 0600; false when it could not be written.
-    bool Write(const QString& token) const;
+    bool Write(const std::string& token) const;
 
   private:
-    QString path_;
+    std::string path_;
 };

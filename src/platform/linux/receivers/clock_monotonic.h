@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/host.h"
+#include "core/clock.h"
 
 // The counter that timestamps line changes: CLOCK_MONOTONIC read as a 1 GHz counter.
 class MonotonicClock : public Clock {

@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/host.h"
+#include "core/message_host.h"
 
 namespace fs = std::filesystem;
 

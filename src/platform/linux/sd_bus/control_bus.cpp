@@ -1,8 +1,6 @@
 #include "platform/linux/sd_bus/control_bus.h"
 
-#include <poll.h>
 #include <systemd/sd-bus.h>
-#include <time.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/linux/sd_bus/bus_thread.h"
 #include "platform/linux/session/serving_thread.h"
 
 namespace {
@@ -17,23 +16,6 @@ namespace {
 constexpr char kService[] = "net.zorvane.Zorvane";
 constexpr char kPath[] = "/net/zorvane/Zorvane";
 constexpr char kInterface[] = "net.zorvane.Zorvane";
-
-struct BusUnref {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-using BusPtr = std::unique_ptr<sd_bus, BusUnref>;
-
-struct MessageUnref {
-    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
-};
-using MessagePtr = std::unique_ptr<sd_bus_message, MessageUnref>;
-
-BusPtr OpenSessionBus() {
-    sd_bus* bus = nullptr;
-    if (sd_bus_open_user(&bus) < 0)
-        return nullptr;
-    return BusPtr(bus);
-}
 
 ControlMethods& MethodsOf(void* userdata) {
     return *static_cast<ControlMethods*>(userdata);
@@ -99,19 +81,6 @@ const sd_bus_vtable kMethods[] = {
     SD_BUS_VTABLE_END,
 };
 
-// How long until the bus's next timer, for poll; -1 when it has none.
-int MillisecondsUntil(std::uint64_t monotonicMicros) {
-    if (monotonicMicros == UINT64_MAX)
-        return -1;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t nowMicros = static_cast<std::uint64_t>(now.tv_sec) * 1000000 +
-                                    static_cast<std::uint64_t>(now.tv_nsec) / 1000;
-    if (monotonicMicros <= nowMicros)
-        return 0;
-    return static_cast<int>((monotonicMicros - nowMicros + 999) / 1000);
-}
-
 // The name held and the methods answered on the bus's own thread; the bus and the methods are
 // that thread's alone once it runs.
 class BusPublication : public ControlPublication {
@@ -121,20 +90,9 @@ class BusPublication : public ControlPublication {
           methods_(std::move(methods)),
           thread_([this] { return NextWait(); }, [this] { ProcessAll(); }) {}
 
-    static void ProcessAll(sd_bus* bus) {
-        while (sd_bus_process(bus, nullptr) > 0) {
-        }
-    }
-
   private:
-    ServingThread::Wait NextWait() {
-        std::uint64_t until = UINT64_MAX;
-        sd_bus_get_timeout(bus_.get(), &until);
-        const int events = sd_bus_get_events(bus_.get());
-        return {sd_bus_get_fd(bus_.get()), static_cast<short>(events > 0 ? events : POLLIN),
-                MillisecondsUntil(until)};
-    }
-    void ProcessAll() { ProcessAll(bus_.get()); }
+    ServingThread::Wait NextWait() { return NextBusWait(bus_.get()); }
+    void ProcessAll() { ProcessPending(bus_.get()); }
 
     BusPtr bus_;
     std::unique_ptr<ControlMethods> methods_;
@@ -158,7 +116,7 @@ std::optional<ControlPublishing> PublishOnSessionBus(ControlMethods methods) {
         publishing.problem = std::string("the session bus: ") + std::strerror(-r);
     } else {
         // Calls that came while the name was taken are answered before the thread waits.
-        BusPublication::ProcessAll(bus.get());
+        ProcessPending(bus.get());
         publishing.publication = std::make_unique<BusPublication>(std::move(bus), std::move(owned));
     }
     return publishing;

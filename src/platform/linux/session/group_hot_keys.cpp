@@ -1,16 +1,17 @@
 #include "platform/linux/session/group_hot_keys.h"
 
 #include <QCoreApplication>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include "core/host.h"
+#include "core/message_host.h"
 #include "platform/linux/portal/global_shortcuts.h"
-#include "platform/linux/wayland/keymap_keys.h"
-#include "platform/linux/wayland/seat_keymap.h"
+#include "platform/linux/portal/shared_portal_bus.h"
 #include "platform/linux/x11/x11_hot_keys.h"
+#include "platform/session_choice.h"
 
 namespace {
 
@@ -55,25 +56,36 @@ class X11GroupHotKeys : public HotKeyRegistrar {
 class PortalGroupHotKeys : public HotKeyRegistrar {
   public:
     PortalGroupHotKeys()
-        : modifiers_(QString::fromStdString(PortalHotKeyModifiers())),
-          shortcuts_(std::make_unique<GlobalShortcuts>(QList<GlobalShortcuts::Shortcut>{
-              {kNext, "Zorvane: switch to the next command group", Wish("F9")},
-              {kPrevious, "Zorvane: switch to the previous command group", Wish("F10")}})) {
-        QObject::connect(shortcuts_.get(), &GlobalShortcuts::Activated, [this](const QString& id) {
-            auto pressed = pressed_.find(id == kNext ? HOTKEY_NEXT_GROUP : HOTKEY_PREV_GROUP);
-            if (pressed != pressed_.end())
-                pressed->second();
-        });
-        QObject::connect(shortcuts_.get(), &GlobalShortcuts::Failed, [](const QString& why) {
-            std::fprintf(stderr, "zorvane: the group hot-keys: %s\n",
-                         why.toLocal8Bit().constData());
-            InformMessage("Unable to register hotkey");
-        });
-        QObject::connect(shortcuts_.get(), &GlobalShortcuts::TriggersChanged, [this] {
-            if (textsChanged_)
-                textsChanged_();
+        : modifiers_(PortalHotKeyModifiers()), alive_(std::make_shared<bool>(true)) {
+        std::vector<GlobalShortcuts::Shortcut> shortcuts{
+            {kNext, "Zorvane: switch to the next command group", Wish("F9")},
+            {kPrevious, "Zorvane: switch to the previous command group", Wish("F10")}};
+        GlobalShortcuts::Events events{
+            [this](const std::string& id) {
+                auto pressed = pressed_.find(id == kNext ? HOTKEY_NEXT_GROUP : HOTKEY_PREV_GROUP);
+                if (pressed != pressed_.end())
+                    pressed->second();
+            },
+            [this](const GlobalShortcuts::Triggers& triggers) {
+                triggers_ = triggers;
+                if (textsChanged_)
+                    textsChanged_();
+            },
+            [](const std::string& why) {
+                std::fprintf(stderr, "zorvane: the group hot-keys: %s\n", why.c_str());
+                InformMessage("Unable to register hotkey");
+            }};
+        events = OnUserInterfaceThread(std::move(events));
+        BusThread& bus = SharedPortalBus();
+        if (!bus.Connected()) {
+            shortcuts_ = std::make_unique<GlobalShortcuts>(nullptr, shortcuts, events);
+            return;
+        }
+        bus.Post([this, &bus, shortcuts, events] {
+            shortcuts_ = std::make_unique<GlobalShortcuts>(bus.Bus(), shortcuts, events);
         });
     }
+    ~PortalGroupHotKeys() override { Stop(); }
 
     // The shortcuts are bound together once the portal's session exists; a refusal comes later.
     bool Register(int id, std::function<void()> pressed) override {
@@ -83,14 +95,12 @@ class PortalGroupHotKeys : public HotKeyRegistrar {
 
     // What the desktop gave, once it said; until then what was asked for.
     std::string Text(int id) const override {
-        std::optional<QString> trigger;
-        if (shortcuts_)
-            trigger = shortcuts_->Trigger(id == HOTKEY_NEXT_GROUP ? kNext : kPrevious);
-        if (!trigger)
-            return modifiers_.toStdString() + (id == HOTKEY_NEXT_GROUP ? "F9" : "F10");
-        if (trigger->isEmpty())
+        auto trigger = triggers_.find(id == HOTKEY_NEXT_GROUP ? kNext : kPrevious);
+        if (trigger == triggers_.end())
+            return modifiers_ + (id == HOTKEY_NEXT_GROUP ? "F9" : "F10");
+        if (trigger->second.empty())
             return "not assigned (see the desktop's keyboard settings)";
-        return trigger->toStdString();
+        return trigger->second;
     }
 
     void WhenTextsChange(std::function<void()> changed) override {
@@ -100,7 +110,11 @@ class PortalGroupHotKeys : public HotKeyRegistrar {
     void Stop() override {
         pressed_.clear();
         textsChanged_ = nullptr;
-        shortcuts_.reset();
+        alive_.reset();
+        BusThread& bus = SharedPortalBus();
+        bus.Post([this] { shortcuts_.reset(); });
+        bus.Drain();
+        shortcuts_.reset();  // made without a bus
     }
 
   private:
@@ -108,12 +122,39 @@ class PortalGroupHotKeys : public HotKeyRegistrar {
     static constexpr const char* kPrevious = "previous-group";
 
     // The trigger asked for, in the XDG shortcuts format: "CTRL+ALT+F9".
-    QString Wish(const char* key) const { return (modifiers_ + key).toUpper(); }
+    std::string Wish(const char* key) const {
+        std::string wish = modifiers_ + key;
+        for (char& c : wish)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return wish;
+    }
 
-    QString modifiers_;  // "Ctrl+Alt+" or "Ctrl+Alt+Shift+"
-    std::unique_ptr<GlobalShortcuts> shortcuts_;
+    // The events, each handed to the user-interface thread and dropped there after Stop().
+    GlobalShortcuts::Events OnUserInterfaceThread(GlobalShortcuts::Events events) const {
+        std::weak_ptr<bool> alive = alive_;
+        auto post = [alive](std::function<void()> call) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [alive, call = std::move(call)] {
+                    if (alive.lock())
+                        call();
+                },
+                Qt::QueuedConnection);
+        };
+        return {
+            [post, on = events.activated](const std::string& id) { post([on, id] { on(id); }); },
+            [post, on = events.triggersChanged](const GlobalShortcuts::Triggers& triggers) {
+                post([on, triggers] { on(triggers); });
+            },
+            [post, on = events.failed](const std::string& why) { post([on, why] { on(why); }); }};
+    }
+
+    std::string modifiers_;  // "Ctrl+Alt+" or "Ctrl+Alt+Shift+"
     std::map<int, std::function<void()>> pressed_;
     std::function<void()> textsChanged_;
+    GlobalShortcuts::Triggers triggers_;  // as the desktop last said; empty before
+    std::shared_ptr<bool> alive_;
+    std::unique_ptr<GlobalShortcuts> shortcuts_;  // the shared portal bus's thread's
 };
 
 // No backend in this session: nothing is attempted, the commands that do the same are named.
@@ -146,15 +187,6 @@ class UnboundGroupHotKeys : public HotKeyRegistrar {
 
 }  // namespace
 
-std::string PortalHotKeyModifiers() {
-    // The compositor acts on the keys that switch consoles itself (KWin and Mutter do): no
-    // shortcut ever sees them.
-    DesktopKeymap keymap;
-    const bool taken = keymap.Get() && (CtrlAltSwitchesConsole(keymap.Get(), XKB_KEY_F9) ||
-                                        CtrlAltSwitchesConsole(keymap.Get(), XKB_KEY_F10));
-    return taken ? "Ctrl+Alt+Shift+" : "Ctrl+Alt+";
-}
-
 std::unique_ptr<HotKeyRegistrar> MakeGroupHotKeys(const BackendChoice& choice) {
     switch (choice.hotKeys) {
         case HotKeyBackend::X11Grab:
@@ -169,4 +201,8 @@ std::unique_ptr<HotKeyRegistrar> MakeGroupHotKeys(const BackendChoice& choice) {
 
 std::unique_ptr<HotKeyRegistrar> MakeX11GroupHotKeys() {
     return std::make_unique<X11GroupHotKeys>();
+}
+
+std::unique_ptr<HotKeyRegistrar> SessionChoice::MakeGroupHotKeys() const {
+    return ::MakeGroupHotKeys(*choice_);
 }

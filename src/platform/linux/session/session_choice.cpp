@@ -29,10 +29,6 @@ const std::vector<std::string>& SessionChoice::Problems() const {
     return choice_->problems;
 }
 
-std::unique_ptr<HotKeyRegistrar> SessionChoice::MakeGroupHotKeys() const {
-    return ::MakeGroupHotKeys(*choice_);
-}
-
 std::string SessionChoice::Diagnosis() const {
     std::string text = DescribeBackends(*choice_);
     text += "hot-keys: " + choice_->hotKeysWhy.name + " (" + choice_->hotKeysWhy.reason + ")";

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "core/host.h"
+#include "core/keyboard_injector.h"
+#include "core/window_finder.h"
 #include "platform/linux/session/backend_choice.h"
 #include "platform/linux/session/unavailable_backends.h"
 #include "platform/window_list.h"

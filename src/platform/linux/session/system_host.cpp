@@ -6,7 +6,6 @@
 #include "platform/linux/devices/parport_device.h"
 #include "platform/linux/devices/termination_signals.h"
 #include "platform/linux/devices/thread_priority.h"
-#include "platform/linux/qt_dbus/qt_application.h"
 #include "platform/linux/receivers/clock_monotonic.h"
 #include "platform/linux/receivers/receiver_opener.h"
 #include "platform/linux/session/backend_choice.h"
@@ -81,7 +80,6 @@ std::unique_ptr<ParallelPortDevice> MakeSystemParallelPort() {
 }
 
 void PrepareProcess() {
-    MakeTypeRegistryOutliveBus();
     LetOversizedWritesFail();
 }
 

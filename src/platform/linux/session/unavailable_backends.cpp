@@ -1,3 +1,4 @@
+#include "core/message_host.h"
 #include "platform/linux/session/unavailable_backends.h"
 
 #include <utility>

@@ -3,7 +3,8 @@
 #include <atomic>
 #include <string>
 
-#include "core/host.h"
+#include "core/keyboard_injector.h"
+#include "core/window_finder.h"
 #include "platform/window_list.h"
 
 // Stands in for a capability this session has no backend for: nothing is typed, no window is

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/message_host.h"
 #include "platform/linux/uinput/evdev_keyboard.h"
 #include "platform/linux/uinput/uinput_device.h"
 #include "platform/linux/wayland/seat_keymap.h"

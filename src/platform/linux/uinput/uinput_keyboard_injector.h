@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/host.h"
+#include "core/keyboard_injector.h"
 
 class DesktopKeymap;
 class EvdevKeyboard;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host.h"
+#include "core/window_finder.h"
 #include "platform/window_list.h"
 #include "platform/linux/wayland/wayland_connection.h"
 

@@ -24,7 +24,7 @@ std::uint32_t Milliseconds() {
 }  // namespace
 
 VirtualKeyboard::~VirtualKeyboard() {
-    for (const auto& [code, key] : pressed_) {
+    for (const auto& [code, key] : pressed_.Held()) {
         zwp_virtual_keyboard_v1_key(keyboard_, Milliseconds(), key - kXkbEvdevOffset,
                                     WL_KEYBOARD_KEY_STATE_RELEASED);
     }
@@ -41,19 +41,14 @@ VirtualKeyboard::~VirtualKeyboard() {
 void VirtualKeyboard::Send(std::uint32_t virtualKey, bool release) {
     if (!Ready())
         return;
-    xkb_keycode_t key = XKB_KEYCODE_INVALID;
-    if (release) {
-        auto held = pressed_.find(virtualKey);
-        if (held == pressed_.end())
-            return;
-        key = held->second;
-        pressed_.erase(held);
-    } else {
-        key = KeycodeForVirtualKey(keymap_, virtualKey);
-        if (key == XKB_KEYCODE_INVALID)
-            return;
-        pressed_[virtualKey] = key;
-    }
+    std::optional<xkb_keycode_t> taken = pressed_.Take(
+        virtualKey, release, [this](std::uint32_t code) -> std::optional<xkb_keycode_t> {
+            const xkb_keycode_t found = KeycodeForVirtualKey(keymap_, code);
+            return found == XKB_KEYCODE_INVALID ? std::nullopt : std::optional(found);
+        });
+    if (!taken)
+        return;
+    const xkb_keycode_t key = *taken;
     // A keypad digit goes down with Num Lock already on, and Num Lock goes off after it is up.
     const bool keypadDigit = IsKeypadDigitCode(virtualKey);
     if (keypadDigit && !release && keypadDigitsHeld_++ == 0)

@@ -3,8 +3,8 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdint>
-#include <map>
 
+#include "platform/linux/keysyms/held_keys.h"
 #include "platform/linux/wayland/wayland_connection.h"
 
 struct wl_seat;
@@ -42,7 +42,7 @@ class VirtualKeyboard {
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
-    std::map<std::uint32_t, xkb_keycode_t> pressed_;  // the key each held code went down on
+    HeldKeys<xkb_keycode_t> pressed_;
     int keypadDigitsHeld_ = 0;
     xkb_mod_mask_t numLock_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/host.h"
+#include "core/window_finder.h"
 #include "platform/linux/per_thread.h"
 #include "platform/window_list.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/host.h"
+#include "core/keyboard_injector.h"
 #include "platform/linux/per_thread.h"
 
 class XTestKeyboard;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/host.h"
+#include "core/parallel_port_device.h"
 
 // Windows gives user programs no access to I/O ports, and this build carries no driver that
 // would: the probe fails, so the port is reported missing and no port operation is attempted.

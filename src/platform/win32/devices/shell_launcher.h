@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/host.h"
+#include "core/application_launcher.h"
 
 // Opens a program or document as Explorer would (ShellExecuteW, verb "open").
 class ShellLauncher : public ApplicationLauncher {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/host.h"
+#include "core/keyboard_injector.h"
 
 // Types key events with SendInput: the virtual-key code with its scan code, and the extended-key
 // flag for the keys that have it (right-hand Ctrl and Alt, the navigation block, the Windows keys).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/host.h"
+#include "core/window_finder.h"
 
 // Top-level windows by class and title (as FindWindow compares them: whole, without regard to
 // case), the topmost first; activated with the steps the foreground lock allows a background
