@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -604,9 +605,15 @@ TEST_F(ProgramTest, KilledWindowOffersItsChangesAtTheNextStart) {
             std::string window = WaitForMainWindow();
             ASSERT_FALSE(window.empty()) << program.Err();
             AddScriptEntryInTheWindow(folder_.Path(), WindowGeometry(window));
-            // The set written whole: its last file there and no save of it under way.
+            // The set written whole with the entry: each of its files there, the entry in it,
+            // and no save of it under way.
             ASSERT_TRUE(WaitFor([&] {
-                return fs::exists(Installation() / "Zorvane.recovery") &&
+                return std::all_of(std::begin(setNames), std::end(setNames),
+                                   [&](const char* name) {
+                                       return fs::exists(Installation() / name);
+                                   }) &&
+                       ReadFile(Installation() / "Zorvane.bin.recovery").find("Script") !=
+                           std::string::npos &&
                        !fs::exists(Installation() / "Zorvane.saving");
             })) << program.Err();
             for (const char* name : setNames)
