@@ -1,5 +1,7 @@
 #include "platform/system_host.h"
 
+#include "core/clock.h"
+
 SystemServices::~SystemServices() = default;
 
 Host SystemServices::MakeHost(MessageHost* messages, ReceiverOpener* otherReceivers) {

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "capture/edge_source.h"
-#include "core/application_launcher.h"
-#include "core/clock.h"
 #include "core/host.h"
-#include "core/message_host.h"
-#include "core/parallel_port_device.h"
 #include "platform/system_file_store.h"
 
 struct BackendChoice;  // the platform's choice of a backend for each capability
+class Clock;
+class MessageHost;
+class ParallelPortDevice;
+enum class LaunchOutcome;
 class WindowLister;
 
 // This system's side of the engine's host, put together by each platform for both programs. A

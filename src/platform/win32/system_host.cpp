@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "core/clock.h"
 #include "platform/win32/devices/no_parallel_port.h"
 #include "platform/win32/devices/shell_launcher.h"
 #include "platform/win32/input/send_input_keyboard.h"
