@@ -22,14 +22,22 @@ bool IsPrivateFolder(const char* folder) {
 }
 
 // The user's own folder for sockets: $XDG_RUNTIME_DIR, or else a folder of /tmp made for the user
-// alone. The socket and the lock file are the user's only in either.
+// alone, and refused when it is not. The socket and the lock file are the user's only in either.
 std::string RuntimeFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime && IsPrivateFolder(runtime))
         return runtime;
     const std::string folder = "/tmp/zorvane-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);
-    return folder;
+    if (IsPrivateFolder(folder.c_str()))
+        return folder;
+    // Someone else made it first: a folder of this process's own keeps the socket and the lock
+    // private, though another program of the session will not find them there.
+    static const std::string own = [] {
+        std::string pattern = "/tmp/zorvane-" + std::to_string(getuid()) + "-XXXXXX";
+        return mkdtemp(pattern.data()) ? pattern : std::string("/nonexistent");
+    }();
+    return own;
 }
 
 // The session as the display names it ("wayland-0", ":1"), in characters fit for a file name.
