@@ -1,12 +1,12 @@
 #include "cli/run_front_window.h"
 
-#include <cstdio>
 #include <shared_mutex>
 #include <string>
 
 #include "cli/terminal_text.h"
 #include "commands/command_groups.h"
 #include "core/library_lock.h"
+#include "core/main_window_host.h"
 #include "core/text_rules.h"
 #include "platform/session_choice.h"
 
@@ -18,8 +18,7 @@ void SayGroup(int group) {
         std::shared_lock lock(g_libraryLock);
         name = TrimSpaces(GroupName(group));
     }
-    std::fprintf(stderr, "Group: %s\n", EscapeControls(name).c_str());
-    std::fflush(stderr);
+    g_pMainDialog->GroupSelected(group, name);
 }
 
 }  // namespace
@@ -41,7 +40,7 @@ std::unique_ptr<RunFrontWindowGroups> FollowFrontWindowInRun() {
         },
         problem);
     if (!following->watch) {
-        std::fprintf(stderr, "zorvane-cli: %s\n", problem.c_str());
+        PrintProblem(problem);
         return nullptr;
     }
     return following;

@@ -5,6 +5,7 @@
 
 #include "commands/command_entry.h"
 #include "commands/command_groups.h"
+#include "commands/group_choice.h"
 #include "commands/command_table.h"
 
 namespace {
@@ -48,14 +49,12 @@ int GroupSelectedBy(const GroupAction& action, int active, int count) {
         case GroupAction::Kind::NoChange:
             return -1;
         case GroupAction::Kind::Next:
-        case GroupAction::Kind::Previous: {
-            if (count <= 0)
-                return -1;
-            if (active < 0 || active >= count)
+        case GroupAction::Kind::Previous:
+            if (count > 0 && active >= count)
                 return 0;
-            const bool next = action.kind == GroupAction::Kind::Next;
-            return next ? (active + 1) % count : (active + count - 1) % count;
-        }
+            return GroupAfterStep(
+                action.kind == GroupAction::Kind::Next ? GroupStep::Next : GroupStep::Previous,
+                active, count);
         case GroupAction::Kind::Named: {
             const int group = FindGroup(action.groupName);
             return group < count ? group : -1;

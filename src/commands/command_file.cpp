@@ -85,12 +85,11 @@ std::optional<Record> ReadRecord(ArchiveReader& in) {
     return Record{group, static_cast<int>(slot), std::move(entry)};
 }
 
-// Loads the active group and the records into the table; false at the first fault, with the
-// records before it stored and reported.
-using StoreRecord = void (*)(int group, int slot, const CommandEntry& entry, void* into);
-
+// Reads the active group and gives each record to store(group, slot, entry); false at the first
+// fault, with the records before it stored and reported.
+template <typename StoreRecord>
 bool LoadRecords(std::string_view bytes, CommandTableViews& views, int& activeGroupRead,
-                 StoreRecord store, void* into) {
+                 StoreRecord store) {
     ArchiveReader in(bytes);
     const std::uint32_t activeGroup = in.ReadUint32();
     if (in.Failed())
@@ -127,7 +126,7 @@ bool LoadRecords(std::string_view bytes, CommandTableViews& views, int& activeGr
         if (filled.test(static_cast<std::size_t>(record->slot)))
             return false;
         filled.set(static_cast<std::size_t>(record->slot));
-        store(row, record->slot, entry, into);
+        store(row, record->slot, entry);
         if (entry.portInUse == 1)
             views.AppendPortMapping(row, record->slot, entry);
         if (startsGroup)
@@ -221,12 +220,10 @@ CommandFileLoad ReadCommandTableFile(const std::string& path, CommandTableViews*
 std::optional<CommandTableInFile> CommandTableOfFileBytes(std::string_view bytes) {
     CommandTableInFile table;
     DeferredViews unused;
-    if (!LoadRecords(
-            bytes, unused, table.activeGroup,
-            [](int group, int slot, const CommandEntry& entry, void* into) {
-                static_cast<CommandTableInFile*>(into)->records.push_back({group, slot, entry});
-            },
-            &table))
+    auto keep = [&table](int group, int slot, const CommandEntry& entry) {
+        table.records.push_back({group, slot, entry});
+    };
+    if (!LoadRecords(bytes, unused, table.activeGroup, keep))
         return std::nullopt;
     return table;
 }
@@ -237,12 +234,7 @@ CommandFileLoad LoadCommandTable(std::string_view bytes, CommandTableViews* view
     {
         std::unique_lock lock(g_libraryLock);
         int activeGroup = g_nActiveGroup;
-        complete = LoadRecords(
-            bytes, reports, activeGroup,
-            [](int group, int slot, const CommandEntry& entry, void*) {
-                StoreEntry(group, slot, entry);
-            },
-            nullptr);
+        complete = LoadRecords(bytes, reports, activeGroup, StoreEntry);
         g_nActiveGroup = activeGroup;
     }
     reports.ReplayTo(views);

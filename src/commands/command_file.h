@@ -56,6 +56,7 @@ struct CommandRecordInFile {
     int group = 0;
     int slot = 0;
     CommandEntry entry;
+    bool operator==(const CommandRecordInFile&) const = default;
 };
 struct CommandTableInFile {
     int activeGroup = 0;

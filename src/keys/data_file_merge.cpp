@@ -14,10 +14,6 @@ std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
-bool SameRecord(const CommandRecordInFile& one, const CommandRecordInFile& other) {
-    return one.group == other.group && one.slot == other.slot && one.entry == other.entry;
-}
-
 std::optional<int> IndexOfName(const std::vector<std::string>& names, const std::string& name) {
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == name)
@@ -336,12 +332,7 @@ std::optional<DataSnapshot> SnapshotOfBytes(const DataFileBytes& bytes, std::str
 }
 
 bool SameKeysAndSlots(const DataSnapshot& one, const DataSnapshot& other) {
-    if (one.keys != other.keys || one.records.size() != other.records.size())
-        return false;
-    for (std::size_t i = 0; i < one.records.size(); ++i)
-        if (!SameRecord(one.records[i], other.records[i]))
-            return false;
-    return true;
+    return one.keys == other.keys && one.records == other.records;
 }
 
 bool SameData(const DataSnapshot& one, const DataSnapshot& other) {

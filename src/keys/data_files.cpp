@@ -25,6 +25,13 @@ bool SameFile(const std::string& path, const std::string& other) {
     return identity && identity == files->Identify(other);
 }
 
+// The data folder's files hold `saved` now (its Zorvane.bin too when tableSaved): what a take-in
+// compares with and what the recovery set keeps follow.
+void DataFolderSaved(const DataFileBytes& saved, bool tableSaved) {
+    RememberSavedBase(saved, tableSaved);
+    RecoverySetAfterSave(saved, tableSaved);
+}
+
 }  // namespace
 
 DataFilesLoad LoadDataFiles(CommandTableViews* views) {
@@ -77,8 +84,7 @@ std::optional<std::string> ReplaceDataFiles(const std::string& commandsPath) {
             LearnedPressesSaved();
         if (additions)
             CommandAdditionsSaved();
-        RememberSavedBase(bytes, SameFile(commandsPath, DataFilePath("Zorvane.bin")));
-        RecoverySetAfterSave(bytes, SameFile(commandsPath, dataFolderTable));
+        DataFolderSaved(bytes, SameFile(commandsPath, dataFolderTable));
         return std::nullopt;
     }
     // The marker that names the pair while it is renamed is named in the reason.
@@ -105,8 +111,7 @@ bool ExportKeyFile(const std::string& path) {
         std::optional<std::string> failure = ReplaceKeyFile(path);
         if (!failure && SameFile(path, DataFilePath("Remote.dat"))) {
             RememberDataFileSaved(DataFilePath("Remote.dat"));
-            RememberSavedBase(DataFileBytesNow(), false);
-            RecoverySetAfterSave(DataFileBytesNow(), false);
+            DataFolderSaved(DataFileBytesNow(), false);
         }
         return failure;
     });
@@ -131,8 +136,7 @@ std::string NextUnsavedSuffix() {
     auto taken = [&](const char* name) {
         return Exists(DataFilePath(name) + UnsavedSuffix(number));
     };
-    while (taken("Zorvane.bin") || taken("Remote.dat") || taken(kLearnedPressesFile) ||
-           taken(kCommandAdditionsFile))
+    while (std::any_of(kUnsavedSetFiles.begin(), kUnsavedSetFiles.end(), taken))
         ++number;
     return UnsavedSuffix(number);
 }
@@ -185,9 +189,10 @@ std::optional<std::string> UnsavedChangesNote() {
     for (const auto& entry :
          std::filesystem::directory_iterator(PathFromText(g_strWorkDir), error)) {
         const std::string name = TextOfPath(entry.path().filename());
-        if (name.starts_with("Remote.dat.unsaved") || name.starts_with("Zorvane.bin.unsaved") ||
-            name.starts_with(std::string(kLearnedPressesFile) + ".unsaved") ||
-            name.starts_with(std::string(kCommandAdditionsFile) + ".unsaved"))
+        auto unsaved = [&](const char* dataName) {
+            return name.starts_with(std::string(dataName) + ".unsaved");
+        };
+        if (std::any_of(kUnsavedSetFiles.begin(), kUnsavedSetFiles.end(), unsaved))
             names.push_back(name);
     }
     if (names.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "commands/command_additions_file.h"
 #include "commands/command_file.h"
 #include "keys/key_file.h"
+#include "keys/learned_presses.h"
 
 class CommandTableViews;
 
@@ -62,9 +64,14 @@ bool ExportKeyFile(const std::string& path);
 // they could not be kept; returns whether they were.
 bool KeepUnsavedChanges(std::string& message);
 
+// The data files that a set of unsaved changes (or the recovery set) is made of, the command
+// table first.
+inline constexpr std::array<const char*, 4> kUnsavedSetFiles{"Zorvane.bin", "Remote.dat",
+                                                             kLearnedPressesFile,
+                                                             kCommandAdditionsFile};
+
 // The suffix that the next set of unsaved changes gets: ".unsaved", or when earlier ones are
-// there ".unsaved-2", ..., the first number that none of Zorvane.bin, Remote.dat and
-// Zorvane.presses has yet.
+// there ".unsaved-2", ..., the first number that no file of kUnsavedSetFiles has yet.
 std::string NextUnsavedSuffix();
 
 // Writes the bytes beside the data file dataName (in the data directory), named dataName with the

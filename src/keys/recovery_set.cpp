@@ -272,7 +272,7 @@ std::string RecoveryQuestion(const Marker& marker, const std::vector<std::string
 bool KeepSetAsUnsaved(bool withPresses) {
     FileStore& store = *GetHost().files;
     const std::string suffix = NextUnsavedSuffix();
-    for (const char* name : {kTableName, kKeysName, kLearnedPressesFile, kCommandAdditionsFile}) {
+    for (const char* name : kUnsavedSetFiles) {
         const std::string from = RecoveryPath(name);
         const std::optional<FileIdentity> file = store.Identify(from);
         if ((name == kLearnedPressesFile && !withPresses) || !file ||
@@ -295,7 +295,7 @@ bool KeepSetAsUnsaved(bool withPresses) {
 // is (a save asks before it replaces it).
 bool KeepDataFilesAsUnsaved() {
     const std::string suffix = NextUnsavedSuffix();
-    for (const char* name : {kTableName, kKeysName, kLearnedPressesFile, kCommandAdditionsFile}) {
+    for (const char* name : kUnsavedSetFiles) {
         const FileRead file = ReadDataFile(DataFilePath(name));
         if (file.status != FileRead::Status::Read)
             continue;

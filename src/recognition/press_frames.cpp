@@ -118,13 +118,13 @@ void Refresh(PressCache& cache) {
     for (int k = 0; k < g_nKeyCount && k < static_cast<int>(g_keyPresses.size()); ++k) {
         KeyPress& press = cache.keys[static_cast<std::size_t>(k)];
         const PressShape& shape = g_keyPresses[k];
-        for (const std::vector<std::uint32_t>& frame : shape.repeatFrames)
-            press.repeatFrames.push_back(BoundsOf(frame, tolerance));
         press.leaderRepeat = LeaderRepeatOf(KeyFrame(k), tolerance);
         press.gapLimit = PressGapLimit(shape);
         press.longestSpace = LongestSpace(KeyFrame(k), tolerance);
-        for (const std::vector<std::uint32_t>& frame : shape.repeatFrames)
+        for (const std::vector<std::uint32_t>& frame : shape.repeatFrames) {
+            press.repeatFrames.push_back(BoundsOf(frame, tolerance));
             press.longestSpace = std::max(press.longestSpace, LongestSpace(frame, tolerance));
+        }
         for (int other = 0; other < g_nKeyCount; ++other)
             if (other != k && Begins(KeyFrame(k), cache.frames[k], KeyFrame(other)))
                 press.longer.push_back(other);

@@ -24,6 +24,7 @@
 
 #include "platform/linux/x11/x11_keyboard_injector.h"
 #include "platform/linux/x11/x11_window_finder.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -36,14 +37,12 @@ const Lines kSpaceTyped = {"press space", "release space"};
 // Polls the condition while Qt handles its events, up to the limit.
 template <typename Condition>
 bool EventuallyInQt(Condition condition, std::chrono::milliseconds limit = 5000ms) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
+    return Eventually(
+        [&] {
+            QApplication::processEvents();
             return condition();
-        QApplication::processEvents();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
+        },
+        limit, 5ms);
 }
 
 class MessageFocusTest : public WindowManagerTest, public ::testing::WithParamInterface<bool> {

@@ -103,9 +103,9 @@ class CommandTableViewsOfWindow : public CommandTableViews {
 };
 
 // Releases the system-key hold; the Settings page's box follows.
-void ReleaseSystemKeyHold(CSkinnedPage& settingsPage) {
+void ReleaseSystemKeyHold(CSettingsPage& settingsPage) {
     ::ReleaseSystemKeyHold();
-    static_cast<CSettingsPage&>(settingsPage).ShowSystemKeyHold();
+    settingsPage.ShowSystemKeyHold();
 }
 
 // +1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab, else 0.
@@ -143,9 +143,10 @@ CMainDialog::CMainDialog(HotKeyRegistrar* hotKeys, std::optional<std::string> re
             &CParallelPortPage::LowerKeyIndicesAbove);
     m_pages = {configurePage_, parallelPortPage_, keysPage,
                new CSettingsPage(this), new CInfoPage(this)};
+    settingsPage_ = static_cast<CSettingsPage*>(m_pages[SettingsPage]);
     infoPage_ = static_cast<CInfoPage*>(m_pages[InfoPage]);
     connect(configurePage_, &CConfigurePage::EntryAdded, this,
-            [this] { ReleaseSystemKeyHold(*m_pages[SettingsPage]); });
+            [this] { ReleaseSystemKeyHold(*settingsPage_); });
     for (CSkinnedPage* page : m_pages)
         page->hide();
     CreateControls();
@@ -234,7 +235,7 @@ bool CMainDialog::OnInitDialog() {
 
     if (!OpenInstallationAtStart())
         return false;
-    static_cast<CSettingsPage*>(m_pages[SettingsPage])->ShowStartUp();
+    settingsPage_->ShowStartUp();
     WatchDataFolder();
 
     PlaceControl(*indicator_, kIndicatorPlace);
@@ -290,13 +291,13 @@ void CMainDialog::WatchDataFolder() {
     reports.views = tableViews_.get();
     reports.note = [this](const std::string& text) { infoPanel_->ShowNote(text); };
     reports.settingsChanged = [this] {
-        return static_cast<CSettingsPage*>(m_pages[SettingsPage])->ReadFilesAgain();
+        return settingsPage_->ReadFilesAgain();
     };
     reports.tableTakenIn = [this] { SelectActiveGroup(); };
     reports.lircdSocketChanged = [this] {
         if (LircdService* service = ProgramLircdService())
             service->ApplySetting();
-        static_cast<CSettingsPage*>(m_pages[SettingsPage])->ShowLircdSocket();
+        settingsPage_->ShowLircdSocket();
     };
     reports.groupWindowsChanged = [this] {
         if (frontWindowGroups_)
@@ -403,7 +404,7 @@ void CMainDialog::ShowReceiverState() {
                                    : "Signal Indicator");
     if (tray_)
         tray_->SetToolTip(missing ? "Zorvane: no receiver\n" + problem : "Zorvane");
-    static_cast<CSettingsPage*>(m_pages[SettingsPage])->ShowReceiverProblem(receiverProblem_);
+    settingsPage_->ShowReceiverProblem(receiverProblem_);
     static_cast<CKeysPage*>(m_pages[KeysPage])->SetReceiverProblem(receiverProblem_);
 }
 
@@ -532,7 +533,7 @@ bool CMainDialog::CloseSteps(bool closeMessage) {
             recovery_->Discard();
     }
     KeepActiveGroup();
-    ReleaseSystemKeyHold(*m_pages[SettingsPage]);
+    ReleaseSystemKeyHold(*settingsPage_);
     return true;
 }
 
@@ -583,7 +584,7 @@ void CMainDialog::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
-    ReleaseSystemKeyHold(*m_pages[SettingsPage]);
+    ReleaseSystemKeyHold(*settingsPage_);
     if (g_settingsPage.m_chkMinimizeToTray && TrayIcon::TrayAvailable())
         QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
 }

@@ -17,6 +17,7 @@ class CommandTableViews;
 class ReplacingNotification;
 class CConfigurePage;
 class CParallelPortPage;
+class CSettingsPage;
 class CSkinnedPage;
 class CInfoPage;
 class DataFolderWatch;
@@ -166,6 +167,7 @@ class CMainDialog : public QWidget, public MainWindowHost {
 
     Skin skin_;
     std::array<CSkinnedPage*, kPageCount> m_pages{};
+    CSettingsPage* settingsPage_ = nullptr;
     CInfoPage* infoPage_ = nullptr;
     CConfigurePage* configurePage_ = nullptr;
     CParallelPortPage* parallelPortPage_ = nullptr;

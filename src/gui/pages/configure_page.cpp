@@ -43,6 +43,10 @@ constexpr int kEntryImage = 0;
 constexpr int kGroupImage = 1;
 constexpr int kRootImage = 2;
 
+// The group choice's first two items, before the groups.
+const QString kNextGroupChoice = "Next Group";
+const QString kPreviousGroupChoice = "Previous Group";
+
 // The Target Window Settings dialog's title and class fields can be typed into only while the
 // Settings page allows it.
 bool TargetFieldsReadOnly() {
@@ -95,6 +99,15 @@ std::optional<QString> ChooseAnyFile(QWidget* parent) {
 
 bool IsEntryItem(const QTreeWidgetItem& item) {
     return item.parent() && item.parent()->parent();
+}
+
+// The groups' names as the data files keep them.
+std::vector<std::string> GroupNames() {
+    std::shared_lock lock(g_libraryLock);
+    std::vector<std::string> names;
+    for (int group = 0; group < GroupCount(); ++group)
+        names.push_back(GroupName(group));
+    return names;
 }
 
 }  // namespace
@@ -252,12 +265,9 @@ void CConfigurePage::OnActionClicked() {
 
 void CConfigurePage::ListGroupChoices() {
     const QString shown = groupChoice_->currentText();
-    QStringList choices = {"Next Group", "Previous Group"};
-    {
-        std::shared_lock lock(g_libraryLock);
-        for (int group = 0; group < GroupCount(); ++group)
-            choices << FromFileText(GroupName(group));
-    }
+    QStringList choices = {kNextGroupChoice, kPreviousGroupChoice};
+    for (const std::string& name : GroupNames())
+        choices << FromFileText(name);
     QSignalBlocker quiet(groupChoice_);
     groupChoice_->clear();
     groupChoice_->addItems(choices);
@@ -266,17 +276,11 @@ void CConfigurePage::ListGroupChoices() {
 
 std::optional<GroupAction> CConfigurePage::ChosenGroupAction() const {
     const QString text = groupChoice_->currentText().trimmed();
-    if (text == groupChoice_->itemText(0))
+    if (text == kNextGroupChoice)
         return GroupAction{GroupAction::Kind::Next, {}};
-    if (text == groupChoice_->itemText(1))
+    if (text == kPreviousGroupChoice)
         return GroupAction{GroupAction::Kind::Previous, {}};
-    std::vector<std::string> groups;
-    {
-        std::shared_lock lock(g_libraryLock);
-        for (int group = 0; group < GroupCount(); ++group)
-            groups.push_back(GroupName(group));
-    }
-    std::optional<std::string> name = TypedName(text, groups);
+    std::optional<std::string> name = TypedName(text, GroupNames());
     if (!name)
         return std::nullopt;
     return GroupAction{GroupAction::Kind::Named, *name};
@@ -477,9 +481,9 @@ void CConfigurePage::ShowEntryFields(const CommandEntry& entry, int key) {
     const GroupAction& selects = entry.groupAction;
     if (selects.kind != GroupAction::Kind::NoChange) {
         action = selectGroup_;
-        groupChoice_->setCurrentText(selects.kind == GroupAction::Kind::Next ? "Next Group"
+        groupChoice_->setCurrentText(selects.kind == GroupAction::Kind::Next ? kNextGroupChoice
                                      : selects.kind == GroupAction::Kind::Previous
-                                         ? "Previous Group"
+                                         ? kPreviousGroupChoice
                                          : FromFileText(selects.groupName));
     }
     action->setChecked(true);

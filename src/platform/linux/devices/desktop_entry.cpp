@@ -100,22 +100,29 @@ std::vector<std::string> LocaleForms(const std::string& locale) {
     return forms;
 }
 
-std::string LocalizedValue(const Keys& keys, const std::string& key, const std::string& locale) {
-    for (const std::string& form : LocaleForms(locale))
-        if (auto found = keys.find(key + "[" + form + "]"); found != keys.end())
-            return found->second;
-    auto plain = keys.find(key);
-    return plain == keys.end() ? std::string() : plain->second;
-}
-
 std::string Value(const Keys& keys, const std::string& key) {
     auto found = keys.find(key);
     return found == keys.end() ? std::string() : found->second;
 }
 
+std::string LocalizedValue(const Keys& keys, const std::string& key, const std::string& locale) {
+    for (const std::string& form : LocaleForms(locale))
+        if (auto found = keys.find(key + "[" + form + "]"); found != keys.end())
+            return found->second;
+    return Value(keys, key);
+}
+
 bool Boolean(const Keys& keys, const std::string& key) {
     const std::string value = Value(keys, key);
     return value == "true" || value == "1";
+}
+
+// The language of this process's messages: LC_ALL, else LC_MESSAGES, else LANG.
+std::string MessagesLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = getenv(variable); value && *value)
+            return value;
+    return {};
 }
 
 }  // namespace
@@ -146,11 +153,4 @@ std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path) {
     if (in.bad())
         return std::nullopt;
     return ParseDesktopEntry(text.str(), MessagesLocale());
-}
-
-std::string MessagesLocale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = getenv(variable); value && *value)
-            return value;
-    return {};
 }

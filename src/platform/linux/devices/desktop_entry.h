@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-// The keys of a desktop entry file (the [Desktop Entry] group of a key file, as the Desktop Entry
-// Specification gives it) that launching and the list of applications use. String values are
+// The keys of a desktop entry file (its [Desktop Entry] group, as freedesktop.org's desktop entry
+// format has it) that launching and the list of applications use. String values are
 // unescaped (\s \n \t \r \\); Exec keeps its quoting for SplitCommandLine.
 struct DesktopEntry {
     std::string type;
@@ -25,6 +25,3 @@ std::optional<DesktopEntry> ParseDesktopEntry(const std::string& text, const std
 // The entry of the file at path, in the messages' language of this process; nothing when the
 // file cannot be read or is no desktop entry.
 std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path);
-
-// The language of this process's messages: LC_ALL, else LC_MESSAGES, else LANG.
-std::string MessagesLocale();

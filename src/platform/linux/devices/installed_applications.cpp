@@ -19,7 +19,8 @@ std::string Variable(const char* name) {
     return value ? value : "";
 }
 
-// $XDG_DATA_HOME, then each folder of $XDG_DATA_DIRS, with the specification's defaults.
+// $XDG_DATA_HOME, then each folder of $XDG_DATA_DIRS, with the XDG base directories' defaults
+// (~/.local/share; /usr/local/share and /usr/share).
 std::vector<fs::path> DataFolders() {
     std::vector<fs::path> folders;
     std::string home = Variable("XDG_DATA_HOME");

@@ -81,15 +81,6 @@ class ScriptFile {
     std::string problem_;
 };
 
-BusPtr OpenBus(std::string& problem) {
-    sd_bus* bus = nullptr;
-    if (int r = sd_bus_open_user(&bus); r < 0) {
-        problem = std::strerror(-r);
-        return nullptr;
-    }
-    return BusPtr(bus);
-}
-
 nlohmann::json ObjectOf(const std::string& answer) {
     nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
     return parsed.is_object() ? parsed : nlohmann::json::object();
@@ -103,7 +94,7 @@ std::string TextIn(const nlohmann::json& answer, const char* key) {
 }
 
 KWinScripting::KWinScripting(KWinTimeouts timeouts)
-    : timeouts_(timeouts), bus_(OpenBus(busProblem_)), receiver_(bus_.get()) {}
+    : timeouts_(timeouts), bus_(OpenSessionBus(&busProblem_)), receiver_(bus_.get()) {}
 
 BusReply KWinScripting::Call(const std::string& path, const char* interface, const char* method,
                              const std::vector<std::string>& texts) {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "keys/key_library.h"
 #include "lircd/lircd_protocol.h"
 #include "platform/linux/unique_fd.h"
+#include "platform/linux/unix_socket_address.h"
 
 namespace {
 
@@ -53,15 +55,6 @@ struct Client {
 
 std::string Reason() {
     return std::strerror(errno);
-}
-
-bool FillAddress(const std::string& path, sockaddr_un& address) {
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
 }
 
 // What a connection to the socket at the address comes to: 0 when a program accepts connections
@@ -259,12 +252,13 @@ LircdSocketServer::~LircdSocketServer() {
 
 bool LircdSocketServer::Start(const std::string& path, std::string& problem) {
     Stop();
-    sockaddr_un address;
-    if (!FillAddress(path, address)) {
+    const std::optional<sockaddr_un> named = UnixSocketAddress(path);
+    if (!named) {
         problem = "\"" + path + "\" cannot name a socket: a socket's path has 1 to " +
-                  std::to_string(sizeof address.sun_path - 1) + " bytes";
+                  std::to_string(sizeof named->sun_path - 1) + " bytes";
         return false;
     }
+    const sockaddr_un& address = *named;
     struct stat facts {};
     if (lstat(path.c_str(), &facts) == 0) {
         if (!S_ISSOCK(facts.st_mode)) {

@@ -76,13 +76,16 @@ void TellOnce(const ReceiverRcDevice& receiver, const ReceiverInputDevice& input
 
 }  // namespace
 
+fs::path CharDeviceSysFolder(const fs::path& sysFolder, dev_t device) {
+    return sysFolder / "dev" / "char" /
+           (std::to_string(major(device)) + ":" + std::to_string(minor(device)));
+}
+
 ReceiverRcDevice FindReceiverRcDevice(const fs::path& sysFolder, const fs::path& deviceFolder,
                                       dev_t lircDevice) {
-    const std::string number =
-        std::to_string(major(lircDevice)) + ":" + std::to_string(minor(lircDevice));
     std::error_code error;
     const fs::path rcFolder =
-        fs::canonical(sysFolder / "dev" / "char" / number / "device", error);
+        fs::canonical(CharDeviceSysFolder(sysFolder, lircDevice) / "device", error);
     ReceiverRcDevice receiver;
     if (error || !fs::exists(rcFolder / "protocols", error))
         return receiver;

@@ -26,6 +26,9 @@ struct ReceiverRcDevice {
     bool decodes = false;  // a protocol other than lirc is enabled: the kernel types keys
 };
 
+// sysfs's folder of a character device: sysFolder/dev/char/MAJOR:MINOR.
+std::filesystem::path CharDeviceSysFolder(const std::filesystem::path& sysFolder, dev_t device);
+
 ReceiverRcDevice FindReceiverRcDevice(const std::filesystem::path& sysFolder,
                                       const std::filesystem::path& deviceFolder, dev_t lircDevice);
 

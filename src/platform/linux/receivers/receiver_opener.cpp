@@ -6,7 +6,6 @@
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/linux/receivers/lirc_source.h"
+#include "platform/linux/receivers/receiver_keyboard_grab.h"
 #include "platform/linux/receivers/receiver_list.h"
 #include "platform/linux/receivers/serial_line_source.h"
 #include "platform/linux/unique_fd.h"
@@ -28,10 +28,9 @@ enum class DeviceKind { Lirc, Terminal, Other, Unopenable };
 // The kernel's class of a character device ("lirc", "tty", "mem", ...) from sysfs; empty when
 // sysfs has no entry for it (a pseudo-terminal, a system without sysfs).
 std::string DeviceClass(const std::filesystem::path& sysFolder, dev_t device) {
-    const std::string number = std::to_string(major(device)) + ":" + std::to_string(minor(device));
     std::error_code error;
     const std::filesystem::path subsystem =
-        std::filesystem::read_symlink(sysFolder / "dev" / "char" / number / "subsystem", error);
+        std::filesystem::read_symlink(CharDeviceSysFolder(sysFolder, device) / "subsystem", error);
     return error ? std::string() : subsystem.filename().string();
 }
 

@@ -217,10 +217,13 @@ int ReadNamedDicts(sd_bus_message* message, std::vector<NamedDict>& list) {
     return r < 0 ? r : sd_bus_message_exit_container(message);
 }
 
-BusPtr OpenSessionBus() {
+BusPtr OpenSessionBus(std::string* problem) {
     sd_bus* bus = nullptr;
-    if (sd_bus_open_user(&bus) < 0)
+    if (int r = sd_bus_open_user(&bus); r < 0) {
+        if (problem)
+            *problem = std::strerror(-r);
         return nullptr;
+    }
     return BusPtr(bus);
 }
 

@@ -27,8 +27,9 @@ struct SlotUnref {
 };
 using SlotPtr = std::unique_ptr<sd_bus_slot, SlotUnref>;
 
-// A connection of its own to the user's session bus; null when there is none.
-BusPtr OpenSessionBus();
+// A connection of its own to the user's session bus; null, with the reason in problem when
+// asked for, when there is none.
+BusPtr OpenSessionBus(std::string* problem = nullptr);
 
 struct ObjectPath {
     std::string path;

@@ -15,20 +15,11 @@
 #include "platform/control_calls.h"
 #include "platform/linux/session/serving_thread.h"
 #include "platform/linux/unique_fd.h"
+#include "platform/linux/unix_socket_address.h"
 
 namespace {
 
 constexpr auto kCallTimeout = std::chrono::seconds(5);
-
-// The socket's address; none when the path does not fit one.
-std::optional<sockaddr_un> AddressOf(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return std::nullopt;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
-}
 
 // One line from the socket, without its "\n"; false when it does not come whole in time.
 bool ReadLine(int fd, std::string& line) {
@@ -87,7 +78,7 @@ void Answer(int listener, const ControlMethods& methods) {
 std::unique_ptr<ControlPublication> ServeLocalControl(const std::string& path,
                                                       ControlMethods methods,
                                                       std::string& problem) {
-    std::optional<sockaddr_un> address = AddressOf(path);
+    std::optional<sockaddr_un> address = UnixSocketAddress(path);
     if (!address) {
         problem = path + ": the name is too long for a socket";
         return nullptr;
@@ -113,7 +104,7 @@ std::unique_ptr<ControlPublication> ServeLocalControl(const std::string& path,
 bool CallLocalControl(const std::string& path, const std::string& method,
                       const std::vector<std::string>& arguments, std::string& answer,
                       std::string& problem) {
-    std::optional<sockaddr_un> address = AddressOf(path);
+    std::optional<sockaddr_un> address = UnixSocketAddress(path);
     UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!address || !connection ||
         connect(connection.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) !=

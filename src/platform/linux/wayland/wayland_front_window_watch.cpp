@@ -7,18 +7,14 @@
 #include <optional>
 #include <thread>
 
+#include "platform/linux/unique_fd.h"
 #include "platform/linux/wayland/foreign_toplevels.h"
 
 struct WaylandFrontWindowWatch::State {
     Changed changed;
-    int wakeFd = -1;
+    UniqueFd wakeFd;
     std::optional<FrontWindow> reported;  // the watch thread's only
     std::thread thread;
-
-    ~State() {
-        if (wakeFd >= 0)
-            close(wakeFd);
-    }
 
     void Report(const ForeignToplevels& toplevels) {
         FrontWindow now;
@@ -41,7 +37,7 @@ struct WaylandFrontWindowWatch::State {
             }
             Report(toplevels);
         };
-        if (!toplevels.Follow(wakeFd, report) && !following)
+        if (!toplevels.Follow(wakeFd.Get(), report) && !following)
             started.set_value(false);
     }
 };
@@ -49,8 +45,8 @@ struct WaylandFrontWindowWatch::State {
 std::unique_ptr<WaylandFrontWindowWatch> WaylandFrontWindowWatch::Start(Changed changed) {
     auto state = std::make_unique<State>();
     state->changed = std::move(changed);
-    state->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (state->wakeFd < 0)
+    state->wakeFd.Reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!state->wakeFd)
         return nullptr;
     std::promise<bool> started;
     std::future<bool> following = started.get_future();
@@ -68,6 +64,6 @@ WaylandFrontWindowWatch::WaylandFrontWindowWatch(std::unique_ptr<State> state)
 
 WaylandFrontWindowWatch::~WaylandFrontWindowWatch() {
     std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t written = write(state_->wakeFd, &one, sizeof one);
+    [[maybe_unused]] ssize_t written = write(state_->wakeFd.Get(), &one, sizeof one);
     state_->thread.join();
 }

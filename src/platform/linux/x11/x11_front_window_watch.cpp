@@ -7,13 +7,14 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/linux/unique_fd.h"
 #include "platform/linux/x11/x11_error_trap.h"
 #include "platform/linux/x11/x11_window_properties.h"
 
 struct X11FrontWindowWatch::State {
     Changed changed;
     Display* display = nullptr;
-    int wakeFd = -1;
+    UniqueFd wakeFd;
     std::atomic<bool> stopping = false;
     Atom activeWindow = 0;
     Atom netName = 0;
@@ -23,8 +24,6 @@ struct X11FrontWindowWatch::State {
     std::thread thread;
 
     ~State() {
-        if (wakeFd >= 0)
-            close(wakeFd);
         if (display) {
             UnregisterX11Connection(display);
             XCloseDisplay(display);
@@ -68,7 +67,7 @@ struct X11FrontWindowWatch::State {
 
     void Run() {
         Report();
-        pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd.Get(), POLLIN, 0}};
         while (!stopping) {
             bool changedFront = false;
             while (XPending(display) > 0) {
@@ -93,8 +92,8 @@ std::unique_ptr<X11FrontWindowWatch> X11FrontWindowWatch::Start(Changed changed)
     if (!state->display)
         return nullptr;
     RegisterX11Connection(state->display);
-    state->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (state->wakeFd < 0)
+    state->wakeFd.Reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!state->wakeFd)
         return nullptr;
     state->activeWindow = XInternAtom(state->display, "_NET_ACTIVE_WINDOW", False);
     state->netName = XInternAtom(state->display, "_NET_WM_NAME", False);
@@ -112,6 +111,6 @@ X11FrontWindowWatch::X11FrontWindowWatch(std::unique_ptr<State> state)
 X11FrontWindowWatch::~X11FrontWindowWatch() {
     state_->stopping = true;
     std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t written = write(state_->wakeFd, &one, sizeof one);
+    [[maybe_unused]] ssize_t written = write(state_->wakeFd.Get(), &one, sizeof one);
     state_->thread.join();
 }
