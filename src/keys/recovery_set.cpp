@@ -275,8 +275,9 @@ bool KeepSetAsUnsaved(bool withPresses) {
     for (const char* name : kUnsavedSetFiles) {
         const std::string from = RecoveryPath(name);
         const std::optional<FileIdentity> file = store.Identify(from);
-        if ((name == kLearnedPressesFile && !withPresses) || !file ||
-            (name == kCommandAdditionsFile && file->size == 0))
+        const std::string_view dataName = name;
+        if ((dataName == kLearnedPressesFile && !withPresses) || !file ||
+            (dataName == kCommandAdditionsFile && file->size == 0))
             continue;
         std::string reason;
         if (!store.RenameOver(from, DataFilePath(name) + suffix, reason)) {
